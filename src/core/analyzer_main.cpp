@@ -1,0 +1,63 @@
+#include "core/analyzer_main.h"
+
+#include "core/dispatch.h"
+#include "decode/decoded_display.h"
+#include "decode/format.h"
+#include "screen/main_screen.h"
+#include "storage/settings_file.h"
+
+namespace core {
+
+void StartUp(Analyzer& a) {
+  kit::TextScreen& s = a.screen;
+  storage::LoadSettings(a);
+  a.recordFileName = "CARD.DAT";
+  s.ClearWindow();
+  s.frameChars = {0xC9, 0xC8, 0xBB, 0xBC, 0xCD, 0xBA};
+  a.frameAttr = 29;
+  s.textAttr = screen::kWhiteOnBlue;
+  s.DrawFrame(1, 1, 80, 3, a.frameAttr, a.frameAttr, "Magnetkarten-Analyzer");
+  a.console.MouseShow();
+  a.console.CursorHidden();
+  a.view = ViewOptions{};
+  InitBufferBank(a.bank);
+  a.currentBuffer = 0;
+  a.format = decode::DecodeFormat{};
+  a.decoded = decode::DecodedTrack{};
+  decode::SelectFormat(a);
+  screen::ShowRuler(a);
+  s.ClearWindow();
+  screen::ShowBitField(a);
+  screen::SelectDataWindow(a);
+  s.ClearWindow();
+  decode::ShowDecoded(a);
+  screen::ShowStatus(a);
+}
+
+void MainLoopPass(Analyzer& a) {
+  screen::ShowPrompt(a, kMainPrompt, false);
+  a.lastKey = ' ';
+  while (!a.console.KeyWaiting() && !a.console.MouseButtonDown(1)) a.console.Idle();
+  if (a.console.MouseButtonDown(1)) {
+    MouseDispatch(a);
+  } else {
+    a.lastKey = static_cast<char>(a.console.ReadKeyCode());
+    a.dispatchKey = static_cast<uint8_t>(a.lastKey);
+    DispatchCommand(a);
+  }
+}
+
+int AnalyzerMain(Analyzer& a) {
+  StartUp(a);
+  do {
+    MainLoopPass(a);
+  } while (a.lastKey != 'q');
+  kit::TextScreen& s = a.screen;
+  s.SetWindow(1, 1, 80, 25);
+  s.textAttr = screen::kWhiteOnBlack;
+  s.ClearWindow();
+  a.port.WriteData(a.activeDataPort, 0);
+  return 0;
+}
+
+}  // namespace core

@@ -1,0 +1,16 @@
+#pragma once
+// Access to the parallel-port registers. The Linux ppdev backend and the
+// simulated card slot implement it; tests script it.
+
+#include <cstdint>
+
+namespace hardware {
+
+class ParallelPort {
+ public:
+  virtual ~ParallelPort() = default;
+  virtual uint8_t ReadStatus(uint16_t statusPort) = 0;
+  virtual void WriteData(uint16_t dataPort, uint8_t value) = 0;
+};
+
+}  // namespace hardware

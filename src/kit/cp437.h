@@ -1,0 +1,31 @@
+#pragma once
+// Code page 437, the character set of every text the program shows or stores.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+// The Unicode code point that shows a CP437 byte. Bytes below 32 are the
+// classic glyphs (smileys, arrows ...), as the text screen shows them.
+char32_t Cp437ToUnicode(uint8_t byte);
+
+// The CP437 byte for a Unicode code point, if the code page has it.
+std::optional<uint8_t> UnicodeToCp437(char32_t codePoint);
+
+// A readable ASCII stand-in for a CP437 byte, for terminals without UTF-8.
+char Cp437ToAscii(uint8_t byte);
+
+// UTF-8 text (as written in the source) to CP437 bytes; unknown characters become '?'.
+std::string Cp437FromUtf8(std::string_view utf8);
+
+// CP437 bytes to UTF-8, for messages printed outside the text screen.
+std::string Cp437ToUtf8(std::string_view cp437);
+
+// The capital of a CP437 letter: a-z and the accented small letters; where the
+// code page has no accented capital, the plain one (á -> A). Others unchanged.
+uint8_t Cp437UpperCase(uint8_t byte);
+
+}  // namespace kit

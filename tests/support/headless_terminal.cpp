@@ -1,0 +1,54 @@
+#include "support/headless_terminal.h"
+
+#include "kit/keys.h"
+
+namespace testing_support {
+
+void HeadlessTerminal::Type(std::string_view keys) {
+  for (char c : keys) Key(static_cast<uint8_t>(c));
+}
+
+void HeadlessTerminal::Key(int code) { events_.push_back({true, code, {}}); }
+
+void HeadlessTerminal::Click(int col, int row, int buttons) {
+  MouseReadings({{col, row, buttons}, {col, row, 0}});
+}
+
+void HeadlessTerminal::MouseReadings(std::vector<kit::MouseReading> readings) {
+  events_.push_back({false, 0, std::move(readings)});
+}
+
+bool HeadlessTerminal::KeyAvailable() { return !events_.empty() && events_.front().isKey; }
+
+int HeadlessTerminal::TakeKey() {
+  if (!KeyAvailable()) throw std::logic_error("TakeKey without a waiting key");
+  int code = events_.front().key;
+  events_.pop_front();
+  return code;
+}
+
+void HeadlessTerminal::FlushKeys() {
+  while (KeyAvailable()) events_.pop_front();
+}
+
+void HeadlessTerminal::Idle() {
+  if (events_.empty()) throw ScriptExhausted();
+  // Mouse readings that nobody asks for (a pointer moving about) pass by.
+  if (!events_.front().isKey && MouseButtons() == 0) events_.pop_front();
+}
+
+int HeadlessTerminal::MouseButtons() {
+  if (events_.empty() || events_.front().isKey) return last_.buttons;
+  return events_.front().readings.front().buttons;
+}
+
+kit::MouseReading HeadlessTerminal::ReadMouse() {
+  if (events_.empty() || events_.front().isKey) return last_;
+  auto& readings = events_.front().readings;
+  last_ = readings.front();
+  readings.erase(readings.begin());
+  if (readings.empty()) events_.pop_front();
+  return last_;
+}
+
+}  // namespace testing_support
