@@ -31,6 +31,7 @@ class RecordingPort : public hardware::ParallelPort {
  public:
   uint8_t ReadStatus(uint16_t) override { return status; }
   void WriteData(uint16_t address, uint8_t value) override { writes.push_back({address, value}); }
+  std::string Describe(uint16_t) const override { return "Testport"; }
   struct Write {
     uint16_t address;
     uint8_t value;
