@@ -1,0 +1,54 @@
+#include "hardware/read_card.h"
+
+#include "decode/sentinels.h"
+#include "hardware/port_session.h"
+#include "kit/cp437.h"
+#include "screen/main_screen.h"
+
+namespace hardware {
+namespace {
+
+constexpr uint8_t kClockBit = 0x40;
+constexpr uint8_t kDataBit = 0x80;
+
+}  // namespace
+
+void ReadCard(core::Analyzer& a) {
+  {
+    PortSession session(a);
+    if (!session.claimed()) return;
+    core::ClearRecord(a.current());
+    ShowHardwarePrompt(a, kit::Cp437FromUtf8("Bitte Magnetkarte durchziehen und Taste drücken!"));
+    screen::SelectBitFieldWindow(a);
+    CaptureBits(a);
+  }
+  a.lastKey = static_cast<char>(a.console.ReadKeyCode());
+  decode::FindSentinels(a);
+}
+
+void CaptureBits(core::Analyzer& a) {
+  core::CardRecord& r = a.current();
+  kit::TextScreen& s = a.screen;
+  ParallelPort& port = a.port;
+  const uint16_t statusPort = a.activeStatusPort;
+  s.textAttr = screen::kWhiteOnBlue;
+  r.bits.fill(0);
+  int count = 0;
+  bool previousClock = true;
+  // The reader keeps its own time, so the section need not be cut per pass:
+  // the keyboard is still looked at after every one.
+  TimedSection section(port);
+  do {
+    const uint8_t status = port.ReadStatus(statusPort);
+    const bool clock = (status & kClockBit) != 0;
+    if (previousClock && !clock) {
+      const uint8_t data = (status & kDataBit) ? 1 : 0;
+      r.bits[count++] = data;
+      if (a.view.echoBits) s.WriteChar(static_cast<uint8_t>('0' + data));
+    }
+    previousClock = clock;
+  } while (!a.console.KeyWaiting() && count < core::kCellCount);
+  r.bitCount = static_cast<int16_t>(count);
+}
+
+}  // namespace hardware
