@@ -113,9 +113,9 @@ WriteResult RunWrite(core::Analyzer& a, const std::array<uint8_t, core::kCellCou
       line.Output();
     line.Delay(t.bit1Loops);
   }
-  // A quarter of a half cell: one delay of bit1Loops.
-  const int halfCellPasses = t.bit1Loops >= 0 ? t.bit1Loops + 1 : 0;
-  result.late = line.worstLateness() * 4 > passTime * halfCellPasses;
+  // Late by more than a quarter of a half cell (one delay of bit1Loops). With
+  // delays that take no passes nothing is ever due later than the start.
+  result.late = t.bit1Loops >= 0 && line.worstLateness() * 4 > passTime * (t.bit1Loops + 1);
   return result;
 }
 
