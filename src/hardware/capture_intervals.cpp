@@ -12,9 +12,9 @@ namespace {
 
 constexpr uint8_t kFluxBit = 0x10;
 
-// The measurement itself: the wait for the first change, then the intervals.
-// Returns how the wait ended; on kDone, intervalCount is set.
-WaitEnd Measure(core::Analyzer& a, Intervals& intervals, int& intervalCount) {
+}  // namespace
+
+WaitEnd MeasureIntervals(core::Analyzer& a, Intervals& intervals, int& intervalCount) {
   ParallelPort& port = a.port;
   const uint16_t statusPort = a.activeStatusPort;
   TimedSection section(port);
@@ -36,8 +36,6 @@ WaitEnd Measure(core::Analyzer& a, Intervals& intervals, int& intervalCount) {
   return WaitEnd::kDone;
 }
 
-}  // namespace
-
 void CaptureIntervals(core::Analyzer& a) {
   a.screen.textAttr = screen::kWhiteOnBlue;
   Intervals intervals{};
@@ -46,7 +44,7 @@ void CaptureIntervals(core::Analyzer& a) {
   {
     PortSession session(a);
     if (!session.claimed()) return;
-    waited = Measure(a, intervals, intervalCount);
+    waited = MeasureIntervals(a, intervals, intervalCount);
   }
   if (waited == WaitEnd::kEscaped) {
     screen::ShowPrompt(a, kit::Cp437FromUtf8("Flussmessung abgebrochen. Weiter mit Taste..."), true);

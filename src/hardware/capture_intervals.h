@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/analyzer.h"
+#include "hardware/port_session.h"
 
 namespace hardware {
 
@@ -22,6 +23,11 @@ using Intervals = std::array<int16_t, core::kCellCount>;
 // message) on Esc or after kWaitLimit without a first change, and when fewer
 // than kMinIntervals intervals were seen.
 void CaptureIntervals(core::Analyzer& a);
+
+// The measurement alone, on a claimed port: the wait for the first change of
+// bit 4 (given up on Esc or after kWaitLimit), then up to kMaxIntervals
+// intervals, the last one ending after kIntervalTimeout quiet passes.
+WaitEnd MeasureIntervals(core::Analyzer& a, Intervals& intervals, int& intervalCount);
 
 // Cells 0..intervalCount from the intervals: 1 for an interval shorter than
 // half the mean, else 0; bitCount := intervalCount. intervalCount must be at

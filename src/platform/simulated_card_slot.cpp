@@ -129,9 +129,11 @@ std::string SimulatedCardSlot::Claim(uint16_t, uint16_t) {
   motion_.inchesPerSecond = speed(random_);
   motion_.waverPeriodSeconds = kStripeInches / motion_.inchesPerSecond / waverCycles(random_);
   motion_.waverSign = fasterFirst(random_) ? 1 : -1;
-  motion_.arrivalNs = now_ + std::llround((startDelay(random_) + kPulseInches / motion_.inchesPerSecond) * kNsPerSecond);
-  pulseStartNs_ = motion_.TimeAt(-kPulseInches);
-  pulseEndNs_ = motion_.arrivalNs;
+  const double sensorToHead = kPulseInches + kPulseGapInches;
+  motion_.arrivalNs =
+      now_ + std::llround((startDelay(random_) + sensorToHead / motion_.inchesPerSecond) * kNsPerSecond);
+  pulseStartNs_ = motion_.TimeAt(-sensorToHead);
+  pulseEndNs_ = motion_.TimeAt(-kPulseGapInches);
   PlanReader();
   swipeEndNs_ = motion_.TimeAt(kStripeInches);
   if (!reader_.empty()) swipeEndNs_ = std::max(swipeEndNs_, reader_.back().clockHighNs);

@@ -29,8 +29,10 @@ inline constexpr uint8_t kFluxLine = 0x10;     // the head's raw flux level
 inline constexpr int64_t kTickNs = 1000;
 inline constexpr int64_t kDelayPassNs = 500;
 // The start-pulse sensor sees the first this-many inches of the card; the
-// pulse ends as the card reaches the head.
+// pulse ends just before the card reaches the head, while the reader is
+// still quiet, so the write begins on the card's leading edge.
 inline constexpr double kPulseInches = 0.14;
+inline constexpr double kPulseGapInches = 0.005;
 
 // One pass of the card: mean speed, and a sinusoidal waver of +-waver about it.
 struct SwipeMotion {
