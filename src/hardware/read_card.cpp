@@ -29,10 +29,14 @@ void ReadCard(core::Analyzer& a) {
 void CaptureBits(core::Analyzer& a) {
   core::CardRecord& r = a.current();
   kit::TextScreen& s = a.screen;
-  ParallelPort& port = a.port;
-  const uint16_t statusPort = a.activeStatusPort;
   s.textAttr = screen::kWhiteOnBlue;
   r.bits.fill(0);
+  // Locals, so that nothing is fetched again after each call out of the loop.
+  ParallelPort& port = a.port;
+  kit::Console& console = a.console;
+  const uint16_t statusPort = a.activeStatusPort;
+  const bool echo = a.view.echoBits;
+  uint8_t* const bits = r.bits.data();
   int count = 0;
   bool previousClock = true;
   // The reader keeps its own time, so the section need not be cut per pass:
@@ -43,11 +47,11 @@ void CaptureBits(core::Analyzer& a) {
     const bool clock = (status & kClockBit) != 0;
     if (previousClock && !clock) {
       const uint8_t data = (status & kDataBit) ? 1 : 0;
-      r.bits[count++] = data;
-      if (a.view.echoBits) s.WriteChar(static_cast<uint8_t>('0' + data));
+      bits[count++] = data;
+      if (echo) s.WriteChar(static_cast<uint8_t>('0' + data));
     }
     previousClock = clock;
-  } while (!a.console.KeyWaiting() && count < core::kCellCount);
+  } while (!console.KeyWaiting() && count < core::kCellCount);
   r.bitCount = static_cast<int16_t>(count);
 }
 
