@@ -1,9 +1,11 @@
 #include "storage/record_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "kit/cp437.h"
+#include "kit/edit_string.h"
 #include "kit/pick_file.h"
 #include "screen/main_screen.h"
 #include "screen/pick_colours.h"
@@ -27,6 +29,11 @@ constexpr int kPickerBottom = 16;
 constexpr int kPickerColumns = 3;
 constexpr int kAllAttributes = 63;
 
+// The save editor: a 61-cell field from column 19 to 79 of the prompt line.
+constexpr int kNameLength = 60;
+constexpr uint8_t kFieldAttr = 0x3F;
+constexpr uint8_t kControlAttr = 0x6F;
+
 constexpr const char* kNotFoundText = "Datei nicht gefunden...";
 constexpr const char* kTooShortText = "Datei zu kurz: kein Karten-Datensatz (1113 Bytes)";
 
@@ -43,6 +50,18 @@ int16_t Get16(std::span<const uint8_t> b, size_t offset) {
 std::string OutOfRange(const char* field, int value, const char* range) {
   return kit::Cp437FromUtf8("Datei abgelehnt: " + std::string(field) + " " + std::to_string(value) + " nicht in " +
                             range);
+}
+
+// A loaded file's absolute path can be longer than the save editor's field,
+// which would cut it into another name; the path from the current
+// directory then serves when it fits.
+std::string OfferedName(const std::string& name) {
+  if (name.size() <= kNameLength) return name;
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  if (ec) return name;
+  const std::string relative = std::filesystem::path(name).lexically_relative(here).string();
+  return !relative.empty() && relative.size() <= kNameLength ? relative : name;
 }
 
 std::string LoadFailureText(const FileResult& failure) {
@@ -90,13 +109,31 @@ void LoadRecord(core::Analyzer& a) {
   const int listed = kit::PickFile(a.console, a.pick, kRecordMask, kAllAttributes, kPickerLeft, kPickerTop,
                                    kPickerBottom, kPickerColumns, screen::pickColours, a.recordFileName);
   if (listed != 0 || a.recordFileName.empty()) return;
+  // The picker gives the path as on disk; the name is kept as the program's text.
+  const std::string path = a.recordFileName;
+  a.recordFileName = kit::Cp437FromUtf8(path);
   std::vector<uint8_t> bytes;
-  const FileResult read = ReadRecord(a.recordFileName, kRecordSize, bytes);
+  const FileResult read = ReadRecord(path, kRecordSize, bytes);
   if (!read.ok) {
     screen::ShowPrompt(a, LoadFailureText(read), true);
     return;
   }
   if (auto refused = DecodeRecord(bytes, a.current())) screen::ShowPrompt(a, *refused, true);
+}
+
+void SaveRecord(core::Analyzer& a) {
+  screen::ShowPrompt(a, "", false);
+  // Names keep the case they are typed in: Linux tells "card.dat" from "CARD.DAT".
+  const kit::EditFlags flags{.forceUpperCase = false, .cursorAtEnd = true, .insertMode = true, .clearOnFirstChar = true};
+  a.recordFileName = OfferedName(a.recordFileName);
+  if (kit::EditString(a.console, "Datei schreiben: ", 2, 2, kNameLength, screen::kWhiteOnBlue, kFieldAttr,
+                      kControlAttr, flags, a.recordFileName))
+    return;
+  if (a.recordFileName.empty()) return;  // nothing to write to: a cancel
+  const auto stored = EncodeRecord(a.current());
+  const FileResult written =
+      WriteFileAtomically(kit::Cp437ToUtf8(a.recordFileName), std::vector<uint8_t>(stored.begin(), stored.end()));
+  if (!written.ok) screen::ShowPrompt(a, "Datei nicht geschrieben: " + GermanReason(written), true);
 }
 
 }  // namespace storage
