@@ -174,7 +174,7 @@ TEST(PickFile, ThreeNameColumnsAtTheGivenPlaceAndFewerForLongNames) {
     terminal.Key(key::kEsc);
     kit::PickFile(console, state, "*.DAT", kAll, 18, 6, 16, 3, kColours, name);
     // 20 characters: two columns of 22 cells keep it whole.
-    EXPECT_EQ(terminal.first.RowText(7).substr(18, 44), "../                   a-long-file-name.dat");
+    EXPECT_EQ(terminal.first.RowText(7).substr(18, 44), "../                   a-long-file-name.dat  ");
   }
 }
 
