@@ -9,6 +9,10 @@
 namespace kit {
 namespace {
 
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+constexpr int kAnyButton = 7;
+
 enum ColourIndex { kItemColour = 0, kFrameColour = 1, kHeaderColour = 2, kHighlightColour = 3 };
 
 // Everything of the screen that a list borrows and gives back.
@@ -90,17 +94,16 @@ class ListRun {
                                   colours_[kHeaderColour], header);
     for (;;) {
       DrawItems();
-      while (!console_.KeyWaiting() && !console_.MouseButtonDown(3)) console_.Idle();
-      if (console_.MouseButtonDown(2)) {
-        WaitForRelease();
-        return Finish(kPickLeft);
-      }
-      if (console_.MouseButtonDown(1)) {
+      while (!console_.KeyWaiting() && !console_.MouseButtonDown(kAnyButton)) console_.Idle();
+      if (console_.MouseButtonDown(kAnyButton)) {
+        const bool right = console_.MouseButtonDown(kRightButton);
+        const bool left = console_.MouseButtonDown(kLeftButton);
         MouseReading at = WaitForRelease();
         typed_.clear();
-        int item = ItemAt(at.col, at.row);
-        if (item == highlight_) return Finish(kPickSelected);
-        if (item > 0) highlight_ = item;
+        if (right) return Finish(kPickLeft);
+        int item = left ? ItemAt(at.col, at.row) : 0;
+        if (item != 0 && item == highlight_) return Finish(kPickSelected);
+        if (item != 0) highlight_ = item;
         continue;
       }
       uint8_t code = console_.ReadKeyCode();

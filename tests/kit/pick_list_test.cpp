@@ -145,7 +145,8 @@ TEST(PickList, MouseClicksAndTheRightButton) {
   }
   {
     ListRig rig;
-    rig.terminal.Click(10, 20);  // outside the list: nothing
+    rig.terminal.Click(10, 20);    // outside the list: nothing
+    rig.terminal.Click(40, 9, 4);  // the middle button: nothing
     rig.terminal.Click(40, 7, 2);
     int choice = 4;
     kit::PickList(rig.console, rig.state, text, 5, 30, 5, 50, 15, true, kColours, "", choice);
