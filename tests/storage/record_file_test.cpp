@@ -151,6 +151,25 @@ TEST(SaveAndLoad, SaveThenLoadIntoAnotherBufferAndTheNameCarriesOver) {
   EXPECT_EQ(rig.analyzer.recordFileName, path);
 }
 
+TEST(SaveAndLoad, ALoadedPathTooLongForTheFieldIsOfferedFromTheCurrentDirectory) {
+  AnalyzerRig rig;
+  core::StartUp(rig.analyzer);
+  const fs::path sub = rig.dir.path() / "long-directory-name-number-one";
+  fs::create_directory(sub);
+  WriteBytes(sub / "CARD.DAT", Stored(SampleRecord()));
+  ASSERT_GT((sub / "CARD.DAT").string().size(), 60u);
+  rig.terminal.Type("l");
+  rig.terminal.Extended(key::kHome);  // "../", then the directory
+  rig.terminal.Extended(key::kDown);
+  rig.terminal.Type("\r\r");            // into it, and its file
+  rig.terminal.Type("s\r");
+  Drive(rig);
+  EXPECT_TRUE(SameRecord(rig.analyzer.current(), SampleRecord()));
+  // Cut to 60 characters the absolute path would name another file.
+  EXPECT_EQ(rig.analyzer.recordFileName, "long-directory-name-number-one/CARD.DAT");
+  EXPECT_EQ(std::distance(fs::directory_iterator(sub), fs::directory_iterator()), 1);
+}
+
 TEST(SaveAndLoad, TypedNamesKeepTheirCaseAndAnEmptyNameWritesNothing) {
   AnalyzerRig rig;
   core::StartUp(rig.analyzer);
