@@ -6,10 +6,14 @@
 #include "decode/format.h"
 #include "decode/sentinels.h"
 #include "hardware/capture_intervals.h"
+#include "hardware/density_dialog.h"
+#include "hardware/port_dialog.h"
 #include "hardware/read_card.h"
 #include "hardware/write_card.h"
 #include "kit/keys.h"
+#include "screen/help_screen.h"
 #include "screen/main_screen.h"
+#include "storage/record_file.h"
 
 namespace core {
 namespace {
@@ -60,6 +64,24 @@ void DispatchCommand(Analyzer& a) {
       break;
     case key::kF8:
       a.view.lsbFirst = !a.view.lsbFirst;
+      break;
+    case 'p':
+      hardware::PortDialog(a);
+      break;
+    case 'c':
+      hardware::DensityDialog(a);
+      ClearBitField(a);
+      break;
+    case 'l':
+      ClearBoth(a);
+      storage::LoadRecord(a);
+      break;
+    case 's':
+      storage::SaveRecord(a);
+      break;
+    case key::kF1:
+    case 'h':
+      screen::ShowHelp(a);
       break;
     case key::kPgUp:
       decode::ApplyWindowKey(a.current(), code);

@@ -6,13 +6,6 @@
 #include "screen/main_screen.h"
 
 namespace hardware {
-namespace {
-
-constexpr uint8_t kYellowOnBlue = 0x1E;
-constexpr int kPromptLineWidth = 78;
-
-}  // namespace
-
 PortSession::PortSession(core::Analyzer& a) : a_(a) {
   const std::string refusal = a.port.Claim(a.activeDataPort, a.activeStatusPort);
   if (refusal.empty()) {
@@ -27,14 +20,6 @@ PortSession::~PortSession() { Release(); }
 void PortSession::Release() {
   if (claimed_) a_.port.Release();
   claimed_ = false;
-}
-
-void ShowHardwarePrompt(core::Analyzer& a, std::string_view prompt) {
-  screen::ShowPrompt(a, prompt, false);
-  const std::string backend = a.port.Describe(a.activeDataPort);
-  const int col = kPromptLineWidth - static_cast<int>(backend.size()) + 1;
-  // At least one blank between the prompt and the backend's name.
-  if (col > a.screen.WhereX()) a.screen.WriteAt(backend, 1, col, kYellowOnBlue);
 }
 
 std::optional<WaitEnd> WaitGuard::Check() {

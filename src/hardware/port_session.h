@@ -1,12 +1,11 @@
 #pragma once
 // What every hardware command does around its polling: claim the port pair,
-// show which backend answers, keep "interrupts off" for the timed parts, and
-// let the user leave a wait that might never end.
+// keep "interrupts off" for the timed parts, and let the user leave a wait
+// that might never end.
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "core/analyzer.h"
 
@@ -48,10 +47,6 @@ class TimedSection {
  private:
   ParallelPort& port_;
 };
-
-// A command's prompt, with the backend that answers at the active data port
-// at the right end of the prompt line when there is room.
-void ShowHardwarePrompt(core::Analyzer& a, std::string_view prompt);
 
 enum class WaitEnd { kDone, kEscaped, kTimedOut };
 

@@ -18,7 +18,7 @@ void ReadCard(core::Analyzer& a) {
     PortSession session(a);
     if (!session.claimed()) return;
     core::ClearRecord(a.current());
-    ShowHardwarePrompt(a, kit::Cp437FromUtf8("Bitte Magnetkarte durchziehen und Taste drücken!"));
+    screen::ShowPrompt(a, kit::Cp437FromUtf8("Bitte Magnetkarte durchziehen und Taste drücken!"), false);
     screen::SelectBitFieldWindow(a);
     CaptureBits(a);
   }

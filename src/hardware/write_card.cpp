@@ -162,7 +162,7 @@ void WriteCard(core::Analyzer& a) {
   {
     PortSession session(a);
     if (!session.claimed()) return;
-    ShowHardwarePrompt(a, kit::Cp437FromUtf8("Karte gleichmäßig durchziehen. Warte auf Startimpuls..."));
+    screen::ShowPrompt(a, kit::Cp437FromUtf8("Karte gleichmäßig durchziehen. Warte auf Startimpuls..."), false);
     const core::CardRecord& r = a.current();
     std::array<uint8_t, core::kCellCount> cells = r.bits;
     for (int i = std::max(0, r.bitCount + 1); i < core::kCellCount; ++i) cells[i] = 0;

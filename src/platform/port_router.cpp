@@ -62,6 +62,4 @@ hardware::ParallelPort::Nanos PortRouter::DelayPassTime(Nanos measuringPass) {
 
 void PortRouter::WaitUntil(Nanos deadline) { Timing().WaitUntil(deadline); }
 
-std::unique_ptr<hardware::ParallelPort> MakePortRouter() { return std::make_unique<PortRouter>(); }
-
 }  // namespace platform

@@ -4,7 +4,6 @@
 // every hardware command works on every machine.
 
 #include <filesystem>
-#include <memory>
 
 #include "hardware/parallel_port.h"
 #include "platform/ppdev_port.h"
@@ -45,9 +44,5 @@ class PortRouter : public hardware::ParallelPort {
   bool dataReal_ = false;
   bool statusReal_ = false;
 };
-
-// The port for the program: real ports where the kernel has them, the
-// simulated card slot everywhere else.
-std::unique_ptr<hardware::ParallelPort> MakePortRouter();
 
 }  // namespace platform

@@ -32,7 +32,6 @@ TEST(ReadCard, AKeyBeforeAnyCardGivesAnEmptyRecord) {
   EXPECT_EQ(rig.port.releases, 1);
   EXPECT_EQ(rig.port.statusAddresses.front(), 0x379);
   EXPECT_NE(rig.Row(2).find("Bitte Magnetkarte durchziehen und Taste drücken!"), std::string::npos);
-  EXPECT_NE(rig.Row(2).find("Testport"), std::string::npos);  // which backend answers
 }
 
 TEST(ReadCard, TakesABitOnEveryFallingClockEdgeWithTheDataBitAsRead) {

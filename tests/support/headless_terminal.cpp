@@ -18,7 +18,16 @@ void HeadlessTerminal::MouseReadings(std::vector<kit::MouseReading> readings) {
   events_.push_back({false, 0, std::move(readings)});
 }
 
-bool HeadlessTerminal::KeyAvailable() { return !events_.empty() && events_.front().isKey; }
+bool HeadlessTerminal::KeyAvailable() {
+  if (events_.empty()) {
+    // A loop that only a key can end (a card read polls without waiting)
+    // would otherwise spin for ever.
+    if (++emptyPolls_ > kMaxEmptyPolls) throw ScriptExhausted();
+    return false;
+  }
+  emptyPolls_ = 0;
+  return events_.front().isKey;
+}
 
 int HeadlessTerminal::TakeKey() {
   if (!KeyAvailable()) throw std::logic_error("TakeKey without a waiting key");
@@ -37,13 +46,14 @@ void HeadlessTerminal::Idle() {
   if (!events_.front().isKey && MouseButtons() == 0) events_.pop_front();
 }
 
+// Between scripted readings the buttons are up and the pointer rests.
 int HeadlessTerminal::MouseButtons() {
-  if (events_.empty() || events_.front().isKey) return last_.buttons;
+  if (events_.empty() || events_.front().isKey) return 0;
   return events_.front().readings.front().buttons;
 }
 
 kit::MouseReading HeadlessTerminal::ReadMouse() {
-  if (events_.empty() || events_.front().isKey) return last_;
+  if (events_.empty() || events_.front().isKey) return {last_.col, last_.row, 0};
   auto& readings = events_.front().readings;
   last_ = readings.front();
   readings.erase(readings.begin());
