@@ -47,19 +47,19 @@ void CaptureIntervals(core::Analyzer& a) {
     waited = MeasureIntervals(a, intervals, intervalCount);
   }
   if (waited == WaitEnd::kEscaped) {
-    screen::ShowPrompt(a, kit::Cp437FromUtf8("Flussmessung abgebrochen. Weiter mit Taste..."), true);
+    screen::ShowPrompt(a, kit::Cp437FromUtf8("Flussmessung abgebrochen..."), true);
     return;
   }
   if (waited == WaitEnd::kTimedOut) {
     screen::ShowPrompt(
         a, kit::Cp437FromUtf8("Kein Flusswechsel in " + std::to_string(kWaitLimit.count()) +
-                              " s: Messung abgebrochen. Weiter mit Taste..."),
+                              " s: Messung abgebrochen..."),
         true);
     return;
   }
   if (intervalCount < kMinIntervals) {
     screen::ShowPrompt(a, kit::Cp437FromUtf8("Zu wenige Flusswechsel (" + std::to_string(intervalCount) +
-                                             ") für eine Auswertung. Weiter mit Taste..."),
+                                             ") für eine Auswertung..."),
                        true);
     return;
   }

@@ -11,6 +11,8 @@ namespace hardware {
 class ParallelPort {
  public:
   using Nanos = std::chrono::nanoseconds;
+  // Pass times are fractional: a write sums tens of thousands of them.
+  using PassTime = std::chrono::duration<double, std::nano>;
 
   virtual ~ParallelPort() = default;
   virtual uint8_t ReadStatus(uint16_t statusPort) = 0;
@@ -35,7 +37,7 @@ class ParallelPort {
   // pass of the start-pulse measurement took. On real hardware an empty loop
   // is far shorter than a port read, so a pass is made exactly as long as the
   // measuring pass; a simulated port may have a loop speed of its own.
-  virtual Nanos DelayPassTime(Nanos measuringPass) { return measuringPass; }
+  virtual PassTime DelayPassTime(PassTime measuringPass) { return measuringPass; }
   // Busy-waits until Now() has reached the deadline.
   virtual void WaitUntil(Nanos deadline) {
     while (Now() < deadline) {

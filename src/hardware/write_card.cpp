@@ -12,6 +12,7 @@ namespace hardware {
 namespace {
 
 using Nanos = ParallelPort::Nanos;
+using PassTime = ParallelPort::PassTime;
 
 constexpr int kLeadInCells = 8;
 constexpr int32_t kMinPulseLoops = 500;
@@ -30,8 +31,8 @@ std::string Refusal(std::string_view cause) {
 // delay only itself.
 class WriteLine {
  public:
-  WriteLine(core::Analyzer& a, Nanos passTime)
-      : port_(a.port), dataPort_(a.activeDataPort), passTime_(passTime), deadline_(port_.Now()) {}
+  WriteLine(core::Analyzer& a, PassTime passTime)
+      : port_(a.port), dataPort_(a.activeDataPort), passTime_(passTime), start_(port_.Now()), deadline_(start_) {}
 
   void Toggle() {
     level_ = !level_;
@@ -46,21 +47,26 @@ class WriteLine {
   }
   // A delay of n: an empty counting loop from 0 up to n, no pass when n < 0.
   void Delay(int16_t n) {
-    if (n >= 0) deadline_ += passTime_ * (n + 1);
+    if (n < 0) return;
+    passes_ += n + 1;
+    deadline_ = start_ + std::chrono::round<Nanos>(passTime_ * static_cast<double>(passes_));
   }
   Nanos worstLateness() const { return worstLateness_; }
 
  private:
   ParallelPort& port_;
   uint16_t dataPort_;
-  Nanos passTime_;
+  PassTime passTime_;
+  Nanos start_;
   Nanos deadline_;
+  int64_t passes_ = 0;
   bool level_ = false;
   Nanos worstLateness_{0};
 };
 
 struct WriteResult {
   WaitEnd waited = WaitEnd::kDone;
+  bool pulseSeen = false;
   std::optional<std::string> refusal;
   int32_t startPulseLoops = 0;
   WriteTiming timing;
@@ -77,6 +83,7 @@ WriteResult RunWrite(core::Analyzer& a, const std::array<uint8_t, core::kCellCou
   TimedSection section(port);
   result.waited = PollUntil(a, [&] { return port.ReadStatus(statusPort) != idle; });
   if (result.waited != WaitEnd::kDone) return result;
+  result.pulseSeen = true;
 
   // The pulse, counted in passes and timed on the port's clock alongside.
   const Nanos pulseStart = port.Now();
@@ -98,7 +105,7 @@ WriteResult RunWrite(core::Analyzer& a, const std::array<uint8_t, core::kCellCou
   if (result.refusal) return result;
 
   const WriteTiming& t = result.timing;
-  const Nanos passTime = port.DelayPassTime(pulseTime / loops);
+  const PassTime passTime = port.DelayPassTime(PassTime(pulseTime) / loops);
   WriteLine line(a, passTime);
   for (int i = 0; i < kLeadInCells; ++i) {
     line.Toggle();
@@ -169,10 +176,13 @@ void WriteCard(core::Analyzer& a) {
     result = RunWrite(a, cells, cellDivisor);
   }
   if (result.waited == WaitEnd::kEscaped) {
-    screen::ShowPrompt(a, kit::Cp437FromUtf8("Schreiben abgebrochen. Weiter mit Taste..."), true);
+    screen::ShowPrompt(a, kit::Cp437FromUtf8("Schreiben abgebrochen..."), true);
   } else if (result.waited == WaitEnd::kTimedOut) {
-    screen::ShowPrompt(a, kit::Cp437FromUtf8("Kein Startimpuls in " + std::to_string(kWaitLimit.count()) +
-                                             " s: Schreiben abgebrochen. Weiter mit Taste..."),
+    const std::string limit = std::to_string(kWaitLimit.count()) + " s";
+    screen::ShowPrompt(a,
+                       kit::Cp437FromUtf8(result.pulseSeen
+                                              ? "Startimpuls endet nicht (" + limit + "): Schreiben abgebrochen..."
+                                              : "Kein Startimpuls in " + limit + ": Schreiben abgebrochen..."),
                        true);
   } else if (result.refusal) {
     screen::ShowPrompt(a, *result.refusal, true);

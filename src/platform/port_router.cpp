@@ -56,7 +56,7 @@ void PortRouter::EndTimedSection() {
 
 hardware::ParallelPort::Nanos PortRouter::Now() { return Timing().Now(); }
 
-hardware::ParallelPort::Nanos PortRouter::DelayPassTime(Nanos measuringPass) {
+hardware::ParallelPort::PassTime PortRouter::DelayPassTime(PassTime measuringPass) {
   return Timing().DelayPassTime(measuringPass);
 }
 

@@ -26,7 +26,7 @@ class PortRouter : public hardware::ParallelPort {
   // Time, and so the write's pacing, is the status register's backend's:
   // that is where the start pulse is measured.
   Nanos Now() override;
-  Nanos DelayPassTime(Nanos measuringPass) override;
+  PassTime DelayPassTime(PassTime measuringPass) override;
   void WaitUntil(Nanos deadline) override;
 
   SimulatedCardSlot& slot() { return slot_; }

@@ -78,7 +78,7 @@ class SimulatedCardSlot : public hardware::ParallelPort {
   // Level changes written during the swipe become the card's track.
   void Release() override;
   Nanos Now() override { return Nanos(now_); }
-  Nanos DelayPassTime(Nanos) override { return Nanos(kDelayPassNs); }
+  PassTime DelayPassTime(PassTime) override { return PassTime(kDelayPassNs); }
   void WaitUntil(Nanos deadline) override;
 
   // The track as flux-transition positions, inches from the leading edge.

@@ -184,6 +184,18 @@ TEST(WriteCard, ANegativeDivisorIsNotRefused) {
   EXPECT_EQ(rig.port.writes.size(), 2056u);
 }
 
+TEST(WriteCard, APulseThatNeverEndsIsGivenUpAfterThirtySeconds) {
+  WriteRig rig(StartPulse(1'000'000'000'000));
+  rig.port.nsPerRead = 1'000'000;
+  rig.terminal.Type("n");
+  hardware::WriteCard(rig.analyzer);
+  EXPECT_NE(rig.Row(2).find("Startimpuls endet nicht (30 s): Schreiben abgebrochen..."), std::string::npos)
+      << rig.Row(2);
+  EXPECT_TRUE(rig.port.writes.empty());
+  EXPECT_EQ(rig.port.reads, kPulseFirstRead + 1 + 8 * hardware::kPollsPerCheck);
+  EXPECT_EQ(rig.port.timedDepth, 0);
+}
+
 TEST(WriteCard, TheStartPulseWaitEndsOnEscOrAfterThirtySeconds) {
   for (bool escape : {true, false}) {
     // Typed at once, Esc is found at the first look at the keyboard.
@@ -194,7 +206,7 @@ TEST(WriteCard, TheStartPulseWaitEndsOnEscOrAfterThirtySeconds) {
     hardware::WriteCard(rig.analyzer);
     // The clock is looked at every kPollsPerCheck polls: 30 s have passed at the eighth look.
     EXPECT_EQ(rig.port.reads, 1 + (escape ? 1 : 8) * hardware::kPollsPerCheck);
-    const char* message = escape ? "Schreiben abgebrochen." : "Kein Startimpuls in 30 s";
+    const char* message = escape ? "Schreiben abgebrochen..." : "Kein Startimpuls in 30 s: Schreiben abgebrochen...";
     EXPECT_NE(rig.Row(2).find(message), std::string::npos) << rig.Row(2);
     EXPECT_TRUE(rig.port.writes.empty());
     EXPECT_EQ(rig.analyzer.lastKey, 'n');
