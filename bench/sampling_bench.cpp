@@ -2,17 +2,21 @@
 // its echo and its key test after every pass) against a loop of bare status
 // reads on the same simulated port. The echo and the key test should cost
 // less than 20 % of the sampling rate; "capture/bare" reports the ratio.
+// A simulated read costs a few nanoseconds, so the ratio is also taken on
+// the slot behind one system call per read, as a ppdev read (an ioctl) has.
 
 #include <benchmark/benchmark.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 
 #include "core/analyzer.h"
 #include "hardware/read_card.h"
-#include "platform/simulated_card_slot.h"
 #include "kit/console.h"
 #include "kit/terminal.h"
+#include "platform/simulated_card_slot.h"
 
 namespace {
 
@@ -36,14 +40,33 @@ class CountdownTerminal : public kit::Terminal {
   int64_t left_ = INT64_MAX;
 };
 
+// The slot with the cost of a real port's read: one system call.
+class SyscallCostPort : public hardware::ParallelPort {
+ public:
+  explicit SyscallCostPort(hardware::ParallelPort& inner) : inner_(inner) {}
+  uint8_t ReadStatus(uint16_t statusPort) override {
+    benchmark::DoNotOptimize(::syscall(SYS_getppid));
+    return inner_.ReadStatus(statusPort);
+  }
+  void WriteData(uint16_t dataPort, uint8_t value) override { inner_.WriteData(dataPort, value); }
+  std::string Describe(uint16_t dataPort) const override { return inner_.Describe(dataPort); }
+
+ private:
+  hardware::ParallelPort& inner_;
+};
+
 struct Bench {
   platform::SimulatedCardSlot slot;
+  SyscallCostPort syscallPort{slot};
   kit::TextScreen screen;
   CountdownTerminal terminal;
   kit::Console console{screen, terminal};
-  core::Analyzer analyzer{console, slot};
+  core::Analyzer analyzer;
 
-  Bench() { slot.Claim(0x378, 0x379); }
+  explicit Bench(bool syscallCost = false)
+      : analyzer(console, syscallCost ? syscallPort : static_cast<hardware::ParallelPort&>(slot)) {
+    slot.Claim(0x378, 0x379);
+  }
 
   // Seconds for kPasses passes of the capture loop.
   double Capture() {
@@ -69,22 +92,22 @@ struct Bench {
 void BM_CaptureLoop(benchmark::State& state) {
   Bench b;
   for (auto _ : state) state.SetIterationTime(b.Capture());
-  state.counters["passes/s"] = benchmark::Counter(static_cast<double>(kPasses) * state.iterations(),
-                                                  benchmark::Counter::kIsRate);
+  state.counters["passes/s"] =
+      benchmark::Counter(static_cast<double>(kPasses) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CaptureLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_BareStatusReads(benchmark::State& state) {
   Bench b;
   for (auto _ : state) state.SetIterationTime(b.Bare());
-  state.counters["passes/s"] = benchmark::Counter(static_cast<double>(kPasses) * state.iterations(),
-                                                  benchmark::Counter::kIsRate);
+  state.counters["passes/s"] =
+      benchmark::Counter(static_cast<double>(kPasses) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BareStatusReads)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Both loops in turn on one port, so that a loaded machine slows both alike.
 void BM_SamplingRatio(benchmark::State& state) {
-  Bench b;
+  Bench b(state.range(0) != 0);
   double capture = 0, bare = 0;
   for (auto _ : state) {
     capture += b.Capture();
@@ -94,6 +117,6 @@ void BM_SamplingRatio(benchmark::State& state) {
   state.counters["capture/bare"] = bare / capture;
   state.counters["echo+key share"] = 1 - bare / capture;
 }
-BENCHMARK(BM_SamplingRatio)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SamplingRatio)->ArgName("syscall")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -52,15 +52,15 @@ void CaptureIntervals(core::Analyzer& a) {
   }
   if (waited == WaitEnd::kTimedOut) {
     screen::ShowPrompt(
-        a, kit::Cp437FromUtf8("Kein Flusswechsel in " + std::to_string(kWaitLimit.count()) +
-                              " s: Messung abgebrochen..."),
+        a,
+        kit::Cp437FromUtf8("Kein Flusswechsel in " + std::to_string(kWaitLimit.count()) + " s: Messung abgebrochen..."),
         true);
     return;
   }
   if (intervalCount < kMinIntervals) {
-    screen::ShowPrompt(a, kit::Cp437FromUtf8("Zu wenige Flusswechsel (" + std::to_string(intervalCount) +
-                                             ") für eine Auswertung..."),
-                       true);
+    screen::ShowPrompt(
+        a, kit::Cp437FromUtf8("Zu wenige Flusswechsel (" + std::to_string(intervalCount) + ") für eine Auswertung..."),
+        true);
     return;
   }
   screen::SelectBitFieldWindow(a);

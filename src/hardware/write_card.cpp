@@ -17,13 +17,9 @@ using PassTime = ParallelPort::PassTime;
 constexpr int kLeadInCells = 8;
 constexpr int32_t kMinPulseLoops = 500;
 
-bool Fits16(int64_t v) {
-  return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max();
-}
+bool Fits16(int64_t v) { return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max(); }
 
-std::string Refusal(std::string_view cause) {
-  return kit::Cp437FromUtf8("Schreiben abgelehnt: " + std::string(cause));
-}
+std::string Refusal(std::string_view cause) { return kit::Cp437FromUtf8("Schreiben abgelehnt: " + std::string(cause)); }
 
 // The write line and its pacing: every level change is due a whole number of
 // counting-loop passes after the first one. Waiting for each deadline, rather
@@ -179,18 +175,18 @@ void WriteCard(core::Analyzer& a) {
     screen::ShowPrompt(a, kit::Cp437FromUtf8("Schreiben abgebrochen..."), true);
   } else if (result.waited == WaitEnd::kTimedOut) {
     const std::string limit = std::to_string(kWaitLimit.count()) + " s";
-    screen::ShowPrompt(a,
-                       kit::Cp437FromUtf8(result.pulseSeen
-                                              ? "Startimpuls endet nicht (" + limit + "): Schreiben abgebrochen..."
-                                              : "Kein Startimpuls in " + limit + ": Schreiben abgebrochen..."),
-                       true);
+    screen::ShowPrompt(
+        a,
+        kit::Cp437FromUtf8(result.pulseSeen ? "Startimpuls endet nicht (" + limit + "): Schreiben abgebrochen..."
+                                            : "Kein Startimpuls in " + limit + ": Schreiben abgebrochen..."),
+        true);
   } else if (result.refusal) {
     screen::ShowPrompt(a, *result.refusal, true);
   } else {
     ShowLoopCounts(a, result);
     if (result.late)
-      screen::ShowPrompt(
-          a, kit::Cp437FromUtf8("Achtung: Zellen verspätet geschrieben. Bitte noch einmal schreiben..."), true);
+      screen::ShowPrompt(a, kit::Cp437FromUtf8("Achtung: Zellen verspätet geschrieben. Bitte noch einmal schreiben..."),
+                         true);
   }
 }
 

@@ -29,8 +29,7 @@ TEST(CardSlotEndToEnd, EnterThenAKeyReadsTheDemoCard) {
   tmux.SendKeys({"Enter"});
   ASSERT_TRUE(tmux.WaitForText("Bitte Magnetkarte durchziehen und Taste drücken!")) << tmux.Capture();
   // The key after the whole card has gone by, as the echo shows.
-  ASSERT_TRUE(tmux.WaitUntil([](const std::string& pane) { return BitFieldDigits(pane) >= 250; }))
-      << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitUntil([](const std::string& pane) { return BitFieldDigits(pane) >= 250; })) << tmux.Capture();
   tmux.SendKeys({"Space"});
   ASSERT_TRUE(tmux.WaitForText(";4111111111111111=2912101123400001?")) << tmux.Capture();
   EXPECT_TRUE(tmux.WaitForText("CRC: $01")) << tmux.Capture();

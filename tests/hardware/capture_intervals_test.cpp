@@ -39,8 +39,8 @@ TEST(ClassifyIntervals, HundredIntervalsOfThirtyAreAllLongAndTheCellBehindThemIs
   r.bits.fill(1);
   hardware::ClassifyIntervals(intervals, 100, r);
   for (int j = 0; j < 100; ++j) ASSERT_EQ(r.bits[j], 0) << j;  // 30 / 8.1 = 3.7 rounds to 4
-  EXPECT_EQ(r.bits[100], 1);  // interval 100 was never measured
-  EXPECT_EQ(r.bits[101], 1);  // untouched
+  EXPECT_EQ(r.bits[100], 1);                                   // interval 100 was never measured
+  EXPECT_EQ(r.bits[101], 1);                                   // untouched
   EXPECT_EQ(r.bitCount, 100);
 }
 
@@ -110,8 +110,8 @@ TEST(CaptureIntervals, TheWaitForAFirstChangeEndsOnEscOrAfterThirtySeconds) {
     bool escape;
     const char* message;
   };
-  for (const Case& c : {Case{"Esc", true, "Flussmessung abgebrochen"},
-                        Case{"time-out", false, "Kein Flusswechsel in 30 s"}}) {
+  for (const Case& c :
+       {Case{"Esc", true, "Flussmessung abgebrochen"}, Case{"time-out", false, "Kein Flusswechsel in 30 s"}}) {
     int64_t reads = 0;
     ScriptRig rig(
         [&](int64_t n) {

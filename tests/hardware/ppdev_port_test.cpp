@@ -22,9 +22,9 @@ struct FakeKernel {
   FakeKernel() {
     fs::create_directories(proc / "default");  // the kernel's settings, no port
     fs::create_directories(dev);
-    Port("parport0", "888\t1912\n");  // 0x378
-    Port("parport2", "632\t1656\n");  // 0x278
-    Port("parportx", "956\t-1\n");    // no port number: ignored
+    Port("parport0", "888\t1912\n");            // 0x378
+    Port("parport2", "632\t1656\n");            // 0x278
+    Port("parportx", "956\t-1\n");              // no port number: ignored
     fs::create_directories(proc / "parport5");  // no base-addr file
     Port("parport6", "garbage\n");
   }
@@ -41,8 +41,7 @@ TEST(PpdevPort, FindsTheKernelsPortByItsBaseAddressAndNothingElse) {
     std::optional<fs::path> device;
   };
   const Case cases[] = {
-      {0x378, k.dev / "parport0"},
-      {0x278, k.dev / "parport2"},
+      {0x378, k.dev / "parport0"}, {0x278, k.dev / "parport2"},
       {0x3BC, std::nullopt},  // the settings may name it; the kernel has none there
       {0x379, std::nullopt},  // a status register is no base address
       {0, std::nullopt},
@@ -92,7 +91,7 @@ TEST(PortRouter, SendsAnAddressToTheRealPortOnlyWhereTheKernelHasOne) {
   ASSERT_EQ(router.Claim(0x3BC, 0x3BD), "");
   EXPECT_TRUE(router.slot().SwipeInProgress());
   EXPECT_EQ(router.ReadStatus(0x3BD), platform::kReaderClock);  // the slot's idle reader
-  EXPECT_EQ(router.Now(), router.slot().Now());  // model time for the write's pacing
+  EXPECT_EQ(router.Now(), router.slot().Now());                 // model time for the write's pacing
   router.Release();
   EXPECT_FALSE(router.slot().SwipeInProgress());
 }

@@ -26,7 +26,7 @@ TEST(ReadCard, AKeyBeforeAnyCardGivesAnEmptyRecord) {
   EXPECT_EQ(r.bitCount, 0);
   for (int i = 0; i < core::kCellCount; ++i) ASSERT_EQ(r.bits[i], 0) << i;
   EXPECT_EQ(rig.analyzer.lastKey, 'x');
-  EXPECT_EQ(r.decodeStart, 0);  // the sentinel search ran on the empty record
+  EXPECT_EQ(r.decodeStart, 0);   // the sentinel search ran on the empty record
   EXPECT_EQ(rig.port.reads, 1);  // the key is tested after every pass
   EXPECT_EQ(rig.port.claims, 1);
   EXPECT_EQ(rig.port.releases, 1);
@@ -44,11 +44,14 @@ TEST(ReadCard, TakesABitOnEveryFallingClockEdgeWithTheDataBitAsRead) {
   const std::vector<Case> cases = {
       {"clock low on the very first pass", [](int64_t) { return kFallWith1; }, 10, {1}},
       {"0x3F stores 0, 0xBF stores 1",
-       [](int64_t n) { return Clocking(n, n % 4 == 1 ? kFallWith0 : kFallWith1); }, 8, {0, 1, 0, 1}},
-      {"a clock that stays low yields no more bits",
-       [](int64_t n) { return n < 3 ? kIdle : kFallWith0; }, 100, {0}},
+       [](int64_t n) { return Clocking(n, n % 4 == 1 ? kFallWith0 : kFallWith1); },
+       8,
+       {0, 1, 0, 1}},
+      {"a clock that stays low yields no more bits", [](int64_t n) { return n < 3 ? kIdle : kFallWith0; }, 100, {0}},
       {"bits other than 6 and 7 are ignored",
-       [](int64_t n) { return static_cast<uint8_t>(Clocking(n, kFallWith1) ^ 0x3F); }, 6, {1, 1, 1}},
+       [](int64_t n) { return static_cast<uint8_t>(Clocking(n, kFallWith1) ^ 0x3F); },
+       6,
+       {1, 1, 1}},
   };
   for (const Case& c : cases) {
     int64_t reads = 0;

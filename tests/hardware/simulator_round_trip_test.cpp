@@ -52,8 +52,8 @@ TEST(SimulatedCardSlot, WhatIsWrittenReadsBackAtEveryDensityAndBothCodings) {
         rig.terminal.Type(" ");
         hardware::ReadCard(a);
         const core::CardRecord& read = a.current();
-        const std::string where = std::to_string(bitCount) + " bits, " + std::to_string(bitsPerChar) +
-                                  "-bit, seed " + std::to_string(seed) + ", " + counts;
+        const std::string where = std::to_string(bitCount) + " bits, " + std::to_string(bitsPerChar) + "-bit, seed " +
+                                  std::to_string(seed) + ", " + counts;
         int firstOne = 0;
         while (firstOne < read.bitCount && read.bits[firstOne] == 0) ++firstOne;
         // Cell 0 of the record comes after what the reader took of the lead-in.

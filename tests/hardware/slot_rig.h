@@ -28,7 +28,8 @@ struct SlotRig {
 // The analyzer on a scripted port, with keys that come only when the program
 // waits for one (or when the gate opens).
 struct ScriptRig {
-  explicit ScriptRig(std::function<uint8_t(int64_t)> status, std::function<bool()> gate = [] { return false; })
+  explicit ScriptRig(
+      std::function<uint8_t(int64_t)> status, std::function<bool()> gate = [] { return false; })
       : port(std::move(status)), terminal(std::move(gate)) {}
 
   TempWorkDir dir;

@@ -40,7 +40,8 @@ std::vector<uint8_t> Written(const testing_support::ScriptedPort& port) {
 }
 
 struct WriteRig : ScriptRig {
-  explicit WriteRig(std::function<uint8_t(int64_t)> status, std::function<bool()> gate = [] { return false; })
+  explicit WriteRig(
+      std::function<uint8_t(int64_t)> status, std::function<bool()> gate = [] { return false; })
       : ScriptRig(std::move(status), std::move(gate)) {
     core::CardRecord& r = analyzer.current();
     r.bitCount = 250;
@@ -89,8 +90,7 @@ TEST(WriteCard, ALateChangeDelaysOnlyItselfAndIsReportedWhenBeyondAQuarterHalfCe
     const int64_t due500 = 8 * 96'000 + (500 - 8) * 46'000;
     EXPECT_EQ(w[500].ns - w[0].ns, due500 + c.lateByNs);
     EXPECT_EQ(w[510].ns - w[0].ns, due500 + 10 * 46'000) << "later changes keep their deadlines";
-    EXPECT_EQ(rig.Row(2).find("Achtung: Zellen verspätet geschrieben.") != std::string::npos, c.warned)
-        << rig.Row(2);
+    EXPECT_EQ(rig.Row(2).find("Achtung: Zellen verspätet geschrieben.") != std::string::npos, c.warned) << rig.Row(2);
     EXPECT_EQ(rig.Row(16).substr(0, 17), "Startpuls-Loops: ");
     EXPECT_EQ(rig.analyzer.lastKey == 'k', c.warned);
   }
