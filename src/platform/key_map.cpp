@@ -1,0 +1,106 @@
+#include "platform/key_map.h"
+
+#include <array>
+#include <utility>
+
+#include "kit/cp437.h"
+#include "kit/keys.h"
+#include "platform/curses_api.h"
+
+namespace platform {
+
+namespace key = kit::key;
+
+std::optional<int> DosKeyForByte(int byte) {
+  switch (byte) {
+    case 0: return std::nullopt;
+    case 127: return key::kBackspace;
+    case '\r':
+    case '\n': return key::kEnter;
+    default: return byte;
+  }
+}
+
+std::optional<int> DosKeyForCursesKey(int cursesKey) {
+  if (cursesKey >= KEY_F(1) && cursesKey <= KEY_F(10)) return key::Extended(key::kF1 + (cursesKey - KEY_F(1)));
+  switch (cursesKey) {
+    case KEY_HOME: case KEY_A1: case KEY_FIND: return key::Extended(key::kHome);
+    case KEY_UP: return key::Extended(key::kUp);
+    case KEY_PPAGE: case KEY_A3: return key::Extended(key::kPgUp);
+    case KEY_LEFT: return key::Extended(key::kLeft);
+    case KEY_RIGHT: return key::Extended(key::kRight);
+    case KEY_END: case KEY_C1: case KEY_SELECT: return key::Extended(key::kEnd);
+    case KEY_DOWN: return key::Extended(key::kDown);
+    case KEY_NPAGE: case KEY_C3: return key::Extended(key::kPgDn);
+    case KEY_IC: return key::Extended(key::kIns);
+    case KEY_DC: return key::Extended(key::kDel);
+    case KEY_BACKSPACE: return key::kBackspace;
+    case KEY_ENTER: return key::kEnter;
+    default: return std::nullopt;
+  }
+}
+
+std::span<const KeySequence> CtrlCursorSequences() {
+  static constexpr std::array<KeySequence, 16> kSequences = {{
+      // xterm and most of its followers (VTE, kitty, tmux, screen)
+      {"\033[1;5D", key::Extended(key::kCtrlLeft)},
+      {"\033[1;5C", key::Extended(key::kCtrlRight)},
+      {"\033[1;5H", key::Extended(key::kCtrlHome)},
+      {"\033[1;5F", key::Extended(key::kCtrlEnd)},
+      // xterm in application cursor mode, PuTTY
+      {"\033O5D", key::Extended(key::kCtrlLeft)},
+      {"\033O5C", key::Extended(key::kCtrlRight)},
+      {"\033O5H", key::Extended(key::kCtrlHome)},
+      {"\033O5F", key::Extended(key::kCtrlEnd)},
+      // rxvt, urxvt
+      {"\033Od", key::Extended(key::kCtrlLeft)},
+      {"\033Oc", key::Extended(key::kCtrlRight)},
+      {"\033[7^", key::Extended(key::kCtrlHome)},
+      {"\033[8^", key::Extended(key::kCtrlEnd)},
+      // older xterm and the Linux console with a patched keymap
+      {"\033[5D", key::Extended(key::kCtrlLeft)},
+      {"\033[5C", key::Extended(key::kCtrlRight)},
+      {"\033[1;5~", key::Extended(key::kCtrlHome)},
+      {"\033[4;5~", key::Extended(key::kCtrlEnd)},
+  }};
+  return kSequences;
+}
+
+std::span<const KeySequence> CtrlCursorCapabilities() {
+  static constexpr std::array<KeySequence, 4> kNames = {{
+      {"kLFT5", key::Extended(key::kCtrlLeft)},
+      {"kRIT5", key::Extended(key::kCtrlRight)},
+      {"kHOM5", key::Extended(key::kCtrlHome)},
+      {"kEND5", key::Extended(key::kCtrlEnd)},
+  }};
+  return kNames;
+}
+
+TypedTextDecoder::Result TypedTextDecoder::Feed(uint8_t byte) {
+  bool continuation = (byte & 0xC0) == 0x80;
+  if (continuation) {
+    if (remaining_ == 0) return {Outcome::kDropped};
+    codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
+    if (--remaining_ > 0) return {Outcome::kPending};
+    if (codePoint_ < minimum_) return {Outcome::kDropped};  // overlong form
+    auto cp437 = kit::UnicodeToCp437(codePoint_);
+    if (!cp437 || *cp437 < 0x80) return {Outcome::kDropped};
+    return {Outcome::kKey, *cp437};
+  }
+  bool interrupted = remaining_ > 0;
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    remaining_ = 1, codePoint_ = byte & 0x1F, minimum_ = 0x80;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    remaining_ = 2, codePoint_ = byte & 0x0F, minimum_ = 0x800;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    remaining_ = 3, codePoint_ = byte & 0x07, minimum_ = 0x10000;
+  } else {
+    remaining_ = 0;
+    return {Outcome::kDropped};
+  }
+  return {interrupted ? Outcome::kDropped : Outcome::kPending};
+}
+
+bool TypedTextDecoder::Interrupt() { return std::exchange(remaining_, 0) > 0; }
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#include "platform/signal_restore.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+volatile std::sig_atomic_t armed = 0;
+int outputFd = -1;
+int inputFd = -1;
+char resetBytes[512];
+size_t resetLength = 0;
+termios originalModes;
+bool haveModes = false;
+
+void RestoreFromHandler() {
+  if (!armed) return;
+  armed = 0;
+  for (size_t done = 0; done < resetLength;) {
+    ssize_t n = ::write(outputFd, resetBytes + done, resetLength - done);
+    if (n <= 0) break;  // the terminal may be gone (SIGHUP)
+    done += static_cast<size_t>(n);
+  }
+  if (haveModes) ::tcsetattr(inputFd, TCSADRAIN, &originalModes);
+}
+
+void OnEndingSignal(int signalNumber) {
+  RestoreFromHandler();
+  ::_exit(128 + signalNumber);
+}
+
+void OnCrashSignal(int signalNumber) {
+  RestoreFromHandler();
+  // The handler was reset to the default on entry (SA_RESETHAND); the raised
+  // signal is delivered with it as soon as this handler returns.
+  ::raise(signalNumber);
+}
+
+void Install(int signalNumber, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  ::sigaction(signalNumber, &action, nullptr);
+}
+
+}  // namespace
+
+void ArmSignalRestore(int output, std::string_view resetSequence, int input, const termios* modes) {
+  armed = 0;
+  outputFd = output;
+  inputFd = input;
+  resetLength = std::min(resetSequence.size(), sizeof resetBytes);
+  std::memcpy(resetBytes, resetSequence.data(), resetLength);
+  haveModes = modes != nullptr;
+  if (modes) originalModes = *modes;
+  armed = 1;
+}
+
+void DisarmSignalRestore() { armed = 0; }
+
+void InstallExitSignalHandlers() {
+  for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Install(s, OnEndingSignal, 0);
+  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Install(s, OnCrashSignal, SA_RESETHAND);
+}
+
+}  // namespace platform
