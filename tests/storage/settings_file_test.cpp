@@ -54,7 +54,7 @@ TEST(SettingsFile, ALongerFileIsUsedAndLeftUnchangedUntilTheNextSave) {
   EXPECT_EQ(rig.analyzer.activeDataPort, 0x2BC);
   EXPECT_EQ(rig.analyzer.activeStatusPort, 0x2BD);
   EXPECT_EQ(FileBytes("VORNIK.INI"), bytes);
-  storage::SaveSettings(rig.analyzer);
+  EXPECT_TRUE(storage::SaveSettings(rig.analyzer).ok);
   bytes.resize(91);
   EXPECT_EQ(FileBytes("VORNIK.INI"), bytes);
 }
@@ -89,7 +89,7 @@ TEST(SettingsFile, ACommentLengthBeyondTheRecordIsCutToItsEighty) {
   EXPECT_EQ(storage::DecodeSettings(record).settingsComment.size(), 80u);
 }
 
-TEST(SettingsFile, AFailedSaveStopsWithARuntimeErrorAndLeavesTheFileIntact) {
+TEST(SettingsFile, AFailedSaveIsReportedAndLeavesWhatWasThere) {
   AnalyzerRig rig;
   storage::LoadSettings(rig.analyzer);
   // A directory where the temporary file would go cannot be written: make
@@ -97,7 +97,7 @@ TEST(SettingsFile, AFailedSaveStopsWithARuntimeErrorAndLeavesTheFileIntact) {
   std::filesystem::remove("VORNIK.INI");
   std::filesystem::create_directory("VORNIK.INI");
   std::filesystem::create_directory("VORNIK.INI/keep");
-  EXPECT_THROW(storage::SaveSettings(rig.analyzer), kit::RuntimeError);
+  EXPECT_FALSE(storage::SaveSettings(rig.analyzer).ok);
   EXPECT_TRUE(std::filesystem::is_directory("VORNIK.INI/keep"));
   for (const auto& entry : std::filesystem::directory_iterator("."))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
