@@ -5,6 +5,9 @@
 #include "decode/decoded_display.h"
 #include "decode/format.h"
 #include "decode/sentinels.h"
+#include "edit/bit_editor.h"
+#include "edit/char_editors.h"
+#include "edit/comment_editor.h"
 #include "hardware/capture_intervals.h"
 #include "hardware/density_dialog.h"
 #include "hardware/port_dialog.h"
@@ -64,6 +67,24 @@ void DispatchCommand(Analyzer& a) {
       break;
     case key::kF8:
       a.view.lsbFirst = !a.view.lsbFirst;
+      break;
+    case key::kF3:
+    case 'b':
+      edit::EditBits(a);
+      break;
+    case key::kF4:
+    case 'i':
+      edit::EditChars(a);
+      ClearBoth(a);
+      break;
+    case key::kF5:
+    case 'x':
+      edit::EditHex(a);
+      ClearBoth(a);
+      break;
+    case 'k':
+      edit::EditComment(a);
+      ClearDataWindow(a);
       break;
     case 'p':
       hardware::PortDialog(a);

@@ -98,7 +98,7 @@ TEST(KeyBar, ToggleLabels) {
 TEST(StatusLine, ShowsTheScanCodeAfterTheTwoPassesOfAFunctionKey) {
   AnalyzerRig rig;
   rig.terminal.Extended(kit::key::kF1);
-  rig.terminal.Type(" ");  // closes the help screen
+  rig.terminal.Key(kit::key::kEsc);  // closes the help screen
   core::StartUp(rig.analyzer);
   core::MainLoopPass(rig.analyzer);
   EXPECT_EQ(rig.analyzer.dispatchKey, 0);

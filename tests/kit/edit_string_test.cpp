@@ -39,7 +39,7 @@ struct Ext {
 // One piece of a key script: typed bytes, a single code, or an extended key.
 using KeyPiece = std::variant<std::string, int, Ext>;
 
-struct EditRig {
+struct LineEditRig {
   kit::TextScreen screen;
   CursorWatchingTerminal terminal{screen};
   kit::Console console{screen, terminal};
@@ -150,7 +150,7 @@ class EditStringTable : public testing::TestWithParam<EditCase> {};
 
 TEST_P(EditStringTable, KeysGiveTextCursorAndEscaped) {
   const EditCase& c = GetParam();
-  EditRig rig;
+  LineEditRig rig;
   rig.Script(c.keys);
   std::string text = c.start;
   bool escaped = kit::EditString(rig.console, kPrompt, kRow, kCol, c.maxLength, 0x1F, 0x71, 0x61, c.flags, text);
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditStringTable, testing::ValuesIn(kCases),
                          });
 
 TEST(EditString, ShowsPromptFieldAndControlCharactersAndWrapsToTheNextRow) {
-  EditRig rig;
+  LineEditRig rig;
   rig.screen.SetWindow(20, 5, 40, 8);  // the editor works in absolute positions all the same
   rig.terminal.Type("\r");
   std::string text = "ab\x01z";
@@ -186,7 +186,7 @@ TEST(EditString, ShowsPromptFieldAndControlCharactersAndWrapsToTheNextRow) {
 }
 
 TEST(EditString, ShowsTheCursorWhileEditingAndRestoresWindowCursorAndBreakCheck) {
-  EditRig rig;
+  LineEditRig rig;
   rig.screen.SetWindow(20, 5, 40, 8);
   rig.screen.CursorTo(3, 2);
   rig.screen.cursorVisible = false;

@@ -54,7 +54,7 @@ TEST(SettingsFile, ALongerFileIsUsedAndLeftUnchangedUntilTheNextSave) {
   EXPECT_EQ(rig.analyzer.activeDataPort, 0x2BC);
   EXPECT_EQ(rig.analyzer.activeStatusPort, 0x2BD);
   EXPECT_EQ(FileBytes("VORNIK.INI"), bytes);
-  storage::SaveSettings(rig.analyzer);
+  EXPECT_TRUE(storage::SaveSettings(rig.analyzer).ok);
   bytes.resize(91);
   EXPECT_EQ(FileBytes("VORNIK.INI"), bytes);
 }
@@ -89,7 +89,7 @@ TEST(SettingsFile, ACommentLengthBeyondTheRecordIsCutToItsEighty) {
   EXPECT_EQ(storage::DecodeSettings(record).settingsComment.size(), 80u);
 }
 
-TEST(SettingsFile, AFailedSaveIsReturnedAndLeavesTheFileIntact) {
+TEST(SettingsFile, AFailedSaveIsReportedAndLeavesWhatWasThere) {
   AnalyzerRig rig;
   storage::LoadSettings(rig.analyzer);
   // A directory where the temporary file would go cannot be written: make
