@@ -6,6 +6,7 @@
 #include "screen/main_screen.h"
 
 namespace hardware {
+
 PortSession::PortSession(core::Analyzer& a) : a_(a) {
   const std::string refusal = a.port.Claim(a.activeDataPort, a.activeStatusPort);
   if (refusal.empty()) {
