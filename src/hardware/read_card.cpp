@@ -33,14 +33,14 @@ void CaptureBits(core::Analyzer& a) {
   r.bits.fill(0);
   // Locals, so that nothing is fetched again after each call out of the loop.
   ParallelPort& port = a.port;
-  kit::Console& console = a.console;
+  kit::KeyPoller keys(a.console);
   const uint16_t statusPort = a.activeStatusPort;
   const bool echo = a.view.echoBits;
   uint8_t* const bits = r.bits.data();
   int count = 0;
   bool previousClock = true;
   // The reader keeps its own time, so the section need not be cut per pass:
-  // the keyboard is still looked at after every one.
+  // the keyboard is still looked at while it runs.
   TimedSection section(port);
   do {
     const uint8_t status = port.ReadStatus(statusPort);
@@ -51,7 +51,7 @@ void CaptureBits(core::Analyzer& a) {
       if (echo) s.WriteChar(static_cast<uint8_t>('0' + data));
     }
     previousClock = clock;
-  } while (!console.KeyWaiting() && count < core::kCellCount);
+  } while (!keys.KeyWaiting() && count < core::kCellCount);
   r.bitCount = static_cast<int16_t>(count);
 }
 

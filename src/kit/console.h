@@ -47,4 +47,23 @@ class Console {
   bool mouseVisible_ = false;
 };
 
+// The key test of a tight polling loop (a card read samples the port millions
+// of times a second): it looks at the keyboard on the first call and then on
+// every kStride-th, a microsecond apart at most, far below anything a person
+// can notice, so the test costs the loop next to nothing.
+class KeyPoller {
+ public:
+  static constexpr int kStride = 64;
+  explicit KeyPoller(Console& console) : console_(console) {}
+  bool KeyWaiting() {
+    if (--untilLook_ > 0) return false;
+    untilLook_ = kStride;
+    return console_.KeyWaiting();
+  }
+
+ private:
+  Console& console_;
+  int untilLook_ = 0;
+};
+
 }  // namespace kit

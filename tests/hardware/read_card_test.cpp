@@ -58,7 +58,9 @@ TEST(ReadCard, TakesABitOnEveryFallingClockEdgeWithTheDataBitAsRead) {
     ScriptRig rig(
         [&](int64_t n) {
           reads = n + 1;
-          return c.status(n);
+          // The card has passed when the key comes: the loop may look at the
+          // keyboard a few passes later, but no further bit arrives.
+          return n < c.readsBeforeKey ? c.status(n) : kIdle;
         },
         [&] { return reads >= c.readsBeforeKey; });
     rig.terminal.Type("k");
