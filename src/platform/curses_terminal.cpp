@@ -198,18 +198,23 @@ void CursesTerminal::QueueKey(int dosKey) {
 }
 
 void CursesTerminal::HandleMouse() {
-  MEVENT event;
-  if (getmouse(&event) != OK || tooSmall_) return;
-  const kit::MouseReading& latest = mouseEvents_.empty() ? mouse_ : mouseEvents_.back();
-  kit::MouseReading next = ApplyMouseEvent(latest, event.x, event.y, event.bstate);
-  // A move with the same buttons only updates the position; a change of the
-  // buttons is kept as a reading of its own, so a quick click is not lost.
-  if (next.buttons != latest.buttons)
-    mouseEvents_.push_back(next);
-  else if (mouseEvents_.empty())
-    mouse_ = next;
-  else
-    mouseEvents_.back() = next;
+  // One KEY_MOUSE may stand for several events read in one go (a quick
+  // click); getmouse hands them out newest first.
+  std::vector<MEVENT> events;
+  for (MEVENT event; getmouse(&event) == OK;) events.push_back(event);
+  if (tooSmall_) return;
+  for (auto event = events.rbegin(); event != events.rend(); ++event) {
+    const kit::MouseReading& latest = mouseEvents_.empty() ? mouse_ : mouseEvents_.back();
+    kit::MouseReading next = ApplyMouseEvent(latest, event->x, event->y, event->bstate);
+    // A move with the same buttons only updates the position; a change of the
+    // buttons is kept as a reading of its own, so no click is lost.
+    if (next.buttons != latest.buttons)
+      mouseEvents_.push_back(next);
+    else if (mouseEvents_.empty())
+      mouse_ = next;
+    else
+      mouseEvents_.back() = next;
+  }
 }
 
 int CursesTerminal::MouseButtons() {
