@@ -37,6 +37,8 @@ class CursesTerminal : public kit::Terminal {
   bool KeyAvailable() override;
   int TakeKey() override;
   void FlushKeys() override;
+  // Presents, then waits up to 50 ms for input. Throws std::runtime_error
+  // when the input has come to its end.
   void Idle() override;
   int MouseButtons() override;
   kit::MouseReading ReadMouse() override;
@@ -50,8 +52,9 @@ class CursesTerminal : public kit::Terminal {
   void SetUpColours();
   void SetUpCtrlCursorKeys();
 
-  // Reads what the terminal has sent, waiting up to waitMs for the first byte.
-  void Pump(int waitMs);
+  // Reads what the terminal has sent, waiting up to waitMs for the first
+  // byte; returns how many keys and events it read.
+  int Pump(int waitMs);
   // Pump and present when their intervals are due; cheap otherwise.
   void PollWhenDue();
   void Handle(int cursesKey);
@@ -67,6 +70,8 @@ class CursesTerminal : public kit::Terminal {
 
   kit::TextScreen& screen_;
   struct screen* terminal_ = nullptr;
+  int inputFd_;
+  int silentWakeups_ = 0;
   bool utf8_ = false;
   ColourDepth depth_ = ColourDepth::kMonochrome;
   // Colour pairs by foreground * 8 + background, allocated on first use;

@@ -24,7 +24,7 @@ PipeStreams::~PipeStreams() {
   std::fclose(output_);
   std::fclose(input_);
   ::close(outputReadFd_);
-  ::close(inputWriteFd_);
+  if (inputWriteFd_ >= 0) ::close(inputWriteFd_);
 }
 
 std::string PipeStreams::TakeOutput() {
@@ -38,6 +38,11 @@ std::string PipeStreams::TakeOutput() {
 void PipeStreams::Type(std::string_view bytes) {
   if (::write(inputWriteFd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
     throw std::runtime_error("typing into the pipe failed");
+}
+
+void PipeStreams::EndInput() {
+  ::close(inputWriteFd_);
+  inputWriteFd_ = -1;
 }
 
 }  // namespace testing_support

@@ -22,6 +22,8 @@ class PipeStreams {
   std::string TakeOutput();
   // Bytes as if typed on the keyboard.
   void Type(std::string_view bytes);
+  // The keyboard side closes: the terminal reads the end of its input.
+  void EndInput();
 
  private:
   FILE* output_ = nullptr;

@@ -183,6 +183,16 @@ TEST_F(CursesTerminalOnPipes, TooSmallShowsTheNoticeAndHoldsKeysButCtrlC) {
   EXPECT_EQ(KeysFor("\x03"), std::vector<int>{key::kCtrlC});  // the way out stays open
 }
 
+TEST_F(CursesTerminalOnPipes, InputAtItsEndEndsTheWaitInsteadOfSpinning) {
+  Open();
+  pipes.EndInput();
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < 1000; ++i) terminal->Idle();
+      },
+      std::runtime_error);
+}
+
 TEST(CursesTerminal, UnknownTerminalTypeIsAnErrorNotACrash) {
   PipeStreams pipes;
   kit::TextScreen screen;
