@@ -9,6 +9,7 @@
 #include "decode/decode_types.h"
 #include "hardware/parallel_port.h"
 #include "kit/console.h"
+#include "kit/pick_list.h"
 #include "kit/text_screen.h"
 #include "storage/settings.h"
 
@@ -37,6 +38,7 @@ struct Analyzer {
   uint8_t dispatchKey = 0;
   std::string recordFileName = "CARD.DAT";
   uint8_t frameAttr = 29;
+  kit::PickListState pick;  // pickSearchMode and pickExitCommand of every list
 
   CardRecord& current() { return bank[currentBuffer]; }
   const CardRecord& current() const { return bank[currentBuffer]; }

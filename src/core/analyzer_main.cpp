@@ -11,6 +11,7 @@ namespace core {
 void StartUp(Analyzer& a) {
   kit::TextScreen& s = a.screen;
   storage::LoadSettings(a);
+  a.pick = kit::PickListState{};  // type-ahead search on
   a.recordFileName = "CARD.DAT";
   s.ClearWindow();
   s.frameChars = {0xC9, 0xC8, 0xBB, 0xBC, 0xCD, 0xBA};

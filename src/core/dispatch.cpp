@@ -5,8 +5,15 @@
 #include "decode/decoded_display.h"
 #include "decode/format.h"
 #include "decode/sentinels.h"
+#include "edit/bit_editor.h"
+#include "edit/char_editors.h"
+#include "edit/comment_editor.h"
+#include "hardware/density_dialog.h"
+#include "hardware/port_dialog.h"
 #include "kit/keys.h"
+#include "screen/help_screen.h"
 #include "screen/main_screen.h"
+#include "storage/record_file.h"
 
 namespace core {
 namespace {
@@ -45,6 +52,42 @@ void DispatchCommand(Analyzer& a) {
       break;
     case key::kF8:
       a.view.lsbFirst = !a.view.lsbFirst;
+      break;
+    case key::kF3:
+    case 'b':
+      edit::EditBits(a);
+      break;
+    case key::kF4:
+    case 'i':
+      edit::EditChars(a);
+      ClearBoth(a);
+      break;
+    case key::kF5:
+    case 'x':
+      edit::EditHex(a);
+      ClearBoth(a);
+      break;
+    case 'k':
+      edit::EditComment(a);
+      ClearDataWindow(a);
+      break;
+    case 'p':
+      hardware::PortDialog(a);
+      break;
+    case 'c':
+      hardware::DensityDialog(a);
+      ClearBitField(a);
+      break;
+    case 'l':
+      ClearBoth(a);
+      storage::LoadRecord(a);
+      break;
+    case 's':
+      storage::SaveRecord(a);
+      break;
+    case key::kF1:
+    case 'h':
+      screen::ShowHelp(a);
       break;
     case key::kPgUp:
       decode::ApplyWindowKey(a.current(), code);

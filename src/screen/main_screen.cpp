@@ -95,8 +95,11 @@ void ShowPrompt(core::Analyzer& a, std::string_view text, bool waitKey) {
   s.SetWindow(2, 2, 79, 2);
   s.textAttr = kWhiteOnBlue;
   s.ClearWindow();
-  // The prompt line holds 78 characters; more would scroll it away.
+  // The line holds 78 characters. Written text that fills the last cell would
+  // scroll the one-row window and blank it, so that cell is set directly.
+  text = text.substr(0, 78);
   s.WriteText(text.substr(0, 77));
+  if (text.size() == 78) s.WriteAt(text.substr(77), 1, 78, s.textAttr);
   if (waitKey) a.lastKey = static_cast<char>(a.console.ReadKeyCode());
 }
 

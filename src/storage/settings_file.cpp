@@ -45,10 +45,10 @@ void LoadSettings(core::Analyzer& a) {
   a.activeStatusPort = a.settings.statusPort;
 }
 
-void SaveSettings(core::Analyzer& a) {
+FileResult SaveSettings(core::Analyzer& a) {
   a.settings.dataPort = a.activeDataPort;
   a.settings.statusPort = a.activeStatusPort;
-  WriteOrStop(a.settings, "SaveSettings");
+  return WriteFileAtomically(kSettingsFileName, StoredForm(a.settings));
 }
 
 }  // namespace storage

@@ -3,6 +3,7 @@
 // by the port dialog.
 
 #include "core/analyzer.h"
+#include "storage/file_io.h"
 
 namespace storage {
 
@@ -11,7 +12,8 @@ namespace storage {
 // one record ends the program with runtime error 100, the file untouched.
 void LoadSettings(core::Analyzer& a);
 
-// Copies the active port pair into the settings and rewrites the file.
-void SaveSettings(core::Analyzer& a);
+// Copies the active port pair into the settings and rewrites the file. A
+// failure is returned for the caller to report; the old file then stays.
+[[nodiscard]] FileResult SaveSettings(core::Analyzer& a);
 
 }  // namespace storage

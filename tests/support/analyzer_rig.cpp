@@ -33,10 +33,16 @@ int AnalyzerRig::Run() {
   }
 }
 
-void AnalyzerRig::StartAndType(std::string_view keys) {
-  core::StartUp(analyzer);
+void AnalyzerRig::Start() { core::StartUp(analyzer); }
+
+void AnalyzerRig::Press(std::string_view keys) {
   terminal.Type(keys);
-  while (!terminal.ScriptEmpty()) core::MainLoopPass(analyzer);
+  // Passes until the program waits for input that the script no longer has:
+  // the screen is then what the user sees while the program waits.
+  try {
+    for (;;) core::MainLoopPass(analyzer);
+  } catch (const ScriptExhausted&) {
+  }
 }
 
 std::string AnalyzerRig::Row(int row) const { return kit::Cp437ToUtf8(screen.RowText(row)); }

@@ -51,9 +51,15 @@ struct AnalyzerRig {
   // Runs the whole program on the scripted input. Returns its exit code, or
   // -1 when the script ran out while the program still waited for input.
   int Run();
-  // Start-up only, then the given keys, each pass of the main loop in turn
-  // until the script is used up.
-  void StartAndType(std::string_view keys);
+  // The program's start-up, up to the first drawn screen.
+  void Start();
+  // Types the keys, then runs passes of the main loop over them (and whatever
+  // else the script holds) until the program waits for more input.
+  void Press(std::string_view keys);
+  void StartAndType(std::string_view keys) {
+    Start();
+    Press(keys);
+  }
 
   // A screen row as UTF-8 text, and the attribute of one cell.
   std::string Row(int row) const;

@@ -37,13 +37,14 @@ void HeadlessTerminal::Idle() {
   if (!events_.front().isKey && MouseButtons() == 0) events_.pop_front();
 }
 
+// Between scripted readings the buttons are up and the pointer rests.
 int HeadlessTerminal::MouseButtons() {
-  if (events_.empty() || events_.front().isKey) return last_.buttons;
+  if (events_.empty() || events_.front().isKey) return 0;
   return events_.front().readings.front().buttons;
 }
 
 kit::MouseReading HeadlessTerminal::ReadMouse() {
-  if (events_.empty() || events_.front().isKey) return last_;
+  if (events_.empty() || events_.front().isKey) return {last_.col, last_.row, 0};
   auto& readings = events_.front().readings;
   last_ = readings.front();
   readings.erase(readings.begin());

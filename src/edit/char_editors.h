@@ -1,0 +1,27 @@
+#pragma once
+// Editing the decoded track as characters or as hexadecimal codes, and the
+// encoder that writes a character back into the bit cells.
+
+#include <cstdint>
+
+#include "core/analyzer.h"
+
+namespace edit {
+
+// Stores the low bitsPerChar bits of value in the cells from position on,
+// under the bit order and logic of view: the exact inverse of
+// decode::CharFromBits. Cells outside the record are not written.
+void CharToBits(core::CardRecord& record, const core::ViewOptions& view, int position, int16_t value);
+
+// The decoded characters (as the data window shows them) in a 160-cell field
+// on rows 19-20. Enter writes every character back from the decode window's
+// first cell on, with fresh parity where the format has it, and moves the
+// window's end to the last one; the window repair then raises bitCount if the
+// window reaches beyond it.
+void EditChars(core::Analyzer& a);
+
+// As EditChars, with the raw codes as hexadecimal digits on rows 22-23: two
+// digits per character, one at 4 bits per character or fewer.
+void EditHex(core::Analyzer& a);
+
+}  // namespace edit

@@ -1,0 +1,281 @@
+#include "storage/record_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/analyzer_main.h"
+#include "kit/cp437.h"
+#include "kit/keys.h"
+#include "support/analyzer_rig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace key = kit::key;
+using testing_support::AnalyzerRig;
+
+std::vector<uint8_t> FileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> Stored(const core::CardRecord& r) {
+  auto a = storage::EncodeRecord(r);
+  return {a.begin(), a.end()};
+}
+
+core::CardRecord SampleRecord() {
+  core::CardRecord r;
+  for (int i = 0; i < core::kCellCount; ++i) r.bits[i] = static_cast<uint8_t>(i % 3 == 0);
+  r.bits[1000] = 2;  // a cell as a file may hold it
+  r.bitCount = 777;
+  r.decodeStart = -3;
+  r.decodeEnd = 1200;
+  r.bitsPerChar = 7;
+  r.comment = kit::Cp437FromUtf8("Prüfkarte 1");
+  return r;
+}
+
+bool SameRecord(const core::CardRecord& a, const core::CardRecord& b) {
+  return a.bits == b.bits && a.bitCount == b.bitCount && a.decodeStart == b.decodeStart &&
+         a.decodeEnd == b.decodeEnd && a.bitsPerChar == b.bitsPerChar && a.comment == b.comment;
+}
+
+// The prompt line from column 2 on, as long as the expected text (UTF-8 here).
+std::string Prompt(const AnalyzerRig& rig, std::string_view expected) {
+  return rig.screen.RowText(2).substr(1, kit::Cp437FromUtf8(expected).size());
+}
+
+void Drive(AnalyzerRig& rig) {
+  while (!rig.terminal.ScriptEmpty()) core::MainLoopPass(rig.analyzer);
+}
+
+TEST(RecordForm, AFreshRecordIs1113KnownBytes) {
+  core::BufferBank bank;
+  core::InitBufferBank(bank);
+  auto bytes = Stored(bank[0]);
+  ASSERT_EQ(bytes.size(), 1113u);
+  std::vector<uint8_t> expected(1024, 0);
+  for (uint8_t b : {0xFA, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00}) expected.push_back(b);
+  expected.resize(1113, 0);
+  EXPECT_EQ(bytes, expected);
+}
+
+TEST(RecordForm, RoundTripAndALongerInput) {
+  const core::CardRecord sample = SampleRecord();
+  auto bytes = Stored(sample);
+  EXPECT_EQ(bytes[1024], 0x09);  // 777
+  EXPECT_EQ(bytes[1025], 0x03);
+  EXPECT_EQ(bytes[1026], 0xFD);  // -3
+  EXPECT_EQ(bytes[1027], 0xFF);
+  EXPECT_EQ(bytes[1032], 11);
+  core::CardRecord loaded;
+  EXPECT_FALSE(storage::DecodeRecord(bytes, loaded));
+  EXPECT_TRUE(SameRecord(loaded, sample));
+
+  bytes.insert(bytes.end(), 500, 0xEE);
+  core::CardRecord longer;
+  EXPECT_FALSE(storage::DecodeRecord(bytes, longer));
+  EXPECT_TRUE(SameRecord(longer, sample));
+}
+
+TEST(RecordForm, OutOfRangeFieldsAndShortInputsAreRefusedNamingTheField) {
+  struct Case {
+    size_t offset;
+    std::vector<uint8_t> value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1024, {0xFF, 0xFF}, "Datei abgelehnt: bitCount -1 nicht in 0..1024"},
+      {1024, {0x01, 0x04}, "Datei abgelehnt: bitCount 1025 nicht in 0..1024"},
+      {1030, {0x03, 0x00}, "Datei abgelehnt: bitsPerChar 3 nicht in 4..9"},
+      {1030, {0x0A, 0x00}, "Datei abgelehnt: bitsPerChar 10 nicht in 4..9"},
+      {1032, {81}, "Datei abgelehnt: Kommentarlänge 81 nicht in 0..80"},
+  };
+  const core::CardRecord sample = SampleRecord();
+  for (const Case& c : cases) {
+    auto bytes = Stored(core::CardRecord{});
+    std::copy(c.value.begin(), c.value.end(), bytes.begin() + static_cast<long>(c.offset));
+    core::CardRecord target = sample;
+    auto refused = storage::DecodeRecord(bytes, target);
+    ASSERT_TRUE(refused) << c.message;
+    EXPECT_EQ(*refused, kit::Cp437FromUtf8(c.message));
+    EXPECT_TRUE(SameRecord(target, sample));
+  }
+  // The limits themselves are fine.
+  core::CardRecord edge;
+  edge.bitCount = 1024;
+  edge.bitsPerChar = 9;
+  edge.comment = std::string(80, 'k');
+  core::CardRecord target;
+  EXPECT_FALSE(storage::DecodeRecord(Stored(edge), target));
+  EXPECT_TRUE(SameRecord(target, edge));
+
+  auto bytes = Stored(sample);
+  bytes.pop_back();
+  core::CardRecord untouched = sample;
+  EXPECT_TRUE(storage::DecodeRecord(bytes, untouched));
+  EXPECT_TRUE(SameRecord(untouched, sample));
+}
+
+TEST(SaveAndLoad, SaveThenLoadIntoAnotherBufferAndTheNameCarriesOver) {
+  AnalyzerRig rig;
+  core::StartUp(rig.analyzer);
+  rig.analyzer.bank[0] = SampleRecord();
+  rig.terminal.Type("s\r");  // "CARD.DAT" as offered
+  Drive(rig);
+  EXPECT_EQ(FileBytes("CARD.DAT"), Stored(SampleRecord()));
+  EXPECT_EQ(rig.analyzer.recordFileName, "CARD.DAT");
+
+  rig.terminal.Type("1l\r");  // buffer 1; the picker starts on the only file
+  Drive(rig);
+  EXPECT_EQ(rig.analyzer.currentBuffer, 1);
+  EXPECT_TRUE(SameRecord(rig.analyzer.bank[1], SampleRecord()));
+  const std::string path = (rig.dir.path() / "CARD.DAT").string();
+  EXPECT_EQ(rig.analyzer.recordFileName, path);
+
+  rig.terminal.Type("s\x1b");  // the save editor offers the loaded file's path
+  Drive(rig);
+  EXPECT_EQ(rig.screen.RowText(2).substr(1, 17 + path.size()), "Datei schreiben: " + path);
+  EXPECT_EQ(rig.analyzer.recordFileName, path);
+}
+
+TEST(SaveAndLoad, ALoadedPathTooLongForTheFieldIsOfferedFromTheCurrentDirectory) {
+  AnalyzerRig rig;
+  core::StartUp(rig.analyzer);
+  const fs::path sub = rig.dir.path() / "long-directory-name-number-one";
+  fs::create_directory(sub);
+  WriteBytes(sub / "CARD.DAT", Stored(SampleRecord()));
+  ASSERT_GT((sub / "CARD.DAT").string().size(), 60u);
+  rig.terminal.Type("l");
+  rig.terminal.Extended(key::kHome);  // "../", then the directory
+  rig.terminal.Extended(key::kDown);
+  rig.terminal.Type("\r\r");            // into it, and its file
+  rig.terminal.Type("s\r");
+  Drive(rig);
+  EXPECT_TRUE(SameRecord(rig.analyzer.current(), SampleRecord()));
+  // Cut to 60 characters the absolute path would name another file.
+  EXPECT_EQ(rig.analyzer.recordFileName, "long-directory-name-number-one/CARD.DAT");
+  EXPECT_EQ(std::distance(fs::directory_iterator(sub), fs::directory_iterator()), 1);
+}
+
+TEST(SaveAndLoad, TypedNamesKeepTheirCaseAndAnEmptyNameWritesNothing) {
+  AnalyzerRig rig;
+  core::StartUp(rig.analyzer);
+  rig.terminal.Type("smein.dat\r");
+  Drive(rig);
+  EXPECT_TRUE(fs::exists("mein.dat"));
+  EXPECT_FALSE(fs::exists("MEIN.DAT"));
+
+  rig.terminal.Type("s");
+  rig.terminal.Key(key::kCtrlY);
+  rig.terminal.Type("\r");
+  Drive(rig);
+  EXPECT_EQ(rig.analyzer.recordFileName, "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(rig.dir.path()), fs::directory_iterator()), 2);  // VORNIK.INI, mein.dat
+}
+
+TEST(SaveAndLoad, EscInThePickerEmptiesTheNameAndKeepsTheRecord) {
+  AnalyzerRig rig;
+  core::StartUp(rig.analyzer);
+  WriteBytes("CARD.DAT", Stored(SampleRecord()));
+  rig.terminal.Type("l\x1b");
+  Drive(rig);
+  EXPECT_EQ(rig.analyzer.recordFileName, "");
+  EXPECT_EQ(rig.analyzer.current().bitCount, 250);
+}
+
+TEST(SaveAndLoad, ShortAndOutOfRangeFilesAreReportedAndTheRecordStays) {
+  struct Case {
+    std::vector<uint8_t> content;
+    const char* message;
+  };
+  auto wide = Stored(core::CardRecord{});
+  wide[1024] = 0xD0;  // 2000
+  wide[1025] = 0x07;
+  const Case cases[] = {
+      {std::vector<uint8_t>(100, 1), "Datei zu kurz: kein Karten-Datensatz (1113 Bytes)"},
+      {{}, "Datei zu kurz: kein Karten-Datensatz (1113 Bytes)"},
+      {wide, "Datei abgelehnt: bitCount 2000 nicht in 0..1024"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    AnalyzerRig rig;
+    core::StartUp(rig.analyzer);
+    rig.analyzer.bank[0] = SampleRecord();
+    WriteBytes("BAD.DAT", c.content);
+    rig.terminal.Type("l\rx");  // the key after the message acknowledges it
+    core::MainLoopPass(rig.analyzer);
+    EXPECT_EQ(Prompt(rig, c.message), kit::Cp437FromUtf8(c.message));
+    EXPECT_EQ(rig.analyzer.lastKey, 'x');
+    EXPECT_TRUE(SameRecord(rig.analyzer.bank[0], SampleRecord()));
+    EXPECT_TRUE(rig.terminal.ScriptEmpty());
+  }
+}
+
+TEST(SaveAndLoad, ASaveThatCannotBeWrittenIsReportedAndTheProgramGoesOn) {
+  AnalyzerRig rig;
+  core::StartUp(rig.analyzer);
+  std::ofstream("plain") << "a regular file, no directory";
+  rig.terminal.Type("s");
+  rig.terminal.Key(key::kCtrlY);
+  rig.terminal.Type("plain/card.dat\rq");
+  core::MainLoopPass(rig.analyzer);
+  EXPECT_EQ(Prompt(rig, "Datei nicht geschrieben: Pfad nicht gefunden"), "Datei nicht geschrieben: Pfad nicht gefunden");
+  EXPECT_EQ(rig.analyzer.lastKey, 'q');  // acknowledged with "q": the loop ends after this pass
+
+  rig.terminal.Type("s");
+  rig.terminal.Key(key::kCtrlY);
+  rig.terminal.Type("missing/card.dat\rx");
+  core::MainLoopPass(rig.analyzer);
+  EXPECT_EQ(Prompt(rig, "Datei nicht geschrieben: Datei nicht gefunden"), "Datei nicht geschrieben: Datei nicht gefunden");
+}
+
+// A file-size limit makes every write past 100 bytes fail, for root too.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previousHandler_;
+};
+
+TEST(SaveAndLoad, AFailedSaveLeavesTheExistingFileIntact) {
+  AnalyzerRig rig;
+  core::StartUp(rig.analyzer);
+  const std::vector<uint8_t> old(1113, 0xAA);
+  WriteBytes("CARD.DAT", old);
+  rig.terminal.Type("s\rx");
+  {
+    FileSizeLimit limit(100);
+    core::MainLoopPass(rig.analyzer);
+  }
+  EXPECT_EQ(FileBytes("CARD.DAT"), old);
+  const char* message = "Datei nicht geschrieben: Schreibfehler, Datenträger voll?";
+  EXPECT_EQ(Prompt(rig, message), kit::Cp437FromUtf8(message));
+  EXPECT_EQ(std::distance(fs::directory_iterator(rig.dir.path()), fs::directory_iterator()), 2);  // no leftovers
+}
+
+}  // namespace
