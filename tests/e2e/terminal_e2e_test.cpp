@@ -126,7 +126,9 @@ TEST_F(TerminalEndToEnd, CtrlCEndsWithCode255AndShowsTheCaret) {
 }
 
 // The status line ends with the code of the last pass: the scan code of a
-// function or cursor key, the CP437 code of a typed character.
+// function or cursor key, the CP437 code of a typed character. Only keys whose
+// codes start no dialog or editor: Ctrl-Left, Ctrl-Right and Ctrl-Home have the
+// codes of "s", "t" and "w" (the pipe tests cover them).
 class TerminalKeys : public TerminalEndToEnd, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(TerminalKeys, ArriveAsDosCodes) {
@@ -136,11 +138,10 @@ TEST_P(TerminalKeys, ArriveAsDosCodes) {
     int code;
   };
   const Case cases[] = {
-      {{"F1"}, 59},     {{"F10"}, 68},    {{"Home"}, 71},   {{"Up"}, 72},     {{"Left"}, 75},
-      {{"Right"}, 77},  {{"End"}, 79},    {{"Down"}, 80},   {{"IC"}, 82},     {{"DC"}, 83},
-      {{"C-Left"}, 115}, {{"C-Right"}, 116}, {{"C-End"}, 117}, {{"C-Home"}, 119},
-      {{"BSpace"}, 8},  {{"Escape"}, 27}, {{"C-t"}, 20},    {{"-l", "ä"}, 132}, {{"-l", "ß"}, 225},
-      {{"x"}, 120},
+      {{"F6"}, 64},     {{"F8"}, 66},     {{"F9"}, 67},       {{"F10"}, 68},    {{"Home"}, 71},
+      {{"Up"}, 72},     {{"Left"}, 75},   {{"Right"}, 77},    {{"End"}, 79},    {{"Down"}, 80},
+      {{"IC"}, 82},     {{"DC"}, 83},     {{"C-End"}, 117},   {{"BSpace"}, 8},  {{"Escape"}, 27},
+      {{"C-t"}, 20},    {{"-l", "ä"}, 132}, {{"-l", "ß"}, 225}, {{"y"}, 121},
   };
   for (const Case& c : cases) {
     tmux.SendKeys(c.keys);

@@ -138,6 +138,15 @@ TEST_F(CursesTerminalOnPipes, TypedBytesBecomeDosKeyCodes) {
   for (const Case& c : cases) EXPECT_EQ(KeysFor(c.bytes), c.keys) << testing::PrintToString(c.bytes);
 }
 
+TEST_F(CursesTerminalOnPipes, CtrlCursorKeysAreKnownAlsoWhereTheTerminfoEntryLacksThem) {
+  Open(80, 25, "C.UTF-8", "screen");  // its entry names no Ctrl-cursor keys
+  EXPECT_EQ(KeysFor("\033[1;5D\033[1;5C\033[1;5H\033[1;5F"),
+            (std::vector<int>{key::Extended(key::kCtrlLeft), key::Extended(key::kCtrlRight),
+                              key::Extended(key::kCtrlHome), key::Extended(key::kCtrlEnd)}));
+  EXPECT_EQ(KeysFor("\033Oc\033[7^"),
+            (std::vector<int>{key::Extended(key::kCtrlRight), key::Extended(key::kCtrlHome)}));
+}
+
 TEST_F(CursesTerminalOnPipes, CharacterMissingFromTheCodePageIsDroppedWithABeep) {
   Open();
   EXPECT_EQ(KeysFor("\xe2\x82\xac" "b"), std::vector<int>{'b'});  // the euro sign
