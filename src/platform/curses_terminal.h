@@ -4,13 +4,9 @@
 // DOS attributes as terminal colours, terminal keys as DOS key codes, typed
 // UTF-8 as CP437, and the mouse.
 
-#include <termios.h>
-
 #include <array>
 #include <cstdio>
 #include <deque>
-#include <optional>
-#include <string>
 #include <unordered_map>
 
 #include "kit/terminal.h"
@@ -29,6 +25,8 @@ class CursesTerminal : public kit::Terminal {
   // On the given streams with the given terminal type (nullptr: $TERM), for
   // example a pipe. Throws std::runtime_error when the type is unknown.
   CursesTerminal(kit::TextScreen& screen, FILE* out, FILE* in, const char* terminalType);
+  // Only one at a time: it also prepares the restore that the signal
+  // handlers of signal_restore.h carry out.
   // Gives the terminal back as it was.
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
