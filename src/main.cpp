@@ -14,7 +14,7 @@
 #include "kit/program_exit.h"
 #include "kit/text_screen.h"
 #include "platform/curses_terminal.h"
-#include "platform/null_port.h"
+#include "platform/port_router.h"
 #include "platform/signal_restore.h"
 
 namespace {
@@ -24,7 +24,7 @@ int RunAnalyzer() {
   kit::TextScreen screen;
   platform::CursesTerminal terminal(screen);
   kit::Console console(screen, terminal);
-  platform::NullPort port;
+  platform::PortRouter port;  // real parallel ports where the kernel has them, else the simulated slot
   core::Analyzer analyzer(console, port);
   int code = core::AnalyzerMain(analyzer);
   terminal.Present();  // the cleared screen stays on terminals without an alternate screen

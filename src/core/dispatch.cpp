@@ -8,8 +8,11 @@
 #include "edit/bit_editor.h"
 #include "edit/char_editors.h"
 #include "edit/comment_editor.h"
+#include "hardware/capture_intervals.h"
 #include "hardware/density_dialog.h"
 #include "hardware/port_dialog.h"
+#include "hardware/read_card.h"
+#include "hardware/write_card.h"
 #include "kit/keys.h"
 #include "screen/help_screen.h"
 #include "screen/main_screen.h"
@@ -30,6 +33,18 @@ void SelectBuffer(Analyzer& a, int index) {
 void DispatchCommand(Analyzer& a) {
   const uint8_t code = a.dispatchKey;
   switch (code) {
+    case key::kEnter:
+    case 'r':
+      ClearBoth(a);
+      hardware::ReadCard(a);
+      break;
+    case key::kF2:
+    case 'w':
+      hardware::WriteCard(a);
+      break;
+    case 't':
+      hardware::CaptureIntervals(a);
+      break;
     case '0': case '1': case '2': case '3': case '4':
     case '5': case '6': case '7': case '8': case '9':
       SelectBuffer(a, code - '0');

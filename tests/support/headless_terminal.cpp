@@ -18,7 +18,16 @@ void HeadlessTerminal::MouseReadings(std::vector<kit::MouseReading> readings) {
   events_.push_back({false, 0, std::move(readings)});
 }
 
-bool HeadlessTerminal::KeyAvailable() { return !events_.empty() && events_.front().isKey; }
+bool HeadlessTerminal::KeyAvailable() {
+  if (events_.empty()) {
+    // A loop that only a key can end (a card read polls without waiting)
+    // would otherwise spin for ever.
+    if (++emptyPolls_ > kMaxEmptyPolls) throw ScriptExhausted();
+    return false;
+  }
+  emptyPolls_ = 0;
+  return events_.front().isKey;
+}
 
 int HeadlessTerminal::TakeKey() {
   if (!KeyAvailable()) throw std::logic_error("TakeKey without a waiting key");

@@ -51,8 +51,10 @@ class HeadlessTerminal : public kit::Terminal {
     int key;
     std::vector<kit::MouseReading> readings;
   };
+  static constexpr long kMaxEmptyPolls = 10'000'000;
   std::deque<Event> events_;
   kit::MouseReading last_;
+  long emptyPolls_ = 0;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,122 @@
+// How fast the card-read loop samples: passes per second of CaptureBits (with
+// its echo and its key test after every pass) against a loop of bare status
+// reads on the same simulated port. The echo and the key test should cost
+// less than 20 % of the sampling rate; "capture/bare" reports the ratio.
+// A simulated read costs a few nanoseconds, so the ratio is also taken on
+// the slot behind one system call per read, as a ppdev read (an ioctl) has.
+
+#include <benchmark/benchmark.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+
+#include "core/analyzer.h"
+#include "hardware/read_card.h"
+#include "kit/console.h"
+#include "kit/terminal.h"
+#include "platform/simulated_card_slot.h"
+
+namespace {
+
+constexpr int64_t kPasses = 200'000;
+
+// A key arrives after a fixed number of key tests, so CaptureBits runs a
+// known number of passes.
+class CountdownTerminal : public kit::Terminal {
+ public:
+  void Arm(int64_t tests) { left_ = tests; }
+  bool KeyAvailable() override { return --left_ < 0; }
+  int TakeKey() override { return ' '; }
+  void FlushKeys() override { left_ = INT64_MAX; }
+  void Idle() override {}
+  int MouseButtons() override { return 0; }
+  kit::MouseReading ReadMouse() override { return {}; }
+  void Beep() override {}
+  void Present() override {}
+
+ private:
+  int64_t left_ = INT64_MAX;
+};
+
+// The slot with the cost of a real port's read: one system call.
+class SyscallCostPort : public hardware::ParallelPort {
+ public:
+  explicit SyscallCostPort(hardware::ParallelPort& inner) : inner_(inner) {}
+  uint8_t ReadStatus(uint16_t statusPort) override {
+    benchmark::DoNotOptimize(::syscall(SYS_getppid));
+    return inner_.ReadStatus(statusPort);
+  }
+  void WriteData(uint16_t dataPort, uint8_t value) override { inner_.WriteData(dataPort, value); }
+  std::string Describe(uint16_t dataPort) const override { return inner_.Describe(dataPort); }
+
+ private:
+  hardware::ParallelPort& inner_;
+};
+
+struct Bench {
+  platform::SimulatedCardSlot slot;
+  SyscallCostPort syscallPort{slot};
+  kit::TextScreen screen;
+  CountdownTerminal terminal;
+  kit::Console console{screen, terminal};
+  core::Analyzer analyzer;
+
+  explicit Bench(bool syscallCost = false)
+      : analyzer(console, syscallCost ? syscallPort : static_cast<hardware::ParallelPort&>(slot)) {
+    slot.Claim(0x378, 0x379);
+  }
+
+  // Seconds for kPasses passes of the capture loop.
+  double Capture() {
+    terminal.Arm(kPasses - 1);
+    const auto start = std::chrono::steady_clock::now();
+    hardware::CaptureBits(analyzer);
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(end - start).count();
+  }
+  // Seconds for kPasses bare status reads.
+  double Bare() {
+    // Through the port interface, as the capture reads it.
+    hardware::ParallelPort& port = analyzer.port;
+    uint8_t sink = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int64_t i = 0; i < kPasses; ++i) sink ^= port.ReadStatus(0x379);
+    benchmark::DoNotOptimize(sink);
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(end - start).count();
+  }
+};
+
+void BM_CaptureLoop(benchmark::State& state) {
+  Bench b;
+  for (auto _ : state) state.SetIterationTime(b.Capture());
+  state.counters["passes/s"] =
+      benchmark::Counter(static_cast<double>(kPasses) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CaptureLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_BareStatusReads(benchmark::State& state) {
+  Bench b;
+  for (auto _ : state) state.SetIterationTime(b.Bare());
+  state.counters["passes/s"] =
+      benchmark::Counter(static_cast<double>(kPasses) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BareStatusReads)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Both loops in turn on one port, so that a loaded machine slows both alike.
+void BM_SamplingRatio(benchmark::State& state) {
+  Bench b(state.range(0) != 0);
+  double capture = 0, bare = 0;
+  for (auto _ : state) {
+    capture += b.Capture();
+    bare += b.Bare();
+  }
+  // Rates: passes per second; the ratio is capture rate over bare rate.
+  state.counters["capture/bare"] = bare / capture;
+  state.counters["echo+key share"] = 1 - bare / capture;
+}
+BENCHMARK(BM_SamplingRatio)->ArgName("syscall")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace

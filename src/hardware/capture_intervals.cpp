@@ -1,0 +1,83 @@
+#include "hardware/capture_intervals.h"
+
+#include <cmath>
+#include <string>
+
+#include "hardware/port_session.h"
+#include "kit/cp437.h"
+#include "screen/main_screen.h"
+
+namespace hardware {
+namespace {
+
+constexpr uint8_t kFluxBit = 0x10;
+
+}  // namespace
+
+WaitEnd MeasureIntervals(core::Analyzer& a, Intervals& intervals, int& intervalCount) {
+  ParallelPort& port = a.port;
+  const uint16_t statusPort = a.activeStatusPort;
+  TimedSection section(port);
+  intervalCount = 0;
+  const uint8_t firstLevel = port.ReadStatus(statusPort) & kFluxBit;
+  const WaitEnd waited = PollUntil(a, [&] { return (port.ReadStatus(statusPort) & kFluxBit) != firstLevel; });
+  if (waited != WaitEnd::kDone) return waited;
+  int16_t count = 0;
+  do {
+    count = 0;
+    const uint8_t reference = port.ReadStatus(statusPort) & kFluxBit;
+    uint8_t level = reference;
+    while (level == reference && count < kIntervalTimeout) {
+      ++count;
+      level = port.ReadStatus(statusPort) & kFluxBit;
+    }
+    intervals[intervalCount++] = count;
+  } while (intervalCount < kMaxIntervals && count < kIntervalTimeout);
+  return WaitEnd::kDone;
+}
+
+void CaptureIntervals(core::Analyzer& a) {
+  a.screen.textAttr = screen::kWhiteOnBlue;
+  Intervals intervals{};
+  int intervalCount = 0;
+  WaitEnd waited;
+  {
+    PortSession session(a);
+    if (!session.claimed()) return;
+    waited = MeasureIntervals(a, intervals, intervalCount);
+  }
+  if (waited == WaitEnd::kEscaped) {
+    screen::ShowPrompt(a, kit::Cp437FromUtf8("Flussmessung abgebrochen..."), true);
+    return;
+  }
+  if (waited == WaitEnd::kTimedOut) {
+    screen::ShowPrompt(
+        a,
+        kit::Cp437FromUtf8("Kein Flusswechsel in " + std::to_string(kWaitLimit.count()) + " s: Messung abgebrochen..."),
+        true);
+    return;
+  }
+  if (intervalCount < kMinIntervals) {
+    screen::ShowPrompt(
+        a, kit::Cp437FromUtf8("Zu wenige Flusswechsel (" + std::to_string(intervalCount) + ") für eine Auswertung..."),
+        true);
+    return;
+  }
+  screen::SelectBitFieldWindow(a);
+  a.screen.ClearWindow();
+  ClassifyIntervals(intervals, intervalCount, a.current());
+}
+
+void ClassifyIntervals(const Intervals& intervals, int intervalCount, core::CardRecord& record) {
+  double sum = 0;
+  for (int j = 10; j <= intervalCount - 10; ++j) sum += intervals[j];
+  const double meanInterval = sum / intervalCount;
+  const double shortThreshold = meanInterval / 3;
+  for (int j = 0; j <= intervalCount; ++j) {
+    const double r = std::round(intervals[j] / shortThreshold);
+    record.bits[j] = r < 2 ? 1 : 0;
+  }
+  record.bitCount = static_cast<int16_t>(intervalCount);
+}
+
+}  // namespace hardware
