@@ -47,5 +47,8 @@ int main() {
   } catch (const std::exception& error) {
     std::fprintf(stderr, "magstripe: %s\n", error.what());
     return 1;
+  } catch (...) {
+    std::fputs("magstripe: unbekannter Fehler\n", stderr);
+    return 1;
   }
 }

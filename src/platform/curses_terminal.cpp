@@ -1,6 +1,7 @@
 #include "platform/curses_terminal.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -29,6 +30,8 @@ constexpr long kPresentEveryMs = 20;
 // How long Idle waits for input, and a release wait for the mouse.
 constexpr int kIdleWaitMs = 50;
 constexpr int kButtonHeldWaitMs = 5;
+// Idle wake-ups in a row without a byte to read before the input counts as ended.
+constexpr int kSilentWakeupsAtEnd = 20;
 // Esc must answer at once; ncurses waits a whole second for the rest of an
 // escape sequence unless told otherwise.
 constexpr int kEscDelayMs = 25;
@@ -47,7 +50,7 @@ long NowMs() {
 CursesTerminal::CursesTerminal(kit::TextScreen& screen) : CursesTerminal(screen, stdout, stdin, nullptr) {}
 
 CursesTerminal::CursesTerminal(kit::TextScreen& screen, FILE* out, FILE* in, const char* terminalType)
-    : screen_(screen) {
+    : screen_(screen), inputFd_(fileno(in)) {
   termios originalModes{};
   bool haveModes = ::tcgetattr(fileno(in), &originalModes) == 0;
   terminal_ = newterm(terminalType, out, in);
@@ -141,7 +144,14 @@ void CursesTerminal::FlushKeys() {
 
 void CursesTerminal::Idle() {
   Present();
-  if (!KeyReady()) Pump(kIdleWaitMs);
+  if (KeyReady()) return;
+  pollfd input{inputFd_, POLLIN, 0};
+  bool woken = ::poll(&input, 1, kIdleWaitMs) > 0;
+  int handled = Pump(0);
+  // Every byte a terminal sends becomes something; waking again and again to
+  // nothing means the input is at its end (closed, or not a terminal at all).
+  silentWakeups_ = woken && handled == 0 ? silentWakeups_ + 1 : 0;
+  if (silentWakeups_ >= kSilentWakeupsAtEnd) throw std::runtime_error("die Eingabe ist zu Ende");
 }
 
 void CursesTerminal::PollWhenDue() {
@@ -151,14 +161,16 @@ void CursesTerminal::PollWhenDue() {
   if (now - lastPresentMs_ >= kPresentEveryMs) Present();
 }
 
-void CursesTerminal::Pump(int waitMs) {
+int CursesTerminal::Pump(int waitMs) {
   lastPollMs_ = NowMs();
   wtimeout(stdscr, waitMs);
-  for (int ch; (ch = wgetch(stdscr)) != ERR;) {
+  int handled = 0;
+  for (int ch; (ch = wgetch(stdscr)) != ERR; ++handled) {
     Handle(ch);
     wtimeout(stdscr, 0);
   }
   wtimeout(stdscr, 0);
+  return handled;
 }
 
 void CursesTerminal::Handle(int ch) {
@@ -198,18 +210,23 @@ void CursesTerminal::QueueKey(int dosKey) {
 }
 
 void CursesTerminal::HandleMouse() {
-  MEVENT event;
-  if (getmouse(&event) != OK || tooSmall_) return;
-  const kit::MouseReading& latest = mouseEvents_.empty() ? mouse_ : mouseEvents_.back();
-  kit::MouseReading next = ApplyMouseEvent(latest, event.x, event.y, event.bstate);
-  // A move with the same buttons only updates the position; a change of the
-  // buttons is kept as a reading of its own, so a quick click is not lost.
-  if (next.buttons != latest.buttons)
-    mouseEvents_.push_back(next);
-  else if (mouseEvents_.empty())
-    mouse_ = next;
-  else
-    mouseEvents_.back() = next;
+  // One KEY_MOUSE may stand for several events read in one go (a quick
+  // click); getmouse hands them out newest first.
+  std::vector<MEVENT> events;
+  for (MEVENT event; getmouse(&event) == OK;) events.push_back(event);
+  if (tooSmall_) return;
+  for (auto event = events.rbegin(); event != events.rend(); ++event) {
+    const kit::MouseReading& latest = mouseEvents_.empty() ? mouse_ : mouseEvents_.back();
+    kit::MouseReading next = ApplyMouseEvent(latest, event->x, event->y, event->bstate);
+    // A move with the same buttons only updates the position; a change of the
+    // buttons is kept as a reading of its own, so no click is lost.
+    if (next.buttons != latest.buttons)
+      mouseEvents_.push_back(next);
+    else if (mouseEvents_.empty())
+      mouse_ = next;
+    else
+      mouseEvents_.back() = next;
+  }
 }
 
 int CursesTerminal::MouseButtons() {

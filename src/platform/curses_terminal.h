@@ -4,13 +4,9 @@
 // DOS attributes as terminal colours, terminal keys as DOS key codes, typed
 // UTF-8 as CP437, and the mouse.
 
-#include <termios.h>
-
 #include <array>
 #include <cstdio>
 #include <deque>
-#include <optional>
-#include <string>
 #include <unordered_map>
 
 #include "kit/terminal.h"
@@ -29,6 +25,8 @@ class CursesTerminal : public kit::Terminal {
   // On the given streams with the given terminal type (nullptr: $TERM), for
   // example a pipe. Throws std::runtime_error when the type is unknown.
   CursesTerminal(kit::TextScreen& screen, FILE* out, FILE* in, const char* terminalType);
+  // Only one at a time: it also prepares the restore that the signal
+  // handlers of signal_restore.h carry out.
   // Gives the terminal back as it was.
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
@@ -37,6 +35,8 @@ class CursesTerminal : public kit::Terminal {
   bool KeyAvailable() override;
   int TakeKey() override;
   void FlushKeys() override;
+  // Presents, then waits up to 50 ms for input. Throws std::runtime_error
+  // when the input has come to its end.
   void Idle() override;
   int MouseButtons() override;
   kit::MouseReading ReadMouse() override;
@@ -50,8 +50,9 @@ class CursesTerminal : public kit::Terminal {
   void SetUpColours();
   void SetUpCtrlCursorKeys();
 
-  // Reads what the terminal has sent, waiting up to waitMs for the first byte.
-  void Pump(int waitMs);
+  // Reads what the terminal has sent, waiting up to waitMs for the first
+  // byte; returns how many keys and events it read.
+  int Pump(int waitMs);
   // Pump and present when their intervals are due; cheap otherwise.
   void PollWhenDue();
   void Handle(int cursesKey);
@@ -67,6 +68,8 @@ class CursesTerminal : public kit::Terminal {
 
   kit::TextScreen& screen_;
   struct screen* terminal_ = nullptr;
+  int inputFd_;
+  int silentWakeups_ = 0;
   bool utf8_ = false;
   ColourDepth depth_ = ColourDepth::kMonochrome;
   // Colour pairs by foreground * 8 + background, allocated on first use;

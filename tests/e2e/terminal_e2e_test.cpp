@@ -125,6 +125,34 @@ TEST_F(TerminalEndToEnd, CtrlCEndsWithCode255AndShowsTheCaret) {
   EXPECT_EQ(tmux.Format(kRestoredFlags), kRestored);
 }
 
+// The status line ends with the code of the last pass: the scan code of a
+// function or cursor key, the CP437 code of a typed character. Only keys whose
+// codes start no dialog or editor: Ctrl-Left, Ctrl-Right and Ctrl-Home have the
+// codes of "s", "t" and "w" (the pipe tests cover them).
+class TerminalKeys : public TerminalEndToEnd, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TerminalKeys, ArriveAsDosCodes) {
+  StartAndWaitForScreen({.terminalType = GetParam()});
+  struct Case {
+    std::vector<std::string> keys;  // for send-keys
+    int code;
+  };
+  const Case cases[] = {
+      {{"F6"}, 64},     {{"F8"}, 66},     {{"F9"}, 67},       {{"F10"}, 68},    {{"Home"}, 71},
+      {{"Up"}, 72},     {{"Left"}, 75},   {{"Right"}, 77},    {{"End"}, 79},    {{"Down"}, 80},
+      {{"IC"}, 82},     {{"DC"}, 83},     {{"C-End"}, 117},   {{"BSpace"}, 8},  {{"Escape"}, 27},
+      {{"C-t"}, 20},    {{"-l", "ä"}, 132}, {{"-l", "ß"}, 225}, {{"y"}, 121},
+  };
+  for (const Case& c : cases) {
+    tmux.SendKeys(c.keys);
+    std::string expected = "BPI: 75   " + std::to_string(c.code) + "\n";  // the line's end
+    EXPECT_TRUE(tmux.WaitForText(expected)) << c.keys.back() << "\n" << Screen().Row(25);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutCtrlCursorKeysInTerminfo, TerminalKeys,
+                         ::testing::Values("tmux-256color", "screen"));
+
 struct SignalCase {
   int signalNumber;
   int exitCode;  // as the shell reports it

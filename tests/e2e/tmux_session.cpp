@@ -72,7 +72,7 @@ CommandResult TmuxSession::Tmux(std::vector<std::string> args) {
 
 void TmuxSession::Start(const PaneSetup& setup) {
   std::ofstream(dir_ / "tmux.conf") << "set -g status off\nset -g default-terminal " << setup.terminalType << "\n";
-  std::string command = "'" MAGSTRIPE_BINARY "'; echo \"exit=$?\"; exec sleep 600";
+  std::string command = "'" MAGSTRIPE_BINARY "'; echo \"exit=$?\"; exec sleep 60";
   CommandResult started = Tmux({"new-session", "-d", "-s", "e2e", "-x", std::to_string(setup.cols), "-y",
                                 std::to_string(setup.rows), "-c", dir_.string(), "-e", "LANG=" + setup.locale,
                                 "-e", "LC_ALL=" + setup.locale, "-e", "TERM=" + setup.terminalType, command});
