@@ -22,8 +22,8 @@ namespace {
 
 constexpr int64_t kPasses = 200'000;
 
-// A key arrives after a fixed number of key tests, so CaptureBits runs a
-// known number of passes.
+// A key arrives after a fixed number of looks at the keyboard, so CaptureBits
+// runs a known number of passes (it looks once every KeyPoller::kStride).
 class CountdownTerminal : public kit::Terminal {
  public:
   void Arm(int64_t tests) { left_ = tests; }
@@ -70,7 +70,7 @@ struct Bench {
 
   // Seconds for kPasses passes of the capture loop.
   double Capture() {
-    terminal.Arm(kPasses - 1);
+    terminal.Arm(kPasses / kit::KeyPoller::kStride - 1);
     const auto start = std::chrono::steady_clock::now();
     hardware::CaptureBits(analyzer);
     const auto end = std::chrono::steady_clock::now();
