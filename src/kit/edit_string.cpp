@@ -185,7 +185,9 @@ class LineEditor {
       if (Length() >= maxLength_) return;
       text_.insert(text_.begin() + pos_, static_cast<char>(ch));
     } else {
-      if (pos_ >= maxLength_) return;
+      // Positions count from 0: the cell behind the field's last character
+      // still takes one, so a 3-digit field can be given "1000" to refuse.
+      if (pos_ > maxLength_) return;
       if (pos_ < Length())
         text_[pos_] = static_cast<char>(ch);
       else

@@ -71,13 +71,13 @@ TEST(DensityDialog, OwnValueFrom1To999) {
   EXPECT_EQ(rig.analyzer.current().bitCount, 999);
   EXPECT_EQ(rig.terminal.beeps, 1);
 
-  // The three-character field takes no fourth digit, so 1000 never gets in.
+  // A fourth digit still gets into the three-character field: 1000 beeps.
   rig.terminal.Type("c");
   rig.terminal.Extended(key::kEnd);
   rig.terminal.Type("\r1000\r\x1b");
   Drive(rig);
-  EXPECT_NE(rig.analyzer.current().bitCount, 1000);
-  EXPECT_LE(rig.analyzer.current().bitCount, 999);
+  EXPECT_EQ(rig.analyzer.current().bitCount, 999);
+  EXPECT_EQ(rig.terminal.beeps, 2);
 }
 
 }  // namespace

@@ -95,9 +95,10 @@ const std::vector<EditCase> kCases = {
     {"cursor key first keeps", "ABCD", kComment, 68, {Ext{key::kLeft}, "z", kEnter}, "ABCzD", 4, false},
     {"home first keeps", "ABCD", kComment, 68, {Ext{key::kHome}, "z", kEnter}, "zABCD", 1, false},
     {"first char clears, then esc", "ABCD", kComment, 68, {"z", kEsc}, "ABCD", 1, true},
-    {"overwrite up to max", "ABC", kAtEnd, 5, {"defgh", kEnter}, "ABCde", 5, false},
-    {"overwrite at max replaces", "ABCDE", kOverwrite, 5, {Ext{key::kEnd}, Ext{key::kLeft}, "xy", kEnter},
-     "ABCDx", 5, false},
+    // Overwriting also takes the cell behind the last of maxLength positions.
+    {"overwrite up to max", "ABC", kAtEnd, 5, {"defgh", kEnter}, "ABCdef", 6, false},
+    {"overwrite at max replaces", "ABCDE", kOverwrite, 5, {Ext{key::kEnd}, Ext{key::kLeft}, "xyz", kEnter},
+     "ABCDxy", 6, false},
     {"insert up to max", "ABCD", kInsert, 5, {"xyz", kEnter}, "xABCD", 1, false},
     {"start cut to max", "ABCDEFG", kAtEnd, 4, {kEnter}, "ABCD", 4, false},
     {"esc gives the cut start", "ABCDEFG", kOverwrite, 4, {"x", kEsc}, "ABCD", 1, true},
@@ -143,7 +144,8 @@ const std::vector<EditCase> kCases = {
     {"blanks trimmed", "", kInsert, 10, {"  A B  ", kEnter}, "A B", 7, false},
     {"blanks trimmed when escaped", "  AB ", kOverwrite, 10, {kEsc}, "AB", 0, true},
     {"empty accepted", "ABC", kAtEnd, 10, {key::kCtrlY, kEnter}, "", 0, false},
-    {"max 0 takes nothing", "ABC", kOverwrite, 0, {"x", kEnter}, "", 0, false},
+    {"max 0 takes one in overwrite", "ABC", kOverwrite, 0, {"xy", kEnter}, "x", 1, false},
+    {"max 0 takes nothing in insert", "ABC", kInsert, 0, {"xy", kEnter}, "", 0, false},
 };
 
 class EditStringTable : public testing::TestWithParam<EditCase> {};
