@@ -1,7 +1,9 @@
 // How fast the card-read loop samples: passes per second of CaptureBits (with
-// its echo and its key test after every pass) against a loop of bare status
-// reads on the same simulated port. The echo and the key test should cost
-// less than 20 % of the sampling rate; "capture/bare" reports the ratio.
+// its echo and its key test) against a loop of bare status reads on the same
+// simulated port, and against the same capture loop without echo and key
+// test. The echo and the key test should cost less than 20 % of the sampling
+// rate: "capture/bare" reports the ratio to bare reads, "echo+key share" the
+// part of a capture pass that the echo and the key test take.
 // A simulated read costs a few nanoseconds, so the ratio is also taken on
 // the slot behind one system call per read, as a ppdev read (an ioctl) has.
 
@@ -76,6 +78,24 @@ struct Bench {
     const auto end = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(end - start).count();
   }
+  // Seconds for kPasses passes of the capture loop without echo and key test:
+  // the read, the edge test and the store.
+  double EdgeOnly() {
+    hardware::ParallelPort& port = analyzer.port;
+    uint8_t* const bits = analyzer.current().bits.data();
+    int count = 0;
+    bool previousClock = true;
+    const auto start = std::chrono::steady_clock::now();
+    for (int64_t i = 0; i < kPasses; ++i) {
+      const uint8_t status = port.ReadStatus(0x379);
+      const bool clock = (status & 0x40) != 0;
+      if (previousClock && !clock) bits[count++ % core::kCellCount] = (status & 0x80) ? 1 : 0;
+      previousClock = clock;
+    }
+    benchmark::DoNotOptimize(count);
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(end - start).count();
+  }
   // Seconds for kPasses bare status reads.
   double Bare() {
     // Through the port interface, as the capture reads it.
@@ -108,14 +128,15 @@ BENCHMARK(BM_BareStatusReads)->UseManualTime()->Unit(benchmark::kMillisecond);
 // Both loops in turn on one port, so that a loaded machine slows both alike.
 void BM_SamplingRatio(benchmark::State& state) {
   Bench b(state.range(0) != 0);
-  double capture = 0, bare = 0;
+  double capture = 0, bare = 0, edgeOnly = 0;
   for (auto _ : state) {
     capture += b.Capture();
     bare += b.Bare();
+    edgeOnly += b.EdgeOnly();
   }
   // Rates: passes per second; the ratio is capture rate over bare rate.
   state.counters["capture/bare"] = bare / capture;
-  state.counters["echo+key share"] = 1 - bare / capture;
+  state.counters["echo+key share"] = 1 - edgeOnly / capture;
 }
 BENCHMARK(BM_SamplingRatio)->ArgName("syscall")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
