@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "hardware/port_session.h"
+#include "hardware/port_claim.h"
 #include "kit/cp437.h"
 #include "screen/main_screen.h"
 
@@ -42,8 +42,8 @@ void CaptureIntervals(core::Analyzer& a) {
   int intervalCount = 0;
   WaitEnd waited;
   {
-    PortSession session(a);
-    if (!session.claimed()) return;
+    PortClaim claim(a);
+    if (!claim.claimed()) return;
     waited = MeasureIntervals(a, intervals, intervalCount);
   }
   if (waited == WaitEnd::kEscaped) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/analyzer.h"
-#include "hardware/port_session.h"
+#include "hardware/port_claim.h"
 
 namespace hardware {
 

@@ -1,7 +1,7 @@
 #include "hardware/read_card.h"
 
 #include "decode/sentinels.h"
-#include "hardware/port_session.h"
+#include "hardware/port_claim.h"
 #include "kit/cp437.h"
 #include "screen/main_screen.h"
 
@@ -15,8 +15,8 @@ constexpr uint8_t kDataBit = 0x80;
 
 void ReadCard(core::Analyzer& a) {
   {
-    PortSession session(a);
-    if (!session.claimed()) return;
+    PortClaim claim(a);
+    if (!claim.claimed()) return;
     core::ClearRecord(a.current());
     screen::ShowPrompt(a, kit::Cp437FromUtf8("Bitte Magnetkarte durchziehen und Taste drücken!"), false);
     screen::SelectBitFieldWindow(a);

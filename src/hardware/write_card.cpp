@@ -4,7 +4,7 @@
 #include <array>
 #include <limits>
 
-#include "hardware/port_session.h"
+#include "hardware/port_claim.h"
 #include "kit/cp437.h"
 #include "screen/main_screen.h"
 
@@ -163,8 +163,8 @@ void WriteCard(core::Analyzer& a) {
   }
   WriteResult result;
   {
-    PortSession session(a);
-    if (!session.claimed()) return;
+    PortClaim claim(a);
+    if (!claim.claimed()) return;
     screen::ShowPrompt(a, kit::Cp437FromUtf8("Karte gleichmäßig durchziehen. Warte auf Startimpuls..."), false);
     const core::CardRecord& r = a.current();
     std::array<uint8_t, core::kCellCount> cells = r.bits;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "hardware/port_session.h"
+#include "hardware/port_claim.h"
 #include "hardware/slot_rig.h"
 #include "kit/keys.h"
 

@@ -20,12 +20,12 @@ inline constexpr int kPollsPerCheck = 4096;
 // Claims the active port pair for the life of the object. When the claim
 // fails the reason is shown on the prompt line with a key wait, and claimed()
 // is false.
-class PortSession {
+class PortClaim {
  public:
-  explicit PortSession(core::Analyzer& a);
-  ~PortSession();
-  PortSession(const PortSession&) = delete;
-  PortSession& operator=(const PortSession&) = delete;
+  explicit PortClaim(core::Analyzer& a);
+  ~PortClaim();
+  PortClaim(const PortClaim&) = delete;
+  PortClaim& operator=(const PortClaim&) = delete;
 
   bool claimed() const { return claimed_; }
   // Gives the port back early (before a key wait, say).

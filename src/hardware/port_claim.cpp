@@ -1,4 +1,4 @@
-#include "hardware/port_session.h"
+#include "hardware/port_claim.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 
 namespace hardware {
 
-PortSession::PortSession(core::Analyzer& a) : a_(a) {
+PortClaim::PortClaim(core::Analyzer& a) : a_(a) {
   const std::string refusal = a.port.Claim(a.activeDataPort, a.activeStatusPort);
   if (refusal.empty()) {
     claimed_ = true;
@@ -16,9 +16,9 @@ PortSession::PortSession(core::Analyzer& a) : a_(a) {
   }
 }
 
-PortSession::~PortSession() { Release(); }
+PortClaim::~PortClaim() { Release(); }
 
-void PortSession::Release() {
+void PortClaim::Release() {
   if (claimed_) a_.port.Release();
   claimed_ = false;
 }
