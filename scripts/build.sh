@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/.
+# Installs what is missing, configures and builds into build/: the given
+# targets, or everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build
+cmake --build build ${1:+--target "$@"}

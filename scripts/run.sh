@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the analyzer in the current directory.
+# Installs what is missing, builds the program, and starts it in the current directory.
 set -euo pipefail
-here="$(pwd)"
-bash "$(dirname "$0")/build.sh"
-cd "$here"
-exec "$(dirname "$0")/../build/magstripe"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/build.sh" magstripe
+exec "$root/build/magstripe"
