@@ -5,8 +5,8 @@
 namespace decode {
 namespace {
 
-constexpr uint8_t kHeading = 0x1D;
-constexpr uint8_t kNormal = 0x1F;
+constexpr uint8_t kHeading = screen::kMagentaOnBlue;
+constexpr uint8_t kNormal = screen::kWhiteOnBlue;
 constexpr uint8_t kParityError = 0x2F;
 constexpr uint8_t kOddCode = 0x1A;
 

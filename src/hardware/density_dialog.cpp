@@ -54,7 +54,7 @@ void DensityDialog(core::Analyzer& a) {
   }
   screen::ShowPrompt(a, "Anzahl Bits:", false);
   const kit::EditFlags flags{.forceUpperCase = true, .cursorAtEnd = false, .insertMode = false, .clearOnFirstChar = true};
-  kit::EditInteger(a.console, "", 2, 15, 3, screen::kWhiteOnBlue, 0x3F, 1, 999, flags, a.current().bitCount);
+  kit::EditInteger(a.console, "", 2, 15, 3, screen::kWhiteOnBlue, screen::kEditFieldAttr, 1, 999, flags, a.current().bitCount);
 }
 
 }  // namespace hardware

@@ -11,9 +11,6 @@
 namespace hardware {
 namespace {
 
-constexpr uint8_t kFieldAttr = 0x3F;
-constexpr uint8_t kControlAttr = 0x6F;
-
 // Field columns on the prompt line (screen row 2), behind their labels.
 constexpr int kPromptRow = 2;
 constexpr int kFactorCol = 17;
@@ -71,17 +68,17 @@ void TimingDialog(core::Analyzer& a) {
   const kit::EditFlags flags{.forceUpperCase = true, .cursorAtEnd = false, .insertMode = false, .clearOnFirstChar = true};
   storage::Settings& settings = a.settings;
 
-  kit::EditInteger(a.console, "", kPromptRow, kFactorCol, kNumberLength, screen::kWhiteOnBlue, kFieldAttr, 1, 99,
-                   flags, settings.timingFactor);
+  kit::EditInteger(a.console, "", kPromptRow, kFactorCol, kNumberLength, screen::kWhiteOnBlue,
+                   screen::kEditFieldAttr, 1, 99, flags, settings.timingFactor);
   ShowNumber(s, kFactorCol, settings.timingFactor);
 
-  kit::EditInteger(a.console, "", kPromptRow, kCorrectionCol, kNumberLength, screen::kWhiteOnBlue, kFieldAttr, -99,
-                   99, flags, settings.timingCorrection);
+  kit::EditInteger(a.console, "", kPromptRow, kCorrectionCol, kNumberLength, screen::kWhiteOnBlue,
+                   screen::kEditFieldAttr, -99, 99, flags, settings.timingCorrection);
   ShowNumber(s, kCorrectionCol, settings.timingCorrection);
 
   std::string comment = settings.settingsComment;
-  if (!kit::EditString(a.console, "", kPromptRow, kCommentCol, kCommentLength, screen::kWhiteOnBlue, kFieldAttr,
-                       kControlAttr, flags, comment))
+  if (!kit::EditString(a.console, "", kPromptRow, kCommentCol, kCommentLength, screen::kWhiteOnBlue,
+                       screen::kEditFieldAttr, screen::kEditControlAttr, flags, comment))
     settings.settingsComment = comment;
 }
 

@@ -17,6 +17,10 @@ inline constexpr uint8_t kMagentaOnBlue = 0x1D;
 inline constexpr uint8_t kWhiteOnCyan = 0x3F;
 inline constexpr uint8_t kBlueOnGrey = 0x71;
 
+// A field edited on the prompt or comment line, and control characters in it.
+inline constexpr uint8_t kEditFieldAttr = kWhiteOnCyan;
+inline constexpr uint8_t kEditControlAttr = 0x6F;  // white on brown
+
 inline constexpr int kBitFieldFirstRow = 5;
 inline constexpr int kBitFieldRows = 12;
 inline constexpr int kKeyBarRow = 17;

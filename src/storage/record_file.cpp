@@ -31,8 +31,6 @@ constexpr int kAllAttributes = 63;
 
 // The save editor: a 61-cell field from column 19 to 79 of the prompt line.
 constexpr int kNameLength = 60;
-constexpr uint8_t kFieldAttr = 0x3F;
-constexpr uint8_t kControlAttr = 0x6F;
 
 constexpr const char* kNotFoundText = "Datei nicht gefunden...";
 constexpr const char* kTooShortText = "Datei zu kurz: kein Karten-Datensatz (1113 Bytes)";
@@ -126,8 +124,8 @@ void SaveRecord(core::Analyzer& a) {
   // Names keep the case they are typed in: Linux tells "card.dat" from "CARD.DAT".
   const kit::EditFlags flags{.forceUpperCase = false, .cursorAtEnd = true, .insertMode = true, .clearOnFirstChar = true};
   a.recordFileName = OfferedName(a.recordFileName);
-  if (kit::EditString(a.console, "Datei schreiben: ", 2, 2, kNameLength, screen::kWhiteOnBlue, kFieldAttr,
-                      kControlAttr, flags, a.recordFileName))
+  if (kit::EditString(a.console, "Datei schreiben: ", 2, 2, kNameLength, screen::kWhiteOnBlue, screen::kEditFieldAttr,
+                      screen::kEditControlAttr, flags, a.recordFileName))
     return;
   if (a.recordFileName.empty()) return;  // nothing to write to: a cancel
   const auto stored = EncodeRecord(a.current());
