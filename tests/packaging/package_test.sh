@@ -94,6 +94,13 @@ rendered=$(MANWIDTH=80 man -l "$page" 2>&1)
 for section in NAME ÜBERSICHT BESCHREIBUNG OPTIONEN TASTEN DATEIEN UMGEBUNG BEENDIGUNGSSTATUS BEISPIELE; do
   grep -qx "$section" <<<"$rendered" || fail "manual page has no section $section"
 done
+# Every subcommand and option the completion offers is documented (as groff
+# writes it, every minus escaped).
+offered=$(grep -o 'compgen -W "[^"]*"' "$source/packaging/magstripe.bash" | grep -oE -- '(^|[" ])-[-a-z]+' | tr -d '" ' | sort -u)
+[[ -n $offered ]] || fail "found no options in the completion"
+for word in decode encode convert $offered; do
+  grep -qF -- "${word//-/\\-}" "$page" || fail "manual page does not document $word"
+done
 # The installed page is the page in the sources.
 if [[ -f $prefix/share/man/man1/magstripe.1.gz ]]; then
   zcat "$prefix/share/man/man1/magstripe.1.gz" | cmp -s - "$page" || fail "installed manual page differs from the sources"
