@@ -90,7 +90,7 @@ fi
 page="$source/src/cli/magstripe.1"
 warnings=$(groff -man -ww -z "$page" 2>&1)
 [[ -z $warnings ]] || fail "groff warns about the manual page: $warnings"
-rendered=$(MANWIDTH=80 man -l "$page" 2>&1)
+rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>&1)
 for section in NAME ÜBERSICHT BESCHREIBUNG OPTIONEN TASTEN DATEIEN UMGEBUNG BEENDIGUNGSSTATUS BEISPIELE; do
   grep -qx "$section" <<<"$rendered" || fail "manual page has no section $section"
 done
