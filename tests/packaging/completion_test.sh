@@ -23,7 +23,7 @@ failed=0
 complete_line() {
   COMP_LINE=$1 COMP_POINT=${#1} COMPREPLY=() options=""
   _magstripe
-  printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd' '
+  printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd' '
 }
 check() {
   local line=$1 expected=$2 got
