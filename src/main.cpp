@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -33,7 +34,11 @@ int RunAnalyzer() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::puts("magstripe " MAGSTRIPE_VERSION);
+    return 0;
+  }
   std::setlocale(LC_ALL, "");
   platform::InstallExitSignalHandlers();
   try {

@@ -1,0 +1,85 @@
+# bash completion for magstripe
+
+# Reader forms of --reader: the kinds, then what follows the kind's colon.
+_magstripe_reader() {
+  local value=$1
+  case $value in
+    wav:*,*) compgen -W "channel=1 channel=2" -P "${value%,*}," -- "${value##*,}" ;;
+    msr:*,*) compgen -W "track=1 track=2 track=3" -P "${value%,*}," -- "${value##*,}" ;;
+    wav:*) compgen -f -P wav: -- "${value#wav:}" ;;
+    msr:) compgen -G '/dev/tty[UA][SC][BM]*' -P msr: ; compgen -G '/dev/hidraw*' -P msr: ;;
+    msr:*) compgen -f -P msr: -- "${value#msr:}" ;;
+    alsa:*)
+      local pcms=default
+      command -v arecord >/dev/null 2>&1 && pcms+=" $(arecord -L 2>/dev/null | grep -v '^[[:space:]]')"
+      compgen -W "$pcms" -P alsa: -- "${value#alsa:}"
+      ;;
+    *) compgen -W "auto sim wav: alsa: msr:" -- "$value" ;;
+  esac
+}
+
+_magstripe() {
+  # The word under the cursor taken whole: bash splits words at ':' and '=',
+  # which would cut reader forms such as wav:PATH apart.
+  local line=${COMP_LINE:0:COMP_POINT}
+  local -a words
+  read -ra words <<<"$line"
+  local cur=""
+  if [[ $line != *[[:space:]] ]]; then
+    cur=${words[-1]}
+    unset 'words[-1]'
+  fi
+  local prev=${words[-1]}
+
+  local sub="" word
+  for word in "${words[@]:1}"; do
+    case $word in decode | encode | convert) sub=$word && break ;; esac
+  done
+
+  local files=false
+  local -a found=()
+  case $sub:$prev in
+    :--reader) mapfile -t found < <(_magstripe_reader "$cur") ;;
+    decode:--bits) mapfile -t found < <(compgen -W "auto 4 5 6 7 8 9" -- "$cur") ;;
+    encode:--track) mapfile -t found < <(compgen -W "1 2 3" -- "$cur") ;;
+    encode:--zeros | convert:--speed) ;;
+    convert:--bpi) mapfile -t found < <(compgen -W "75 210" -- "$cur") ;;
+    convert:--rate) mapfile -t found < <(compgen -W "22050 44100 48000 96000" -- "$cur") ;;
+    encode:-o) files=true ;;
+    *)
+      case $sub:$cur in
+        :--reader=*) mapfile -t found < <(_magstripe_reader "${cur#--reader=}" | sed 's/^/--reader=/') ;;
+        :-*) mapfile -t found < <(compgen -W "--reader --help --version" -- "$cur") ;;
+        :*) mapfile -t found < <(compgen -W "decode encode convert" -- "$cur") ;;
+        decode:-*) mapfile -t found < <(compgen -W "--json --bits --repair --show-pan --help" -- "$cur") ;;
+        encode:-*) mapfile -t found < <(compgen -W "--track --zeros -o --force --help" -- "$cur") ;;
+        convert:-*) mapfile -t found < <(compgen -W "--bpi --speed --rate --help" -- "$cur") ;;
+        decode:* | convert:*) files=true ;;
+      esac
+      ;;
+  esac
+  # Paths in reader forms are quoted and marked as directories like file names.
+  if [[ $sub == "" && ($prev == --reader || $cur == --reader=*) ]]; then
+    case ${cur#--reader=} in wav:*,* | msr:*,*) ;; wav:* | msr:*) compopt -o filenames ;; esac
+  fi
+  if $files; then
+    mapfile -t found < <(compgen -f -- "$cur")
+    compopt -o filenames
+  fi
+
+  # A kind such as "wav:" is completed further, not ended with a blank.
+  [[ ${#found[@]} -eq 1 && ${found[0]} == *[:=] ]] && compopt -o nospace
+  if [[ ${#found[@]} -gt 0 && $cur == *[:=]* ]]; then
+    # Bash replaces only the part after the last word break; hand back that part.
+    local breaks=""
+    [[ $COMP_WORDBREAKS == *:* ]] && breaks+=":"
+    [[ $COMP_WORDBREAKS == *=* ]] && breaks+="="
+    if [[ -n $breaks ]]; then
+      local head=${cur%"${cur##*[$breaks]}"}
+      found=("${found[@]#"$head"}")
+    fi
+  fi
+  COMPREPLY=("${found[@]}")
+}
+
+complete -F _magstripe magstripe
