@@ -11,9 +11,8 @@
 #include "platform/msr_serial_link.h"
 
 namespace platform {
-namespace {
 
-std::string OpenFailure(const std::string& path, int error, MsrLinkKind kind) {
+std::string MsrOpenFailureText(const std::string& path, int error, MsrLinkKind kind) {
   switch (error) {
     case ENOENT:
     case ENODEV:
@@ -36,8 +35,6 @@ std::string OpenFailure(const std::string& path, int error, MsrLinkKind kind) {
   }
 }
 
-}  // namespace
-
 MsrLinkKind MsrLinkKindOf(dev_t device, const std::filesystem::path& sysfsRoot) {
   const std::filesystem::path entry = sysfsRoot / "dev" / "char" /
                                       (std::to_string(major(device)) + ":" + std::to_string(minor(device))) /
@@ -49,10 +46,10 @@ MsrLinkKind MsrLinkKindOf(dev_t device, const std::filesystem::path& sysfsRoot) 
 
 MsrLinkOpening OpenMsrLink(const std::string& path, const std::filesystem::path& sysfsRoot) {
   struct stat info{};
-  if (::stat(path.c_str(), &info) != 0) return {nullptr, OpenFailure(path, errno, MsrLinkKind::kSerial)};
+  if (::stat(path.c_str(), &info) != 0) return {nullptr, MsrOpenFailureText(path, errno, MsrLinkKind::kSerial)};
   const MsrLinkKind kind = S_ISCHR(info.st_mode) ? MsrLinkKindOf(info.st_rdev, sysfsRoot) : MsrLinkKind::kSerial;
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return {nullptr, OpenFailure(path, errno, kind)};
+  if (fd < 0) return {nullptr, MsrOpenFailureText(path, errno, kind)};
   if (kind == MsrLinkKind::kHid) return {std::make_unique<MsrHidLink>(fd), {}};
   if (!::isatty(fd)) {
     ::close(fd);

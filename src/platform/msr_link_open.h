@@ -19,6 +19,9 @@ enum class MsrLinkKind { kSerial, kHid };
 // The kind of link for a character device number, by its sysfs class.
 MsrLinkKind MsrLinkKindOf(dev_t device, const std::filesystem::path& sysfsRoot = "/sys");
 
+// Why a device could not be opened and what to do (German, UTF-8).
+std::string MsrOpenFailureText(const std::string& path, int error, MsrLinkKind kind);
+
 struct MsrLinkOpening {
   std::unique_ptr<MsrLink> link;
   std::string failure;  // why not, in German (UTF-8, for standard error)
