@@ -1,7 +1,10 @@
 #include "platform/msr_device.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/sysmacros.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -147,6 +150,41 @@ TEST(MsrDevice, SendsEveryCommandApartAndInOrder) {
   EmulatedDevice d;
   d.Read();
   EXPECT_EQ(d.emulator.CommandLetters(), "aeom") << "reset, test, 8/8/8, raw read";
+}
+
+TEST(MsrDevice, ALateAnswerDoesNotSpoilTheNextCommand) {
+  EmulatedDevice d;
+  d.emulator.SendUnasked({platform::kMsrEsc, 0x39});
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(d.device->Model(), '3') << d.device->StatusLine();
+}
+
+TEST(MsrDevice, NoticesTheDeviceGoingAway) {
+  auto emulator = std::make_unique<MsrEmulator>();
+  platform::MsrOpening opening = platform::MsrDevice::Open(emulator->path(), 1);
+  ASSERT_TRUE(opening.device) << opening.failure;
+  ASSERT_TRUE(opening.device->StartRawRead());
+  emulator.reset();
+  EXPECT_EQ(PollUntilOver(*opening.device).kind, MsrOutcomeKind::kDeviceError);
+  EXPECT_EQ(opening.device->StatusLine(), kit::Cp437FromUtf8("Verbindung zum Gerät unterbrochen"));
+}
+
+TEST(MsrSerialLink, SetsTheLineTo9600BaudEightBitsNoParityRaw) {
+  MsrEmulator emulator;
+  const platform::MsrLinkOpening opening = platform::OpenMsrLink(emulator.path());
+  ASSERT_TRUE(opening.link) << opening.failure;
+  const int fd = ::open(emulator.path().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  termios line{};
+  ASSERT_EQ(::tcgetattr(fd, &line), 0);
+  ::close(fd);
+  EXPECT_EQ(::cfgetospeed(&line), B9600);
+  EXPECT_EQ(::cfgetispeed(&line), B9600);
+  EXPECT_EQ(line.c_cflag & CSIZE, tcflag_t{CS8});
+  EXPECT_EQ(line.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+  EXPECT_EQ(line.c_lflag & (ICANON | ECHO | ISIG), 0u) << "no line editing, echo or signal characters";
+  EXPECT_EQ(line.c_iflag & (IXON | ICRNL | ISTRIP), 0u) << "ESC, CR and the top bit pass untouched";
+  EXPECT_EQ(line.c_oflag & OPOST, 0u);
 }
 
 TEST(MsrDeviceOpen, ADeviceThatSaysNothing) {

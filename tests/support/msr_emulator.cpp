@@ -130,6 +130,11 @@ void MsrEmulator::SwipeBadly() {
   cardCommand_ = CardCommand::kNone;
 }
 
+void MsrEmulator::SendUnasked(const MsrBytes& bytes) {
+  std::lock_guard lock(mutex_);
+  Answer(bytes);
+}
+
 void MsrEmulator::Answer(const MsrBytes& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {

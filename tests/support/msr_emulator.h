@@ -43,6 +43,8 @@ class MsrEmulator {
   void Swipe();
   // The card passes too fast: the waiting command ends with a swipe error.
   void SwipeBadly();
+  // Bytes nobody asked for, as a late answer to an earlier command.
+  void SendUnasked(const platform::MsrBytes& bytes);
 
  private:
   enum class CardCommand { kNone, kRawRead, kRawWrite, kErase };
