@@ -57,7 +57,8 @@ class MsrDevice {
   bool StartRawWrite(std::span<const uint8_t> cells, MsrDensity density);
   // Clears the track of the next card.
   bool StartErase();
-  // What became of the started command; never waits.
+  // What became of the started command; never waits. With no command
+  // started there is nothing to wait for: a device error.
   MsrOutcome Poll();
   // Gives up the started command: the device is reset and forgets it.
   void Cancel();

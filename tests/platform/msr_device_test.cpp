@@ -95,6 +95,7 @@ TEST(MsrDevice, WritesTheChosenTrackAtTheDensityAsked) {
   EXPECT_EQ(d.emulator.Track(3), cells);
   EXPECT_EQ(d.emulator.Track(2), StripeCells(7));
   EXPECT_EQ(d.emulator.Density(3), MsrDensity::k210Bpi);
+  EXPECT_EQ(d.emulator.CommandLetters(), "aebon") << "reset, test, density, 8/8/8, raw write";
 }
 
 TEST(MsrDevice, ASwipeTooFastEndsTheRead) {
@@ -114,6 +115,7 @@ TEST(MsrDevice, CancelResetsTheDeviceThatWaitsForACard) {
   ASSERT_TRUE(d.device->StartRawRead());
   ASSERT_TRUE(d.emulator.WaitForCardWanted());
   d.device->Cancel();
+  EXPECT_EQ(d.device->Poll().kind, MsrOutcomeKind::kDeviceError) << "nothing left to wait for";
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(d.emulator.CommandLetters().back(), 'a');
   EXPECT_FALSE(d.emulator.WaitForCardWanted(100)) << "the device no longer waits";
