@@ -1,7 +1,7 @@
 #include "platform/msr_device.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
