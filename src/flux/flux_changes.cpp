@@ -36,7 +36,7 @@ constexpr double kTypicalRank = 0.75;
 // Smoothing lengths tried (a triangle of twice the length); longer ones
 // only while they stay below kSmoothingOfHalfCell of the half-cell found.
 constexpr int kSmoothingLadder[] = {1, 2, 3, 4, 6, 8, 11, 16, 23, 32, 45, 64};
-constexpr double kSmoothingOfHalfCell = 0.3;
+constexpr double kSmoothingOfHalfCell = 0.7;
 constexpr int kErrorWeight = 4;
 
 std::vector<float> WithoutOffset(std::span<const float> samples, double sampleRate) {
@@ -164,8 +164,12 @@ struct Candidate {
   long score = 0;
 };
 
+// Scores this close are the same; then the steadier clock wins.
+constexpr double kSameScore = 0.01;
+
 bool Better(const Candidate& a, const Candidate& b) {
-  if (a.score != b.score) return a.score > b.score;
+  const double margin = kSameScore * static_cast<double>(std::max(a.score, b.score));
+  if (std::abs(static_cast<double>(a.score - b.score)) > margin) return a.score > b.score;
   return a.clock.jitter < b.clock.jitter;
 }
 
