@@ -20,9 +20,9 @@ constexpr double kEnvelopeSeconds = 0.03;
 // A pulse is a peak at least kLevel of the envelope away from zero, confirmed
 // when the signal has come back by kHysteresis of the envelope; neither less
 // than kNoiseFloor times the noise.
-constexpr double kLevel = 0.3;
-constexpr double kHysteresis = 0.4;
-constexpr double kNoiseFloor = 5;
+constexpr double kLevel = 0.2;
+constexpr double kHysteresis = 0.25;
+constexpr double kNoiseFloor = 3.5;
 // The noise is the rms of the quieter blocks of the recording.
 constexpr size_t kNoiseBlock = 256;
 constexpr double kQuietShare = 0.1;
