@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
-#include "core/analyzer.h"
-#include "core/refresh.h"
+#include "commands/analyzer.h"
+#include "app/refresh.h"
 #include "storage/record_codec.h"
 
 namespace {
@@ -25,7 +25,7 @@ class QuietTerminal : public kit::Terminal {
   void Present() override {}
 };
 
-class QuietPort : public hardware::ParallelPort {
+class QuietPort : public port::ParallelPort {
  public:
   uint8_t ReadStatus(uint16_t) override { return 0xFF; }
   void WriteData(uint16_t, uint8_t) override {}
@@ -52,12 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static kit::Console console(screen, terminal);
   static QuietPort port;
   for (bool positiveLogic : {true, false}) {
-    core::Analyzer a(console, port);
+    commands::Analyzer a(console, port);
     a.current() = record;
     a.view.positiveLogic = positiveLogic;
     a.view.forwardDirection = positiveLogic;
     a.view.lsbFirst = !positiveLogic;
-    core::RefreshAll(a);
+    app::RefreshAll(a);
   }
   return 0;
 }
