@@ -1,4 +1,6 @@
 #include "commands/port_dialog.h"
+
+#include <cstdio>
 #include "commands/prompt.h"
 
 #include "kit/edit_integer.h"
@@ -31,12 +33,12 @@ void ShowNumber(kit::TextScreen& s, int screenCol, int16_t value) {
 }  // namespace
 
 std::string PortItemText(int item) {
-  switch (item) {
-    case 1: return "LPT 1    $378";
-    case 2: return "LPT 2    $278";
-    case 3: return "Hercules $3BC";
-    default: return "Timing...";
-  }
+  if (item < 1 || item > static_cast<int>(model::portTable.size())) return "Timing...";
+  const model::PortPair& pair = model::portTable[item - 1];
+  // The name in a 9-column field, then the data register in hex: "LPT 1    $378".
+  char text[32];
+  std::snprintf(text, sizeof text, "%-9s$%X", pair.name, pair.dataPort);
+  return text;
 }
 
 int InitialPortItem(uint16_t dataPort) {

@@ -55,9 +55,9 @@ std::string LoadFailureText(const FileResult& failure) {
 }  // namespace
 
 void LoadRecord(commands::Analyzer& a) {
-  const int listed = kit::PickFile(a.console, a.pick, kRecordMask, kAllAttributes, kPickerLeft, kPickerTop,
+  const kit::PickFileResult listed = kit::PickFile(a.console, a.pick, kRecordMask, kAllAttributes, kPickerLeft, kPickerTop,
                                    kPickerBottom, kPickerColumns, screen::pickColours, a.recordFileName);
-  if (listed != 0 || a.recordFileName.empty()) return;
+  if (listed != kit::PickFileResult::kListed || a.recordFileName.empty()) return;
   // The picker gives the path as on disk; the name is kept as the program's text.
   const std::string path = a.recordFileName;
   a.recordFileName = kit::Cp437FromUtf8(path);
