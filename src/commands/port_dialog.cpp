@@ -1,6 +1,7 @@
 #include "commands/port_dialog.h"
 
 #include <cstdio>
+
 #include "commands/prompt.h"
 
 #include "kit/edit_integer.h"
@@ -15,7 +16,6 @@ namespace commands {
 namespace {
 
 // Field columns on the prompt line (screen row 2), behind their labels.
-constexpr int kPromptRow = 2;
 constexpr int kFactorCol = 17;
 constexpr int kCorrectionCol = 34;
 constexpr int kCommentCol = 51;
@@ -73,16 +73,16 @@ void TimingDialog(commands::Analyzer& a) {
   const kit::EditFlags flags{.forceUpperCase = true, .cursorAtEnd = false, .insertMode = false, .clearOnFirstChar = true};
   model::Settings& settings = a.settings;
 
-  kit::EditInteger(a.console, "", kPromptRow, kFactorCol, kNumberLength, screen::kWhiteOnBlue,
+  kit::EditInteger(a.console, "", screen::kPromptRow, kFactorCol, kNumberLength, screen::kWhiteOnBlue,
                    screen::kEditFieldAttr, 1, 99, flags, settings.timingFactor);
   ShowNumber(s, kFactorCol, settings.timingFactor);
 
-  kit::EditInteger(a.console, "", kPromptRow, kCorrectionCol, kNumberLength, screen::kWhiteOnBlue,
+  kit::EditInteger(a.console, "", screen::kPromptRow, kCorrectionCol, kNumberLength, screen::kWhiteOnBlue,
                    screen::kEditFieldAttr, -99, 99, flags, settings.timingCorrection);
   ShowNumber(s, kCorrectionCol, settings.timingCorrection);
 
   std::string comment = settings.settingsComment;
-  if (!kit::EditString(a.console, "", kPromptRow, kCommentCol, kCommentLength, screen::kWhiteOnBlue,
+  if (!kit::EditString(a.console, "", screen::kPromptRow, kCommentCol, kCommentLength, screen::kWhiteOnBlue,
                        screen::kEditFieldAttr, screen::kEditControlAttr, flags, comment))
     settings.settingsComment = comment;
 }
