@@ -18,13 +18,14 @@ LAYERS = [
     ["commands"],
     ["app", "cli"],
 ]
-# platform sits beside kit: it may use kit, model and the port interface but
-# nothing from decode upwards, and nothing above may use it.
+# platform sits beside kit: it may use kit, model, the swipe decoder and the
+# port interface but nothing from decode upwards. Only the entry points above
+# everything (main.cpp and the command-line tools) may use it.
 RANK = {folder: rank for rank, row in enumerate(LAYERS) for folder in row}
 MAY_USE = {folder: {other for other, rank in RANK.items() if rank < RANK[folder]} for folder in RANK}
-MAY_USE["platform"] = {"model", "kit", "port"}
+MAY_USE["platform"] = {"model", "flux", "kit", "port"}
 for folder in RANK:
-    if folder != "platform":
+    if folder not in ("platform", "cli"):
         MAY_USE[folder].discard("platform")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
