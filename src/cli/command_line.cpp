@@ -65,6 +65,7 @@ CLI::App* Subcommand(CLI::App& app, const char* name, const char* description) {
   sub->group("Unterbefehle");
   sub->set_help_flag("-h,--help", "diese Hilfe");
   sub->allow_extras();
+  sub->footer("");  // the reader forms and exit codes belong to the program's own help
   return sub;
 }
 
@@ -118,8 +119,8 @@ Invocation RunCommandLine(const std::vector<std::string>& args, const char* read
       ->check(BitsChoice());
   decode->add_flag("--repair", p.decode.repair, "verrutschte Bits reparieren (die Datei bleibt unverändert)");
   decode->add_flag("--show-pan", p.decode.showPan, "Kartennummer ungekürzt zeigen");
-  decode->add_option("FILE", p.decode.files, "Kartensatz (.DAT), WAV-Aufnahme, Bit-Text (.txt), Ordner oder - für die Eingabe")
-      ->type_name("DATEI...");
+  decode->add_option("DATEI", p.decode.files, "Kartensatz (.DAT), WAV-Aufnahme, Bit-Text (.txt), Ordner oder - für die Eingabe")
+      ->type_name("");
 
   CLI::App* encode = Subcommand(app, "encode", "eine Spur aus Text bauen und als Kartensatz schreiben");
   encode->add_option("--track", p.encode.track, "Spur 1 (7 Bit), 2 oder 3 (5 Bit)")
@@ -130,11 +131,11 @@ Invocation RunCommandLine(const std::vector<std::string>& args, const char* read
       ->check(WholeNumberIn(0, 1000));
   encode->add_option("-o", p.encode.output, "Ausgabedatei (Vorgabe CARD.DAT)")->type_name("DATEI");
   encode->add_flag("--force", p.encode.force, "eine vorhandene Ausgabedatei ersetzen");
-  encode->add_option("TEXT", p.encode.text, "die Zeichen der Spur, mit Start- und Endezeichen")->type_name("TEXT");
+  encode->add_option("TEXT", p.encode.text, "die Zeichen der Spur, mit Start- und Endezeichen")->type_name("");
 
   CLI::App* convert = Subcommand(app, "convert", "eine Spur in ein anderes Format umwandeln (.dat .txt .wav .json)");
-  convert->add_option("IN", p.convert.input, "Eingabe: Kartensatz, WAV-Aufnahme, Bit-Text oder -")->type_name("EIN");
-  convert->add_option("OUT", p.convert.output, "Ausgabe, Format nach der Endung")->type_name("AUS");
+  convert->add_option("EIN", p.convert.input, "Eingabe: Kartensatz, WAV-Aufnahme, Bit-Text oder -")->type_name("");
+  convert->add_option("AUS", p.convert.output, "Ausgabe, Format nach der Endung")->type_name("");
   convert->add_option("--bpi", p.bpi, "Schreibdichte der WAV-Ausgabe (Vorgabe 75 bei 5 Bit, 210 bei 7 Bit)")
       ->type_name("N")
       ->check(WholeNumberIn(10, 1000));
