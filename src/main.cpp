@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/analyzer_main.h"
 #include "cli/command_line.h"
-#include "core/analyzer.h"
-#include "core/analyzer_main.h"
+#include "commands/analyzer.h"
 #include "kit/console.h"
 #include "kit/cp437.h"
 #include "kit/program_exit.h"
@@ -32,8 +32,8 @@ int RunAnalyzer(const cli::ReaderSpec& reader) {
   platform::CursesTerminal terminal(screen);
   kit::Console console(screen, terminal);
   platform::PortRouter port;  // real parallel ports where the kernel has them, else the simulated slot
-  core::Analyzer analyzer(console, port);
-  int code = core::AnalyzerMain(analyzer);
+  commands::Analyzer analyzer(console, port);
+  int code = app::AnalyzerMain(analyzer);
   terminal.Present();  // the cleared screen stays on terminals without an alternate screen
   return code;
 }
