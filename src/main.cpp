@@ -1,15 +1,18 @@
-// The program on the real terminal: the analyzer on a text screen presented
-// through ncurses, and every way out mapped to its exit code with the
-// terminal restored first.
+// The program: the command line decides between a subcommand and the
+// analyzer on a text screen presented through ncurses; every way out of the
+// analyzer is mapped to its exit code with the terminal restored first.
 
 #include <clocale>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <string>
+#include <vector>
 
-#include "commands/analyzer.h"
 #include "app/analyzer_main.h"
+#include "cli/command_line.h"
+#include "commands/analyzer.h"
 #include "kit/console.h"
 #include "kit/cp437.h"
 #include "kit/program_exit.h"
@@ -21,7 +24,10 @@
 namespace {
 
 // Runs the analyzer; the terminal is restored when this returns or throws.
-int RunAnalyzer() {
+// Every reader kind is answered by the port router for now: auto and sim are
+// today's routing, the recorded and device readers plug in here.
+int RunAnalyzer(const cli::ReaderSpec& reader) {
+  (void)reader;
   kit::TextScreen screen;
   platform::CursesTerminal terminal(screen);
   kit::Console console(screen, terminal);
@@ -35,14 +41,13 @@ int RunAnalyzer() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::puts("magstripe " MAGSTRIPE_VERSION);
-    return 0;
-  }
   std::setlocale(LC_ALL, "");
+  const cli::Invocation invocation = cli::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                                         std::getenv("MAGSTRIPE_READER"), {std::cin, std::cout, std::cerr});
+  if (invocation.exitCode) return *invocation.exitCode;
   platform::InstallExitSignalHandlers();
   try {
-    return RunAnalyzer();
+    return RunAnalyzer(invocation.reader);
   } catch (const kit::ProgramExit& exit) {
     if (exit.code == 255) std::fputs("^C\n", stdout);
     return exit.code;
