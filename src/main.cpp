@@ -25,6 +25,7 @@ int RunAnalyzer() {
   platform::CursesTerminal terminal(screen);
   kit::Console console(screen, terminal);
   platform::PortRouter port;  // real parallel ports where the kernel has them, else the simulated slot
+  port.slot().KeepToWallClock();
   core::Analyzer analyzer(console, port);
   int code = core::AnalyzerMain(analyzer);
   terminal.Present();  // the cleared screen stays on terminals without an alternate screen

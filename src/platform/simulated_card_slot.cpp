@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -12,6 +13,10 @@ constexpr double kNsPerSecond = 1e9;
 // The reader takes a transition closer than this share of the last cell
 // length to the last cell start for a mid-cell one.
 constexpr double kMidCellShare = 0.75;
+// While idle, the clocks are compared once per this many reads (a model
+// millisecond), and a nap lasts at most this long, so a key is seen soon.
+constexpr int64_t kReadsPerClockCheck = 1000;
+constexpr std::chrono::nanoseconds kLongestNap = std::chrono::milliseconds(2);
 
 }  // namespace
 
@@ -86,6 +91,7 @@ SimulatedCardSlot::SimulatedCardSlot(uint32_t seed)
     : random_(seed), track_(F2fTransitions(DemoCardCells(), kDemoBitsPerInch)) {}
 
 uint8_t SimulatedCardSlot::ReadStatus(uint16_t) {
+  if (keepToWallClock_) NapWhenAhead();
   const int64_t t = now_;
   now_ += kTickNs;
   while (fluxPassed_ < fluxNs_.size() && fluxNs_[fluxPassed_] <= t) ++fluxPassed_;
@@ -185,6 +191,22 @@ void SimulatedCardSlot::Release() {
   fluxPassed_ = 0;
   cellsPassed_ = 0;
   pulseStartNs_ = pulseEndNs_ = 0;
+}
+
+void SimulatedCardSlot::NapWhenAhead() {
+  if (SwipeInProgress()) {
+    idleStart_.reset();
+    return;
+  }
+  if (!idleStart_) {
+    idleStart_ = IdleStart{now_, std::chrono::steady_clock::now()};
+    idleReads_ = 0;
+    return;
+  }
+  if (++idleReads_ % kReadsPerClockCheck != 0) return;
+  const auto wallPassed = std::chrono::steady_clock::now() - idleStart_->wall;
+  const auto ahead = std::chrono::nanoseconds(now_ - idleStart_->ns) - wallPassed;
+  if (ahead > std::chrono::nanoseconds::zero()) std::this_thread::sleep_for(std::min(ahead, kLongestNap));
 }
 
 void SimulatedCardSlot::WaitUntil(Nanos deadline) { now_ = std::max(now_, static_cast<int64_t>(deadline.count())); }

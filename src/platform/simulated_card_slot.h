@@ -6,7 +6,9 @@
 // sensor and the write head. Everything runs in model time: a status read
 // takes one tick, whatever the machine.
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -93,6 +95,12 @@ class SimulatedCardSlot : public hardware::ParallelPort {
   bool SwipeInProgress() const { return swiping_ && now_ < swipeEndNs_; }
   const SwipeMotion& swipe() const { return motion_; }
 
+  // Keeps the slot's clock from running ahead of the wall clock while no card
+  // moves: status reads then sleep in small slices, so waiting for a key costs
+  // next to nothing. A swipe reads as fast as ever. For the program; tests
+  // drive the slot at full speed.
+  void KeepToWallClock() { keepToWallClock_ = true; }
+
  private:
   struct ReaderCell {
     int64_t ns;           // decoded: data set, clock falls
@@ -100,6 +108,7 @@ class SimulatedCardSlot : public hardware::ParallelPort {
     uint8_t value;
   };
   void PlanReader();
+  void NapWhenAhead();
 
   std::mt19937 random_;
   std::vector<double> track_;
@@ -117,6 +126,15 @@ class SimulatedCardSlot : public hardware::ParallelPort {
   bool writing_ = false;
   double writeFrom_ = 0;
   std::vector<double> written_;
+
+  bool keepToWallClock_ = false;
+  // Where the clocks stood when the slot fell idle; reads since then.
+  struct IdleStart {
+    int64_t ns;
+    std::chrono::steady_clock::time_point wall;
+  };
+  std::optional<IdleStart> idleStart_;
+  int64_t idleReads_ = 0;
 };
 
 }  // namespace platform
