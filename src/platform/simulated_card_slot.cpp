@@ -13,10 +13,10 @@ constexpr double kNsPerSecond = 1e9;
 // The reader takes a transition closer than this share of the last cell
 // length to the last cell start for a mid-cell one.
 constexpr double kMidCellShare = 0.75;
-// While idle, the clocks are compared once per this many reads (a model
-// millisecond), and a nap lasts at most this long, so a key is seen soon.
-constexpr int64_t kReadsPerClockCheck = 1000;
-constexpr std::chrono::nanoseconds kLongestNap = std::chrono::milliseconds(2);
+// While idle, the clocks are compared once per this many reads (five
+// model milliseconds), and a nap lasts at most this long, so a key is seen soon.
+constexpr int64_t kReadsPerClockCheck = 5000;
+constexpr std::chrono::nanoseconds kLongestNap = std::chrono::milliseconds(10);
 
 }  // namespace
 

@@ -42,7 +42,7 @@ TEST(SimulatedCardSlotOnTheWallClock, IdleReadsKeepTheModelClockNearTheWallClock
   for (int i = 0; i < 50'000; ++i) slot.ReadStatus(kStatus);  // 50 ms of model time, the card gone
   const auto wallPassed = std::chrono::steady_clock::now() - wallStart;
   const auto modelPassed = slot.Now() - modelStart;
-  EXPECT_GE(wallPassed, modelPassed - std::chrono::milliseconds(3));
+  EXPECT_GE(wallPassed, modelPassed - std::chrono::milliseconds(11));
 }
 
 }  // namespace
