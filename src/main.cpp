@@ -32,6 +32,7 @@ int RunAnalyzer(const cli::ReaderSpec& reader) {
   platform::CursesTerminal terminal(screen);
   kit::Console console(screen, terminal);
   platform::PortRouter port;  // real parallel ports where the kernel has them, else the simulated slot
+  port.slot().KeepToWallClock();
   commands::Analyzer analyzer(console, port);
   int code = app::AnalyzerMain(analyzer);
   terminal.Present();  // the cleared screen stays on terminals without an alternate screen

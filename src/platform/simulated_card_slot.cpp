@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -12,30 +13,35 @@ constexpr double kNsPerSecond = 1e9;
 // The reader takes a transition closer than this share of the last cell
 // length to the last cell start for a mid-cell one.
 constexpr double kMidCellShare = 0.75;
+// While idle, the clocks are compared once per this many reads (five
+// model milliseconds), and a nap lasts at most this long, so a key is seen soon.
+constexpr int64_t kReadsPerClockCheck = 5000;
+constexpr std::chrono::nanoseconds kLongestNap = std::chrono::milliseconds(10);
 
 }  // namespace
 
-double SwipeMotion::PositionAt(int64_t ns) const {
-  const double t = static_cast<double>(ns - arrivalNs) / kNsPerSecond;
+double SwipeMotion::PositionAfter(double seconds) const {
   const double omega = 2 * std::numbers::pi / waverPeriodSeconds;
-  return inchesPerSecond * (t + waverSign * waver / omega * (1 - std::cos(omega * t)));
+  return inchesPerSecond * (seconds + waverSign * waver / omega * (1 - std::cos(omega * seconds)));
 }
 
-double SwipeMotion::SpeedAt(int64_t ns) const {
-  const double t = static_cast<double>(ns - arrivalNs) / kNsPerSecond;
+double SwipeMotion::SpeedAfter(double seconds) const {
   const double omega = 2 * std::numbers::pi / waverPeriodSeconds;
-  return inchesPerSecond * (1 + waverSign * waver * std::sin(omega * t));
+  return inchesPerSecond * (1 + waverSign * waver * std::sin(omega * seconds));
 }
+
+double SwipeMotion::PositionAt(int64_t ns) const {
+  return PositionAfter(static_cast<double>(ns - arrivalNs) / kNsPerSecond);
+}
+
+double SwipeMotion::SpeedAt(int64_t ns) const { return SpeedAfter(static_cast<double>(ns - arrivalNs) / kNsPerSecond); }
 
 int64_t SwipeMotion::TimeAt(double inches) const {
   // Newton's method on the position; the speed never drops below 85 % of
   // the mean, so it converges in a few steps.
-  const double omega = 2 * std::numbers::pi / waverPeriodSeconds;
   double t = inches / inchesPerSecond;
   for (int i = 0; i < 50; ++i) {
-    const double position = inchesPerSecond * (t + waverSign * waver / omega * (1 - std::cos(omega * t)));
-    const double speed = inchesPerSecond * (1 + waverSign * waver * std::sin(omega * t));
-    const double step = (position - inches) / speed;
+    const double step = (PositionAfter(t) - inches) / SpeedAfter(t);
     t -= step;
     if (std::abs(step) < 1e-12) break;
   }
@@ -85,6 +91,7 @@ SimulatedCardSlot::SimulatedCardSlot(uint32_t seed)
     : random_(seed), track_(F2fTransitions(DemoCardCells(), kDemoBitsPerInch)) {}
 
 uint8_t SimulatedCardSlot::ReadStatus(uint16_t) {
+  if (keepToWallClock_) NapWhenAhead();
   const int64_t t = now_;
   now_ += kTickNs;
   while (fluxPassed_ < fluxNs_.size() && fluxNs_[fluxPassed_] <= t) ++fluxPassed_;
@@ -184,6 +191,22 @@ void SimulatedCardSlot::Release() {
   fluxPassed_ = 0;
   cellsPassed_ = 0;
   pulseStartNs_ = pulseEndNs_ = 0;
+}
+
+void SimulatedCardSlot::NapWhenAhead() {
+  if (SwipeInProgress()) {
+    idleStart_.reset();
+    return;
+  }
+  if (!idleStart_) {
+    idleStart_ = IdleStart{now_, std::chrono::steady_clock::now()};
+    idleReads_ = 0;
+    return;
+  }
+  if (++idleReads_ % kReadsPerClockCheck != 0) return;
+  const auto wallPassed = std::chrono::steady_clock::now() - idleStart_->wall;
+  const auto ahead = std::chrono::nanoseconds(now_ - idleStart_->ns) - wallPassed;
+  if (ahead > std::chrono::nanoseconds::zero()) std::this_thread::sleep_for(std::min(ahead, kLongestNap));
 }
 
 void SimulatedCardSlot::WaitUntil(Nanos deadline) { now_ = std::max(now_, static_cast<int64_t>(deadline.count())); }

@@ -6,7 +6,9 @@
 // sensor and the write head. Everything runs in model time: a status read
 // takes one tick, whatever the machine.
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -47,6 +49,11 @@ struct SwipeMotion {
   double SpeedAt(int64_t ns) const;
   // When the head is at this position of the card.
   int64_t TimeAt(double inches) const;
+
+ private:
+  // The same, seconds after the arrival.
+  double PositionAfter(double seconds) const;
+  double SpeedAfter(double seconds) const;
 };
 
 // F2F: a transition at the start of every cell, another mid-cell for a 1.
@@ -88,6 +95,12 @@ class SimulatedCardSlot : public port::ParallelPort {
   bool SwipeInProgress() const { return swiping_ && now_ < swipeEndNs_; }
   const SwipeMotion& swipe() const { return motion_; }
 
+  // Keeps the slot's clock from running ahead of the wall clock while no card
+  // moves: status reads then sleep in small slices, so waiting for a key costs
+  // next to nothing. A swipe reads as fast as ever. For the program; tests
+  // drive the slot at full speed.
+  void KeepToWallClock() { keepToWallClock_ = true; }
+
  private:
   struct ReaderCell {
     int64_t ns;           // decoded: data set, clock falls
@@ -95,6 +108,7 @@ class SimulatedCardSlot : public port::ParallelPort {
     uint8_t value;
   };
   void PlanReader();
+  void NapWhenAhead();
 
   std::mt19937 random_;
   std::vector<double> track_;
@@ -112,6 +126,15 @@ class SimulatedCardSlot : public port::ParallelPort {
   bool writing_ = false;
   double writeFrom_ = 0;
   std::vector<double> written_;
+
+  bool keepToWallClock_ = false;
+  // Where the clocks stood when the slot fell idle; reads since then.
+  struct IdleStart {
+    int64_t ns;
+    std::chrono::steady_clock::time_point wall;
+  };
+  std::optional<IdleStart> idleStart_;
+  int64_t idleReads_ = 0;
 };
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <signal.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -14,6 +16,7 @@
 #include "kit/cp437.h"
 #include "kit/keys.h"
 #include "support/analyzer_rig.h"
+#include "support/case_name.h"
 
 namespace e2e {
 namespace {
@@ -151,7 +154,8 @@ TEST_P(TerminalKeys, ArriveAsDosCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutCtrlCursorKeysInTerminfo, TerminalKeys,
-                         ::testing::Values("tmux-256color", "screen"));
+                         ::testing::Values("tmux-256color", "screen"),
+                         [](const auto& param) { return testing_support::CaseName(param.param); });
 
 struct SignalCase {
   int signalNumber;
@@ -169,9 +173,11 @@ TEST_P(TerminalSignal, RestoresTheTerminalAndEndsWithTheSignalsCode) {
   EXPECT_EQ(tmux.Format(kRestoredFlags), kRestored);
 }
 
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << "SIG" << sigabbrev_np(c.signalNumber); }
 INSTANTIATE_TEST_SUITE_P(EndingAndCrashSignals, TerminalSignal,
                          ::testing::Values(SignalCase{SIGTERM, 128 + SIGTERM}, SignalCase{SIGHUP, 128 + SIGHUP},
-                                           SignalCase{SIGSEGV, 128 + SIGSEGV}, SignalCase{SIGABRT, 128 + SIGABRT}));
+                                           SignalCase{SIGSEGV, 128 + SIGSEGV}, SignalCase{SIGABRT, 128 + SIGABRT}),
+                         [](const auto& param) { return testing::PrintToString(param.param); });
 
 TEST_F(TerminalEndToEnd, ShortSettingsFileEndsWithRuntimeError100AndStaysUntouched) {
   std::string shortFile(60, '\x01');
@@ -185,18 +191,25 @@ TEST_F(TerminalEndToEnd, ShortSettingsFileEndsWithRuntimeError100AndStaysUntouch
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), shortFile);
 }
 
-TEST_F(TerminalEndToEnd, SmallTerminalShowsTheNoticeUntilEnlargedThenServesTheKeysTypedMeanwhile) {
+TEST_F(TerminalEndToEnd, SmallTerminalShowsTheNoticeUntilEnlargedAndDropsTheKeysTypedMeanwhile) {
   tmux.Start({.cols = 60, .rows = 20});
   ASSERT_TRUE(tmux.WaitForText("Bitte das Terminal auf mindestens 80 × 25")) << tmux.Capture();
   EXPECT_EQ(tmux.Capture().find("Magnetkarten"), std::string::npos);
   tmux.SendKeys({"F7"});
+  // Time for the program to read the key before the terminal grows.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(tmux.WaitForText("Bitte")) << tmux.Capture();  // still the notice
 
   tmux.Resize(80, 25);
-  ASSERT_TRUE(tmux.WaitForText("NegLog")) << tmux.Capture();  // the held F7, served on the full screen
+  ASSERT_TRUE(tmux.WaitForText("Magnetkarten")) << tmux.Capture();
   CapturedScreen shown = Screen();
   EXPECT_EQ(shown.At(1, 1).glyph, "╔");
-  EXPECT_NE(shown.Row(25).find("BPI: 75   65 "), std::string::npos) << shown.Row(25);
   EXPECT_EQ(tmux.Capture().find("Bitte"), std::string::npos);
+  EXPECT_EQ(tmux.Capture().find("NegLog"), std::string::npos) << "F7 typed behind the notice acted";
+
+  tmux.SendKeys({"F7"});  // on the full screen it acts
+  ASSERT_TRUE(tmux.WaitForText("NegLog")) << tmux.Capture();
+  EXPECT_NE(Screen().Row(25).find("BPI: 75   65 "), std::string::npos) << Screen().Row(25);
 }
 
 TEST_F(TerminalEndToEnd, LargerTerminalShowsTheScreenAtTheTopLeft) {
