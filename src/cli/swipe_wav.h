@@ -1,7 +1,6 @@
 #pragma once
-// WAV recordings of a swipe: recognised by their header; turning samples into
-// cells and cells into a synthesised F2F swipe needs the swipe decoder and the
-// synthesiser, which this build does not have yet.
+// WAV recordings of a swipe: recognised by their header, turned into cells by
+// the swipe decoder, and synthesised from cells as a head would give them.
 
 #include <optional>
 #include <span>

@@ -168,13 +168,12 @@ TEST(Decode, UnreadableInputsEndWithCode2) {
             "magstripe: " + dir.Path("empty.txt") + ": enthält keine Spur\n");
 }
 
-TEST(Decode, WavInputSaysItIsNotSupportedYet) {
+TEST(Decode, BrokenWavSaysWhy) {
   TempDir dir;
   dir.Write("swipe.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
   const CliRun run = RunCli({"decode", dir.Path("swipe.wav")});
   EXPECT_EQ(run.code, 2);
-  EXPECT_EQ(run.err, "magstripe: " + dir.Path("swipe.wav") +
-                         ": WAV-Aufnahmen werden noch nicht unterstützt: der Swipe-Decoder ist nicht eingebaut\n");
+  EXPECT_EQ(run.err, "magstripe: Keine lesbare WAV-Datei: " + dir.Path("swipe.wav") + "\n");
 }
 
 model::CardRecord WithoutCell(model::CardRecord r, int cell) {

@@ -39,6 +39,29 @@ INSTANTIATE_TEST_SUITE_P(
                     TrackText{"Track3", 3, ";011234567890123445=724724100000000000030300000000=0=0000000000000000?"}),
     [](const testing::TestParamInfo<TrackText>& p) { return std::string(p.param.name); });
 
+// A record played as a synthesised swipe and read back by the swipe decoder.
+class RecordThroughSwipe : public testing::TestWithParam<TrackText> {};
+
+TEST_P(RecordThroughSwipe, DecodesToTheSameText) {
+  const TrackText& c = GetParam();
+  TempDir dir;
+  ASSERT_EQ(RunCli({"encode", "--track", std::to_string(c.track), "-o", dir.Path("T.DAT"), c.text}).code, 0);
+  const CliRun toWav = RunCli({"convert", dir.Path("T.DAT"), dir.Path("t.wav"), "--rate", "44100"});
+  ASSERT_EQ(toWav.code, 0) << toWav.err;
+  const CliRun back = RunCli({"convert", dir.Path("t.wav"), dir.Path("B.DAT")});
+  ASSERT_EQ(back.code, 0) << back.err;
+  const json t = json::parse(RunCli({"decode", "--json", dir.Path("B.DAT")}).out)["tracks"][0];
+  EXPECT_EQ(t["text"], c.text);
+  EXPECT_EQ(t["status"], "ok");
+  EXPECT_EQ(json::parse(RunCli({"decode", "--json", dir.Path("t.wav")}).out)["tracks"][0]["text"], c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, RecordThroughSwipe,
+    testing::Values(TrackText{"Track1", 1, "%B4111111111111111^MUSTERMANN/ERIKA^2912101000000?"},
+                    TrackText{"Track2", 2, ";5555555555554444=2705201123400001?"}),
+    [](const testing::TestParamInfo<TrackText>& p) { return std::string(p.param.name); });
+
 TEST(Encode, CharacterOutsideTheSetIsNamedAndNothingIsWritten) {
   TempDir dir;
   const CliRun run = RunCli({"encode", "--track", "2", "-o", dir.Path("X.DAT"), ";12B4?"});
@@ -98,8 +121,8 @@ TEST(Convert, RefusalsEndWithCode2) {
        dir.Path("a.bin") + ": unbekanntes Ausgabeformat (erlaubt: .dat, .txt, .wav, .json)"},
       {{"convert", dir.Path("two.txt"), dir.Path("two.dat")},
        dir.Path("two.txt") + ": 2 Spuren, " + dir.Path("two.dat") + " fasst nur eine"},
-      {{"convert", dir.Path("A.DAT"), dir.Path("a.wav"), "--rate", "22050"},
-       dir.Path("a.wav") + ": WAV-Ausgabe wird noch nicht unterstützt: die F2F-Synthese ist nicht eingebaut"},
+      {{"convert", dir.Path("A.DAT"), dir.Path("no/such/dir/a.wav")},
+       "WAV-Datei kann nicht geschrieben werden: " + dir.Path("no/such/dir/a.wav")},
       {{"convert", dir.Path("none.dat"), dir.Path("a.txt")},
        dir.Path("none.dat") + ": Datei nicht gefunden oder nicht lesbar"},
   };
