@@ -122,4 +122,9 @@ uint8_t Cp437UpperCase(uint8_t byte) {
   }
 }
 
+bool Cp437IsLetterAboveAscii(uint8_t byte) {
+  return (byte >= 0x80 && byte <= 0x9A) || (byte >= 0xA0 && byte <= 0xA5) || (byte >= 0xE0 && byte <= 0xEB) ||
+         byte == 0xED || byte == 0xEE;
+}
+
 }  // namespace kit
