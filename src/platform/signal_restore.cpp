@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "storage/pending_file.h"
+
 namespace platform {
 namespace {
 
@@ -29,6 +31,7 @@ void RestoreFromHandler() {
 }
 
 void OnEndingSignal(int signalNumber) {
+  storage::RemovePendingFile();
   RestoreFromHandler();
   ::_exit(128 + signalNumber);
 }

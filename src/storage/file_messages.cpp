@@ -5,6 +5,7 @@
 namespace storage {
 
 std::string GermanReason(const FileResult& failure) {
+  if (failure.notRegularFile) return kit::Cp437FromUtf8("keine gewöhnliche Datei");
   const char* words;
   switch (failure.runtimeCode) {
     case 2: words = "Datei nicht gefunden"; break;

@@ -26,16 +26,18 @@ void WriteOrStop(const Settings& s, const char* where) {
 
 void LoadSettings(core::Analyzer& a) {
   a.settings = Settings{};
-  // The file is used when it can be opened for reading and writing; any other
-  // outcome means creating it afresh with the defaults.
-  int fd = ::open(kSettingsFileName, O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) throw kit::RuntimeError(5, "LoadSettings");
+  // The file is used when it opens as a regular file for reading and writing.
+  // A missing one is created with the defaults; creating one that is there
+  // but read-only, a FIFO or a device fails, and the file stays as it was.
+  int fd = -1;
+  const FileResult opened = OpenRegularFile(kSettingsFileName, O_RDWR, fd);
+  if (!opened.ok) {
+    if (opened.systemError != ENOENT) throw kit::RuntimeError(5, "LoadSettings");
     WriteOrStop(a.settings, "LoadSettings");
   } else {
-    ::close(fd);
     std::vector<uint8_t> bytes;
-    FileResult result = ReadRecord(kSettingsFileName, kSettingsSize, bytes);
+    FileResult result = ReadRecordFrom(fd, kSettingsSize, bytes);
+    ::close(fd);
     if (!result.ok) throw kit::RuntimeError(result.runtimeCode, "LoadSettings");
     std::array<uint8_t, kSettingsSize> record{};
     std::copy_n(bytes.begin(), kSettingsSize, record.begin());
