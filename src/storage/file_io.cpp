@@ -28,12 +28,14 @@ int RuntimeCodeFor(int err, bool writing) {
   }
 }
 
-FileResult Failure(int err, bool writing) { return {false, RuntimeCodeFor(err, writing), err, false, std::strerror(err)}; }
+FileResult Failure(int err, bool writing) {
+  return {false, RuntimeCodeFor(err, writing), err, false, false, std::strerror(err)};
+}
 
 // A directory fails as the system would fail it; a FIFO or device is refused.
 FileResult NotRegular(const struct stat& st, bool writing) {
   if (S_ISDIR(st.st_mode)) return Failure(EISDIR, writing);
-  return {false, 5, 0, true, "not a regular file"};
+  return {false, 5, 0, true, false, "not a regular file"};
 }
 
 // SIGTERM, SIGHUP and SIGINT wait while the temporary file and its pending
@@ -98,6 +100,18 @@ FileResult WriteInPlace(const std::string& path, const std::vector<uint8_t>& byt
   return err == 0 ? FileResult{} : Failure(err, true);
 }
 
+// "No such file" from creating a file in a directory that is there means
+// the file system takes no new files (/proc), not that anything is missing.
+FileResult CreationFailure(int err, const std::string& target) {
+  FileResult failure = Failure(err, true);
+  if (err != ENOENT) return failure;
+  const size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  struct stat st {};
+  failure.noNewFilesHere = ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return failure;
+}
+
 void DiscardTemporary(const std::string& temp) {
   EndingSignalsHeld held;
   ::unlink(temp.c_str());
@@ -128,7 +142,7 @@ FileResult ReadRecordFrom(int fd, size_t size, std::vector<uint8_t>& bytes) {
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  if (got < size) return {false, 100, 0, false, "file shorter than one record"};
+  if (got < size) return {false, 100, 0, false, false, "file shorter than one record"};
   return {};
 }
 
@@ -157,7 +171,7 @@ FileResult WriteFileAtomically(const std::string& path, const std::vector<uint8_
     fd = ::mkstemp(temp.data());
     if (fd >= 0) SetPendingFile(temp.c_str());
   }
-  if (fd < 0) return Failure(errno, true);
+  if (fd < 0) return CreationFailure(errno, target);
   if (exists) {
     // chown before chmod: a change of owner clears the set-id bits.
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) {

@@ -12,7 +12,8 @@ struct FileResult {
   bool ok = true;
   int runtimeCode = 0;          // the runtime error number of the failure (2, 3, 5, 100, 101 ...)
   int systemError = 0;          // the errno of the failed call; 0 for a refusal of our own
-  bool notRegularFile = false;  // refused: a FIFO, device or directory, never waited on
+  bool notRegularFile = false;  // refused: a FIFO or device, never waited on
+  bool noNewFilesHere = false;  // the directory is there but takes no new file (/proc)
   std::string reason;           // the system's own words for it
 };
 

@@ -124,6 +124,28 @@ TEST(WriteFileAtomically, ReplacesOnlyRegularFiles) {
   EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"PIPE.DAT"});
 }
 
+TEST(WriteFileAtomically, AFailureSaysWhyInGerman) {
+  TempWorkDir dir;
+  std::ofstream("plain") << "a file, no directory";
+  fs::create_symlink("LOOP.DAT", "LOOP.DAT");
+  struct Case {
+    std::string path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"/proc/x.dat", "hier lassen sich keine Dateien anlegen"},
+      {"missing/x.dat", "Datei nicht gefunden"},
+      {"plain/x.dat", "Pfad nicht gefunden"},
+      {std::string(300, 'n') + ".DAT", "Name zu lang"},
+      {"LOOP.DAT", "zu viele symbolische Verweise"},
+  };
+  for (const Case& c : cases) {
+    const storage::FileResult written = storage::WriteFileAtomically(c.path, kNew);
+    EXPECT_FALSE(written.ok) << c.path;
+    EXPECT_EQ(storage::GermanReason(written), kit::Cp437FromUtf8(c.reason)) << c.path;
+  }
+}
+
 TEST(ReadRecord, RefusesAFifoAtOnce) {
   TempWorkDir dir;
   ASSERT_EQ(::mkfifo("SWAPPED.DAT", 0644), 0);
