@@ -37,6 +37,7 @@ struct Analyzer {
   char lastKey = ' ';
   uint8_t dispatchKey = 0;
   std::string recordFileName = "CARD.DAT";
+  std::string recordFilePath = "CARD.DAT";  // the file recordFileName stands for, as named on disk
   uint8_t frameAttr = 29;
   kit::PickListState pick;  // pickSearchMode and pickExitCommand of every list
 

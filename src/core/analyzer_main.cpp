@@ -13,6 +13,7 @@ void StartUp(Analyzer& a) {
   storage::LoadSettings(a);
   a.pick = kit::PickListState{};  // type-ahead search on
   a.recordFileName = "CARD.DAT";
+  a.recordFilePath = "CARD.DAT";
   s.ClearWindow();
   s.frameChars = {0xC9, 0xC8, 0xBB, 0xBC, 0xCD, 0xBA};
   a.frameAttr = 29;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "commands/record_file_name.h"
 #include "kit/cp437.h"
 #include "kit/edit_string.h"
 #include "kit/pick_file.h"
@@ -50,18 +51,6 @@ std::string OutOfRange(const char* field, int value, const char* range) {
                             range);
 }
 
-// A loaded file's absolute path can be longer than the save editor's field,
-// which would cut it into another name; the path from the current
-// directory then serves when it fits.
-std::string OfferedName(const std::string& name) {
-  if (name.size() <= kNameLength) return name;
-  std::error_code ec;
-  const std::filesystem::path here = std::filesystem::current_path(ec);
-  if (ec) return name;
-  const std::string relative = std::filesystem::path(name).lexically_relative(here).string();
-  return !relative.empty() && relative.size() <= kNameLength ? relative : name;
-}
-
 std::string LoadFailureText(const FileResult& failure) {
   switch (failure.runtimeCode) {
     case 2: case 3: return kNotFoundText;
@@ -106,12 +95,12 @@ std::optional<std::string> DecodeRecord(std::span<const uint8_t> bytes, core::Ca
 void LoadRecord(core::Analyzer& a) {
   const int listed = kit::PickFile(a.console, a.pick, kRecordMask, kAllAttributes, kPickerLeft, kPickerTop,
                                    kPickerBottom, kPickerColumns, screen::pickColours, a.recordFileName);
-  if (listed != 0 || a.recordFileName.empty()) return;
-  // The picker gives the path as on disk; the name is kept as the program's text.
-  const std::string path = a.recordFileName;
-  a.recordFileName = kit::Cp437FromUtf8(path);
+  // The picker gives the path as on disk; the name is shown as the program's text.
+  a.recordFilePath = a.recordFileName;
+  a.recordFileName = kit::Cp437FromUtf8(a.recordFilePath);
+  if (listed != 0 || a.recordFilePath.empty()) return;
   std::vector<uint8_t> bytes;
-  const FileResult read = ReadRecord(path, kRecordSize, bytes);
+  const FileResult read = ReadRecord(a.recordFilePath, kRecordSize, bytes);
   if (!read.ok) {
     screen::ShowPrompt(a, LoadFailureText(read), true);
     return;
@@ -123,14 +112,17 @@ void SaveRecord(core::Analyzer& a) {
   screen::ShowPrompt(a, "", false);
   // Names keep the case they are typed in: Linux tells "card.dat" from "CARD.DAT".
   const kit::EditFlags flags{.forceUpperCase = false, .cursorAtEnd = true, .insertMode = true, .clearOnFirstChar = true};
-  a.recordFileName = OfferedName(a.recordFileName);
+  std::error_code noWorkingDir;
+  const commands::OfferedName offered =
+      commands::OfferName(a.recordFilePath, std::filesystem::current_path(noWorkingDir), kNameLength);
+  a.recordFileName = offered.text;
   if (kit::EditString(a.console, "Datei schreiben: ", 2, 2, kNameLength, screen::kWhiteOnBlue, screen::kEditFieldAttr,
                       screen::kEditControlAttr, flags, a.recordFileName))
     return;
   if (a.recordFileName.empty()) return;  // nothing to write to: a cancel
+  a.recordFilePath = commands::SavePath(offered, a.recordFileName);
   const auto stored = EncodeRecord(a.current());
-  const FileResult written =
-      WriteFileAtomically(kit::Cp437ToUtf8(a.recordFileName), std::vector<uint8_t>(stored.begin(), stored.end()));
+  const FileResult written = WriteFileAtomically(a.recordFilePath, std::vector<uint8_t>(stored.begin(), stored.end()));
   if (!written.ok) screen::ShowPrompt(a, "Datei nicht geschrieben: " + GermanReason(written), true);
 }
 

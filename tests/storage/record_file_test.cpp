@@ -170,6 +170,47 @@ TEST(SaveAndLoad, ALoadedPathTooLongForTheFieldIsOfferedFromTheCurrentDirectory)
   EXPECT_EQ(std::distance(fs::directory_iterator(sub), fs::directory_iterator()), 1);
 }
 
+TEST(SaveAndLoad, AcceptingTheOfferedNameSavesToTheLoadedFileWhateverItsName) {
+  struct Case {
+    std::string directory;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"Łódź", "€uro.DAT"},                   // outside the code page
+      {"Łódź", "\xFF\xFEK.DAT"},              // not UTF-8
+      {std::string(70, 'n'), "CARD.DAT"},     // too long for the field even relative
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    AnalyzerRig rig;
+    core::StartUp(rig.analyzer);
+    fs::create_directory(c.directory);
+    const fs::path loaded = rig.dir.path() / c.directory / c.file;
+    WriteBytes(loaded, Stored(SampleRecord()));
+    rig.terminal.Type("l");
+    rig.terminal.Extended(key::kEnd);  // the directory, after "../"
+    rig.terminal.Type("\r\r");         // into it, and its file
+    Drive(rig);
+    ASSERT_TRUE(SameRecord(rig.analyzer.current(), SampleRecord()));
+
+    rig.analyzer.current().bitCount = 5;
+    rig.terminal.Type("s\r");
+    Drive(rig);
+    EXPECT_EQ(FileBytes(loaded), Stored(rig.analyzer.current()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(loaded.parent_path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(rig.dir.path()), fs::directory_iterator()), 2);  // VORNIK.INI too
+  }
+}
+
+TEST(SaveAndLoad, AnEditedNameIsConvertedFromTheEditorsText) {
+  AnalyzerRig rig;
+  core::StartUp(rig.analyzer);
+  rig.terminal.Type("s\x8E" "RGER.DAT\r");  // "ÄRGER.DAT" as typed
+  Drive(rig);
+  EXPECT_TRUE(fs::exists("ÄRGER.DAT"));
+  EXPECT_EQ(rig.analyzer.recordFileName, "\x8ERGER.DAT");
+}
+
 TEST(SaveAndLoad, TypedNamesKeepTheirCaseAndAnEmptyNameWritesNothing) {
   AnalyzerRig rig;
   core::StartUp(rig.analyzer);
