@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "storage/pending_file.h"
+#include "kit/pending_file.h"
 
 namespace platform {
 namespace {
@@ -31,7 +31,7 @@ void RestoreFromHandler() {
 }
 
 void OnEndingSignal(int signalNumber) {
-  storage::RemovePendingFile();
+  kit::RemovePendingFile();
   RestoreFromHandler();
   ::_exit(128 + signalNumber);
 }

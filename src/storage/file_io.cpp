@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "storage/pending_file.h"
+#include "kit/pending_file.h"
 
 namespace storage {
 namespace {
@@ -115,7 +115,7 @@ FileResult CreationFailure(int err, const std::string& target) {
 void DiscardTemporary(const std::string& temp) {
   EndingSignalsHeld held;
   ::unlink(temp.c_str());
-  ClearPendingFile();
+  kit::ClearPendingFile();
 }
 
 }  // namespace
@@ -169,7 +169,7 @@ FileResult WriteFileAtomically(const std::string& path, const std::vector<uint8_
   {
     EndingSignalsHeld held;
     fd = ::mkstemp(temp.data());
-    if (fd >= 0) SetPendingFile(temp.c_str());
+    if (fd >= 0) kit::SetPendingFile(temp.c_str());
   }
   if (fd < 0) return CreationFailure(errno, target);
   if (exists) {
@@ -196,7 +196,7 @@ FileResult WriteFileAtomically(const std::string& path, const std::vector<uint8_
   {
     EndingSignalsHeld held;
     if (::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-    ClearPendingFile();
+    kit::ClearPendingFile();
   }
   if (err != 0) {
     DiscardTemporary(temp);

@@ -1,4 +1,4 @@
-#include "storage/pending_file.h"
+#include "kit/pending_file.h"
 
 #include <limits.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstring>
 
-namespace storage {
+namespace kit {
 namespace {
 
 // Static memory: a handler may neither allocate nor lock.
@@ -31,4 +31,4 @@ void RemovePendingFile() {
   ::unlink(pendingName);
 }
 
-}  // namespace storage
+}  // namespace kit
