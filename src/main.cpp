@@ -7,8 +7,8 @@
 #include <exception>
 #include <string>
 
-#include "core/analyzer.h"
-#include "core/analyzer_main.h"
+#include "commands/analyzer.h"
+#include "app/analyzer_main.h"
 #include "kit/console.h"
 #include "kit/cp437.h"
 #include "kit/program_exit.h"
@@ -25,8 +25,8 @@ int RunAnalyzer() {
   platform::CursesTerminal terminal(screen);
   kit::Console console(screen, terminal);
   platform::PortRouter port;  // real parallel ports where the kernel has them, else the simulated slot
-  core::Analyzer analyzer(console, port);
-  int code = core::AnalyzerMain(analyzer);
+  commands::Analyzer analyzer(console, port);
+  int code = app::AnalyzerMain(analyzer);
   terminal.Present();  // the cleared screen stays on terminals without an alternate screen
   return code;
 }

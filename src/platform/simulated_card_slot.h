@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hardware/parallel_port.h"
+#include "port/parallel_port.h"
 
 namespace platform {
 
@@ -65,7 +65,7 @@ inline constexpr double kDemoBitsPerInch = 75;
 inline constexpr int kDemoLeadingZeros = 22;
 inline constexpr const char* kDemoTrack = ";4111111111111111=2912101123400001?";
 
-class SimulatedCardSlot : public hardware::ParallelPort {
+class SimulatedCardSlot : public port::ParallelPort {
  public:
   explicit SimulatedCardSlot(uint32_t seed = 1);
 

@@ -132,7 +132,7 @@ FileResult OpenRegularFile(const std::string& path, int flags, int& fd) {
   return {};
 }
 
-FileResult ReadRecordFrom(int fd, size_t size, std::vector<uint8_t>& bytes) {
+FileResult ReadFileStart(int fd, size_t size, std::vector<uint8_t>& bytes) {
   bytes.assign(size, 0);
   size_t got = 0;
   while (got < size) {
@@ -146,11 +146,11 @@ FileResult ReadRecordFrom(int fd, size_t size, std::vector<uint8_t>& bytes) {
   return {};
 }
 
-FileResult ReadRecord(const std::string& path, size_t size, std::vector<uint8_t>& bytes) {
+FileResult ReadFileStart(const std::string& path, size_t size, std::vector<uint8_t>& bytes) {
   int fd = -1;
   FileResult opened = OpenRegularFile(path, O_RDONLY, fd);
   if (!opened.ok) return opened;
-  FileResult read = ReadRecordFrom(fd, size, bytes);
+  FileResult read = ReadFileStart(fd, size, bytes);
   ::close(fd);
   return read;
 }

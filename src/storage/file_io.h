@@ -21,9 +21,9 @@ struct FileResult {
 // blocking, and keeps it only when it is a regular file.
 FileResult OpenRegularFile(const std::string& path, int flags, int& fd);
 
-// Reads the first `size` bytes; fewer bytes is a failure (code 100).
-FileResult ReadRecordFrom(int fd, size_t size, std::vector<uint8_t>& bytes);
-FileResult ReadRecord(const std::string& path, size_t size, std::vector<uint8_t>& bytes);
+// Reads the first `size` bytes of a file; fewer bytes is a failure (code 100).
+FileResult ReadFileStart(int fd, size_t size, std::vector<uint8_t>& bytes);
+FileResult ReadFileStart(const std::string& path, size_t size, std::vector<uint8_t>& bytes);
 
 // Writes a file in full or not at all: into a temporary file beside it, then
 // renamed over it, so a failure leaves any existing file as it was. As a

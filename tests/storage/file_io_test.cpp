@@ -146,7 +146,7 @@ TEST(WriteFileAtomically, AFailureSaysWhyInGerman) {
   }
 }
 
-TEST(ReadRecord, RefusesAFifoAtOnce) {
+TEST(ReadFileStart, RefusesAFifoAtOnce) {
   TempWorkDir dir;
   ASSERT_EQ(::mkfifo("SWAPPED.DAT", 0644), 0);
   // In a child process, so that an open or read that waits for a writer
@@ -155,22 +155,22 @@ TEST(ReadRecord, RefusesAFifoAtOnce) {
       {
         ::alarm(10);
         std::vector<uint8_t> bytes;
-        const storage::FileResult read = storage::ReadRecord("SWAPPED.DAT", 1113, bytes);
+        const storage::FileResult read = storage::ReadFileStart("SWAPPED.DAT", 1113, bytes);
         std::exit(!read.ok && read.notRegularFile ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }
 
-TEST(ReadRecord, RefusesDevicesWithAGermanReasonAndDirectoriesAsTheSystemDoes) {
+TEST(ReadFileStart, RefusesDevicesWithAGermanReasonAndDirectoriesAsTheSystemDoes) {
   TempWorkDir dir;
   std::vector<uint8_t> bytes;
-  const storage::FileResult device = storage::ReadRecord("/dev/zero", 1113, bytes);
+  const storage::FileResult device = storage::ReadFileStart("/dev/zero", 1113, bytes);
   EXPECT_FALSE(device.ok);
   EXPECT_TRUE(device.notRegularFile);
   EXPECT_EQ(storage::GermanReason(device), kit::Cp437FromUtf8("keine gewöhnliche Datei"));
 
   fs::create_directory("DIR.DAT");
-  const storage::FileResult directory = storage::ReadRecord("DIR.DAT", 1113, bytes);
+  const storage::FileResult directory = storage::ReadFileStart("DIR.DAT", 1113, bytes);
   EXPECT_FALSE(directory.ok);
   EXPECT_EQ(directory.systemError, EISDIR);
   EXPECT_EQ(storage::GermanReason(directory), "Zugriff verweigert");

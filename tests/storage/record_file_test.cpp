@@ -1,4 +1,5 @@
-#include "storage/record_file.h"
+#include "commands/record_file.h"
+#include "storage/record_codec.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-#include "core/analyzer_main.h"
+#include "app/analyzer_main.h"
 #include "kit/cp437.h"
 #include "kit/keys.h"
 #include "support/analyzer_rig.h"
@@ -30,14 +31,14 @@ void WriteBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<uint8_t> Stored(const core::CardRecord& r) {
+std::vector<uint8_t> Stored(const model::CardRecord& r) {
   auto a = storage::EncodeRecord(r);
   return {a.begin(), a.end()};
 }
 
-core::CardRecord SampleRecord() {
-  core::CardRecord r;
-  for (int i = 0; i < core::kCellCount; ++i) r.bits[i] = static_cast<uint8_t>(i % 3 == 0);
+model::CardRecord SampleRecord() {
+  model::CardRecord r;
+  for (int i = 0; i < model::kCellCount; ++i) r.bits[i] = static_cast<uint8_t>(i % 3 == 0);
   r.bits[1000] = 2;  // a cell as a file may hold it
   r.bitCount = 777;
   r.decodeStart = -3;
@@ -47,7 +48,7 @@ core::CardRecord SampleRecord() {
   return r;
 }
 
-bool SameRecord(const core::CardRecord& a, const core::CardRecord& b) {
+bool SameRecord(const model::CardRecord& a, const model::CardRecord& b) {
   return a.bits == b.bits && a.bitCount == b.bitCount && a.decodeStart == b.decodeStart &&
          a.decodeEnd == b.decodeEnd && a.bitsPerChar == b.bitsPerChar && a.comment == b.comment;
 }
@@ -58,12 +59,12 @@ std::string Prompt(const AnalyzerRig& rig, std::string_view expected) {
 }
 
 void Drive(AnalyzerRig& rig) {
-  while (!rig.terminal.ScriptEmpty()) core::MainLoopPass(rig.analyzer);
+  while (!rig.terminal.ScriptEmpty()) app::MainLoopPass(rig.analyzer);
 }
 
 TEST(RecordForm, AFreshRecordIs1113KnownBytes) {
-  core::BufferBank bank;
-  core::InitBufferBank(bank);
+  model::BufferBank bank;
+  model::InitBufferBank(bank);
   auto bytes = Stored(bank[0]);
   ASSERT_EQ(bytes.size(), 1113u);
   std::vector<uint8_t> expected(1024, 0);
@@ -73,19 +74,19 @@ TEST(RecordForm, AFreshRecordIs1113KnownBytes) {
 }
 
 TEST(RecordForm, RoundTripAndALongerInput) {
-  const core::CardRecord sample = SampleRecord();
+  const model::CardRecord sample = SampleRecord();
   auto bytes = Stored(sample);
   EXPECT_EQ(bytes[1024], 0x09);  // 777
   EXPECT_EQ(bytes[1025], 0x03);
   EXPECT_EQ(bytes[1026], 0xFD);  // -3
   EXPECT_EQ(bytes[1027], 0xFF);
   EXPECT_EQ(bytes[1032], 11);
-  core::CardRecord loaded;
+  model::CardRecord loaded;
   EXPECT_FALSE(storage::DecodeRecord(bytes, loaded));
   EXPECT_TRUE(SameRecord(loaded, sample));
 
   bytes.insert(bytes.end(), 500, 0xEE);
-  core::CardRecord longer;
+  model::CardRecord longer;
   EXPECT_FALSE(storage::DecodeRecord(bytes, longer));
   EXPECT_TRUE(SameRecord(longer, sample));
 }
@@ -103,35 +104,35 @@ TEST(RecordForm, OutOfRangeFieldsAndShortInputsAreRefusedNamingTheField) {
       {1030, {0x0A, 0x00}, "Datei abgelehnt: bitsPerChar 10 nicht in 4..9"},
       {1032, {81}, "Datei abgelehnt: Kommentarlänge 81 nicht in 0..80"},
   };
-  const core::CardRecord sample = SampleRecord();
+  const model::CardRecord sample = SampleRecord();
   for (const Case& c : cases) {
-    auto bytes = Stored(core::CardRecord{});
+    auto bytes = Stored(model::CardRecord{});
     std::copy(c.value.begin(), c.value.end(), bytes.begin() + static_cast<long>(c.offset));
-    core::CardRecord target = sample;
+    model::CardRecord target = sample;
     auto refused = storage::DecodeRecord(bytes, target);
     ASSERT_TRUE(refused) << c.message;
     EXPECT_EQ(*refused, kit::Cp437FromUtf8(c.message));
     EXPECT_TRUE(SameRecord(target, sample));
   }
   // The limits themselves are fine.
-  core::CardRecord edge;
+  model::CardRecord edge;
   edge.bitCount = 1024;
   edge.bitsPerChar = 9;
   edge.comment = std::string(80, 'k');
-  core::CardRecord target;
+  model::CardRecord target;
   EXPECT_FALSE(storage::DecodeRecord(Stored(edge), target));
   EXPECT_TRUE(SameRecord(target, edge));
 
   auto bytes = Stored(sample);
   bytes.pop_back();
-  core::CardRecord untouched = sample;
+  model::CardRecord untouched = sample;
   EXPECT_TRUE(storage::DecodeRecord(bytes, untouched));
   EXPECT_TRUE(SameRecord(untouched, sample));
 }
 
 TEST(SaveAndLoad, SaveThenLoadIntoAnotherBufferAndTheNameCarriesOver) {
   AnalyzerRig rig;
-  core::StartUp(rig.analyzer);
+  app::StartUp(rig.analyzer);
   rig.analyzer.bank[0] = SampleRecord();
   rig.terminal.Type("s\r");  // "CARD.DAT" as offered
   Drive(rig);
@@ -153,7 +154,7 @@ TEST(SaveAndLoad, SaveThenLoadIntoAnotherBufferAndTheNameCarriesOver) {
 
 TEST(SaveAndLoad, ALoadedPathTooLongForTheFieldIsOfferedFromTheCurrentDirectory) {
   AnalyzerRig rig;
-  core::StartUp(rig.analyzer);
+  app::StartUp(rig.analyzer);
   const fs::path sub = rig.dir.path() / "long-directory-name-number-one";
   fs::create_directory(sub);
   WriteBytes(sub / "CARD.DAT", Stored(SampleRecord()));
@@ -183,7 +184,7 @@ TEST(SaveAndLoad, AcceptingTheOfferedNameSavesToTheLoadedFileWhateverItsName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     AnalyzerRig rig;
-    core::StartUp(rig.analyzer);
+    app::StartUp(rig.analyzer);
     fs::create_directory(c.directory);
     const fs::path loaded = rig.dir.path() / c.directory / c.file;
     WriteBytes(loaded, Stored(SampleRecord()));
@@ -204,7 +205,7 @@ TEST(SaveAndLoad, AcceptingTheOfferedNameSavesToTheLoadedFileWhateverItsName) {
 
 TEST(SaveAndLoad, AnEditedNameIsConvertedFromTheEditorsText) {
   AnalyzerRig rig;
-  core::StartUp(rig.analyzer);
+  app::StartUp(rig.analyzer);
   rig.terminal.Type("s\x8E" "RGER.DAT\r");  // "ÄRGER.DAT" as typed
   Drive(rig);
   EXPECT_TRUE(fs::exists("ÄRGER.DAT"));
@@ -213,7 +214,7 @@ TEST(SaveAndLoad, AnEditedNameIsConvertedFromTheEditorsText) {
 
 TEST(SaveAndLoad, TypedNamesKeepTheirCaseAndAnEmptyNameWritesNothing) {
   AnalyzerRig rig;
-  core::StartUp(rig.analyzer);
+  app::StartUp(rig.analyzer);
   rig.terminal.Type("smein.dat\r");
   Drive(rig);
   EXPECT_TRUE(fs::exists("mein.dat"));
@@ -229,7 +230,7 @@ TEST(SaveAndLoad, TypedNamesKeepTheirCaseAndAnEmptyNameWritesNothing) {
 
 TEST(SaveAndLoad, EscInThePickerEmptiesTheNameAndKeepsTheRecord) {
   AnalyzerRig rig;
-  core::StartUp(rig.analyzer);
+  app::StartUp(rig.analyzer);
   WriteBytes("CARD.DAT", Stored(SampleRecord()));
   rig.terminal.Type("l\x1b");
   Drive(rig);
@@ -242,7 +243,7 @@ TEST(SaveAndLoad, ShortAndOutOfRangeFilesAreReportedAndTheRecordStays) {
     std::vector<uint8_t> content;
     const char* message;
   };
-  auto wide = Stored(core::CardRecord{});
+  auto wide = Stored(model::CardRecord{});
   wide[1024] = 0xD0;  // 2000
   wide[1025] = 0x07;
   const Case cases[] = {
@@ -253,11 +254,11 @@ TEST(SaveAndLoad, ShortAndOutOfRangeFilesAreReportedAndTheRecordStays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     AnalyzerRig rig;
-    core::StartUp(rig.analyzer);
+    app::StartUp(rig.analyzer);
     rig.analyzer.bank[0] = SampleRecord();
     WriteBytes("BAD.DAT", c.content);
     rig.terminal.Type("l\rx");  // the key after the message acknowledges it
-    core::MainLoopPass(rig.analyzer);
+    app::MainLoopPass(rig.analyzer);
     EXPECT_EQ(Prompt(rig, c.message), kit::Cp437FromUtf8(c.message));
     EXPECT_EQ(rig.analyzer.lastKey, 'x');
     EXPECT_TRUE(SameRecord(rig.analyzer.bank[0], SampleRecord()));
@@ -267,19 +268,19 @@ TEST(SaveAndLoad, ShortAndOutOfRangeFilesAreReportedAndTheRecordStays) {
 
 TEST(SaveAndLoad, ASaveThatCannotBeWrittenIsReportedAndTheProgramGoesOn) {
   AnalyzerRig rig;
-  core::StartUp(rig.analyzer);
+  app::StartUp(rig.analyzer);
   std::ofstream("plain") << "a regular file, no directory";
   rig.terminal.Type("s");
   rig.terminal.Key(key::kCtrlY);
   rig.terminal.Type("plain/card.dat\rq");
-  core::MainLoopPass(rig.analyzer);
+  app::MainLoopPass(rig.analyzer);
   EXPECT_EQ(Prompt(rig, "Datei nicht geschrieben: Pfad nicht gefunden"), "Datei nicht geschrieben: Pfad nicht gefunden");
   EXPECT_EQ(rig.analyzer.lastKey, 'q');  // acknowledged with "q": the loop ends after this pass
 
   rig.terminal.Type("s");
   rig.terminal.Key(key::kCtrlY);
   rig.terminal.Type("missing/card.dat\rx");
-  core::MainLoopPass(rig.analyzer);
+  app::MainLoopPass(rig.analyzer);
   EXPECT_EQ(Prompt(rig, "Datei nicht geschrieben: Datei nicht gefunden"), "Datei nicht geschrieben: Datei nicht gefunden");
 }
 
@@ -305,13 +306,13 @@ class FileSizeLimit {
 
 TEST(SaveAndLoad, AFailedSaveLeavesTheExistingFileIntact) {
   AnalyzerRig rig;
-  core::StartUp(rig.analyzer);
+  app::StartUp(rig.analyzer);
   const std::vector<uint8_t> old(1113, 0xAA);
   WriteBytes("CARD.DAT", old);
   rig.terminal.Type("s\rx");
   {
     FileSizeLimit limit(100);
-    core::MainLoopPass(rig.analyzer);
+    app::MainLoopPass(rig.analyzer);
   }
   EXPECT_EQ(FileBytes("CARD.DAT"), old);
   const char* message = "Datei nicht geschrieben: Schreibfehler, Datenträger voll?";

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "kit/program_exit.h"
+#include "storage/settings_codec.h"
 #include "storage/settings_file.h"
 #include "support/analyzer_rig.h"
 
 namespace {
 
 using testing_support::AnalyzerRig;
+using testing_support::TempWorkDir;
 
 std::vector<uint8_t> FileBytes(const char* name) {
   std::ifstream in(name, std::ios::binary);
@@ -33,16 +35,16 @@ std::vector<uint8_t> DefaultBytes() {
 }
 
 TEST(SettingsFile, CreatedWithTheDefaultBytesWhenMissing) {
-  AnalyzerRig rig;
-  storage::LoadSettings(rig.analyzer);
+  TempWorkDir dir;
+  const model::Settings settings = storage::LoadSettings();
   EXPECT_EQ(FileBytes("VORNIK.INI"), DefaultBytes());
-  EXPECT_EQ(rig.analyzer.activeDataPort, 0x378);
-  EXPECT_EQ(rig.analyzer.activeStatusPort, 0x379);
-  EXPECT_EQ(rig.analyzer.settings.settingsComment, "Default");
+  EXPECT_EQ(settings.dataPort, 0x378);
+  EXPECT_EQ(settings.statusPort, 0x379);
+  EXPECT_EQ(settings.settingsComment, "Default");
 }
 
 TEST(SettingsFile, ALongerFileIsUsedAndLeftUnchangedUntilTheNextSave) {
-  AnalyzerRig rig;
+  TempWorkDir dir;
   std::vector<uint8_t> bytes = DefaultBytes();
   bytes[0] = 33;                      // timing factor
   bytes[6] = 0xBC;                    // data port 0x2BC, none of the table's
@@ -51,23 +53,23 @@ TEST(SettingsFile, ALongerFileIsUsedAndLeftUnchangedUntilTheNextSave) {
   bytes[9] = 0x02;
   bytes.insert(bytes.end(), {1, 2, 3});
   WriteBytes("VORNIK.INI", bytes);
-  storage::LoadSettings(rig.analyzer);
-  EXPECT_EQ(rig.analyzer.settings.timingFactor, 33);
-  EXPECT_EQ(rig.analyzer.activeDataPort, 0x2BC);
-  EXPECT_EQ(rig.analyzer.activeStatusPort, 0x2BD);
+  const model::Settings settings = storage::LoadSettings();
+  EXPECT_EQ(settings.timingFactor, 33);
+  EXPECT_EQ(settings.dataPort, 0x2BC);
+  EXPECT_EQ(settings.statusPort, 0x2BD);
   EXPECT_EQ(FileBytes("VORNIK.INI"), bytes);
-  EXPECT_TRUE(storage::SaveSettings(rig.analyzer).ok);
+  EXPECT_TRUE(storage::SaveSettings(settings).ok);
   bytes.resize(91);
   EXPECT_EQ(FileBytes("VORNIK.INI"), bytes);
 }
 
 TEST(SettingsFile, AShortFileEndsTheStartWithRuntimeError100AndStaysAsItWas) {
   for (size_t size : {0, 90}) {
-    AnalyzerRig rig;
+    TempWorkDir dir;
     std::vector<uint8_t> bytes(size, 0x41);
     WriteBytes("VORNIK.INI", bytes);
     try {
-      storage::LoadSettings(rig.analyzer);
+      storage::LoadSettings();
       FAIL() << "a " << size << "-byte settings file was accepted";
     } catch (const kit::RuntimeError& e) {
       EXPECT_EQ(e.code(), 100);
@@ -86,54 +88,52 @@ TEST(SettingsFile, AWholeProgramRunReportsTheShortFile) {
 TEST(SettingsFile, ACommentLengthBeyondTheRecordIsCutToItsEighty) {
   auto bytes = DefaultBytes();
   bytes[10] = 200;
-  std::array<uint8_t, storage::kSettingsSize> record{};
+  std::array<uint8_t, model::kSettingsSize> record{};
   std::copy(bytes.begin(), bytes.end(), record.begin());
   EXPECT_EQ(storage::DecodeSettings(record).settingsComment.size(), 80u);
 }
 
 TEST(SettingsFile, AFailedSaveIsReportedAndLeavesWhatWasThere) {
-  AnalyzerRig rig;
-  storage::LoadSettings(rig.analyzer);
+  TempWorkDir dir;
+  const model::Settings settings = storage::LoadSettings();
   // A directory where the temporary file would go cannot be written: make
   // the settings name a directory entry that rename cannot replace.
   std::filesystem::remove("VORNIK.INI");
   std::filesystem::create_directory("VORNIK.INI");
   std::filesystem::create_directory("VORNIK.INI/keep");
-  EXPECT_FALSE(storage::SaveSettings(rig.analyzer).ok);
+  EXPECT_FALSE(storage::SaveSettings(settings).ok);
   EXPECT_TRUE(std::filesystem::is_directory("VORNIK.INI/keep"));
   for (const auto& entry : std::filesystem::directory_iterator("."))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+// In a child process, so that a wait for a writer ends with the alarm.
+[[noreturn]] void LoadSettingsAndExitWithTheRuntimeError() {
+  ::alarm(10);
+  try {
+    storage::LoadSettings();
+  } catch (const kit::RuntimeError& e) {
+    std::exit(e.code());
+  }
+  std::exit(0);
+}
+
 TEST(SettingsFile, AFifoEndsTheStartWithRuntimeError5AndNoWait) {
-  testing_support::TempWorkDir dir;
+  TempWorkDir dir;
   ASSERT_EQ(::mkfifo("VORNIK.INI", 0644), 0);
-  // In a child process, so that a wait for a writer ends with the alarm.
-  EXPECT_EXIT(
-      {
-        ::alarm(10);
-        AnalyzerRig rig;
-        std::filesystem::current_path(dir.path());
-        try {
-          storage::LoadSettings(rig.analyzer);
-        } catch (const kit::RuntimeError& e) {
-          std::exit(e.code());
-        }
-        std::exit(0);
-      },
-      testing::ExitedWithCode(5), "");
+  EXPECT_EXIT(LoadSettingsAndExitWithTheRuntimeError(), testing::ExitedWithCode(5), "");
   EXPECT_TRUE(std::filesystem::is_fifo("VORNIK.INI"));
 }
 
 TEST(SettingsFile, SaveWritesThroughASymlinkAndKeepsTheMode) {
-  AnalyzerRig rig;
+  TempWorkDir dir;
   std::filesystem::create_directory("conf");
   WriteBytes("conf/vornik.ini", DefaultBytes());
   ASSERT_EQ(::chmod("conf/vornik.ini", 0600), 0);
   std::filesystem::create_symlink("conf/vornik.ini", "VORNIK.INI");
-  storage::LoadSettings(rig.analyzer);
-  rig.analyzer.activeDataPort = 0x278;
-  ASSERT_TRUE(storage::SaveSettings(rig.analyzer).ok);
+  model::Settings settings = storage::LoadSettings();
+  settings.dataPort = 0x278;
+  ASSERT_TRUE(storage::SaveSettings(settings).ok);
   EXPECT_TRUE(std::filesystem::is_symlink("VORNIK.INI"));
   EXPECT_EQ(FileBytes("conf/vornik.ini")[6], 0x78);
   EXPECT_EQ(FileBytes("conf/vornik.ini")[7], 0x02);
