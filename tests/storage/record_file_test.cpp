@@ -98,10 +98,10 @@ TEST(RecordForm, OutOfRangeFieldsAndShortInputsAreRefusedNamingTheField) {
     const char* message;
   };
   const Case cases[] = {
-      {1024, {0xFF, 0xFF}, "Datei abgelehnt: bitCount -1 nicht in 0..1024"},
-      {1024, {0x01, 0x04}, "Datei abgelehnt: bitCount 1025 nicht in 0..1024"},
-      {1030, {0x03, 0x00}, "Datei abgelehnt: bitsPerChar 3 nicht in 4..9"},
-      {1030, {0x0A, 0x00}, "Datei abgelehnt: bitsPerChar 10 nicht in 4..9"},
+      {1024, {0xFF, 0xFF}, "Datei abgelehnt: Bitanzahl -1 nicht in 0..1024"},
+      {1024, {0x01, 0x04}, "Datei abgelehnt: Bitanzahl 1025 nicht in 0..1024"},
+      {1030, {0x03, 0x00}, "Datei abgelehnt: Bits pro Zeichen 3 nicht in 4..9"},
+      {1030, {0x0A, 0x00}, "Datei abgelehnt: Bits pro Zeichen 10 nicht in 4..9"},
       {1032, {81}, "Datei abgelehnt: Kommentarlänge 81 nicht in 0..80"},
   };
   const model::CardRecord sample = SampleRecord();
@@ -249,7 +249,7 @@ TEST(SaveAndLoad, ShortAndOutOfRangeFilesAreReportedAndTheRecordStays) {
   const Case cases[] = {
       {std::vector<uint8_t>(100, 1), "Datei zu kurz: kein Karten-Datensatz (1113 Bytes)"},
       {{}, "Datei zu kurz: kein Karten-Datensatz (1113 Bytes)"},
-      {wide, "Datei abgelehnt: bitCount 2000 nicht in 0..1024"},
+      {wide, "Datei abgelehnt: Bitanzahl 2000 nicht in 0..1024"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -282,6 +282,14 @@ TEST(SaveAndLoad, ASaveThatCannotBeWrittenIsReportedAndTheProgramGoesOn) {
   rig.terminal.Type("missing/card.dat\rx");
   app::MainLoopPass(rig.analyzer);
   EXPECT_EQ(Prompt(rig, "Datei nicht geschrieben: Datei nicht gefunden"), "Datei nicht geschrieben: Datei nicht gefunden");
+
+  // The directory is there but takes no new files: not "not found".
+  rig.terminal.Type("s");
+  rig.terminal.Key(key::kCtrlY);
+  rig.terminal.Type("/proc/x.dat\rx");
+  app::MainLoopPass(rig.analyzer);
+  const char* noNewFiles = "Datei nicht geschrieben: hier lassen sich keine Dateien anlegen";
+  EXPECT_EQ(Prompt(rig, noNewFiles), kit::Cp437FromUtf8(noNewFiles));
 }
 
 // A file-size limit makes every write past 100 bytes fail, for root too.
