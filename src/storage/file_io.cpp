@@ -29,13 +29,13 @@ int RuntimeCodeFor(int err, bool writing) {
 }
 
 FileResult Failure(int err, bool writing) {
-  return {false, RuntimeCodeFor(err, writing), err, false, false, std::strerror(err)};
+  return {.ok = false, .runtimeCode = RuntimeCodeFor(err, writing), .systemError = err, .reason = std::strerror(err)};
 }
 
 // A directory fails as the system would fail it; a FIFO or device is refused.
 FileResult NotRegular(const struct stat& st, bool writing) {
   if (S_ISDIR(st.st_mode)) return Failure(EISDIR, writing);
-  return {false, 5, 0, true, false, "not a regular file"};
+  return {.ok = false, .runtimeCode = 5, .notRegularFile = true, .reason = "not a regular file"};
 }
 
 // SIGTERM, SIGHUP and SIGINT wait while the temporary file and its pending
@@ -142,7 +142,7 @@ FileResult ReadFileStart(int fd, size_t size, std::vector<uint8_t>& bytes) {
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  if (got < size) return {false, 100, 0, false, false, "file shorter than one record"};
+  if (got < size) return {.ok = false, .runtimeCode = 100, .reason = "file shorter than one record"};
   return {};
 }
 
@@ -166,12 +166,14 @@ FileResult WriteFileAtomically(const std::string& path, const std::vector<uint8_
 
   std::string temp = target + ".tmpXXXXXX";
   int fd;
+  int createError = 0;
   {
     EndingSignalsHeld held;
     fd = ::mkstemp(temp.data());
     if (fd >= 0) kit::SetPendingFile(temp.c_str());
+    else createError = errno;
   }
-  if (fd < 0) return CreationFailure(errno, target);
+  if (fd < 0) return CreationFailure(createError, target);
   if (exists) {
     // chown before chmod: a change of owner clears the set-id bits.
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
