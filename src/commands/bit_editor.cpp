@@ -1,21 +1,21 @@
 #include "commands/bit_editor.h"
 
 #include "kit/keys.h"
+#include "screen/geometry.h"
 #include "screen/palette.h"
 
 namespace commands {
 namespace {
 
-// The ruler row and the bit field: bit i lies at column i mod 80 + 1, row i div 80 + 2.
-constexpr int kFirstRow = 4;
-constexpr int kLastRow = 16;
+// The window from the ruler row to the bit field's last: bit i lies at
+// column i mod 80 + 1, row i div 80 + 2 of it.
 
 }  // namespace
 
 void EditBits(commands::Analyzer& a) {
   kit::TextScreen& s = a.screen;
   model::CardRecord& r = a.current();
-  s.SetWindow(1, kFirstRow, 80, kLastRow);
+  s.SetWindow(screen::kFirstCol, screen::kRulerRow, screen::kLastCol, screen::kBitFieldLastRow);
   int i = r.decodeStart;
   // A cell below the window (960 and on) or before cell 0 is no window
   // position: the cursor then stays in the window's top-left cell.

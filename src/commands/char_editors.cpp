@@ -13,8 +13,6 @@ namespace commands {
 namespace {
 
 constexpr int kFieldLength = 159;  // 160 cells: two full screen rows
-constexpr int kCharsRow = 19;
-constexpr int kHexRow = 22;
 
 // How many characters of bitsPerChar cells fit from start on before the end
 // of the record (those before cell 0 included; they are skipped on writing).
@@ -86,7 +84,7 @@ void EditChars(commands::Analyzer& a) {
   const uint8_t offset = a.format.charOffset;
   std::string text;
   for (int k = 0; k < a.decoded.charCount; ++k) text += static_cast<char>(offset + a.decoded.chars[k]);
-  EditTrack(a, text, kCharsRow, a.current().bitsPerChar < 8, [offset](const std::string& edited) {
+  EditTrack(a, text, screen::kDecodedCharsRow, a.current().bitsPerChar < 8, [offset](const std::string& edited) {
     std::vector<int> values;
     for (char c : edited) values.push_back(static_cast<uint8_t>(c) - offset);
     return values;
@@ -97,7 +95,7 @@ void EditHex(commands::Analyzer& a) {
   std::string text;
   for (int k = 0; k < a.decoded.charCount; ++k) text += screen::HexText(a.current().bitsPerChar, a.decoded.chars[k]);
   const size_t digits = a.current().bitsPerChar > 4 ? 2 : 1;
-  EditTrack(a, text, kHexRow, true, [digits](const std::string& edited) {
+  EditTrack(a, text, screen::kRawCodesRow, true, [digits](const std::string& edited) {
     std::vector<int> values;
     for (size_t p = 0; p + digits <= edited.size(); p += digits) {
       int value = 0;

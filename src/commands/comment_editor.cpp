@@ -6,7 +6,6 @@
 namespace commands {
 namespace {
 
-constexpr int kCommentRow = 24;
 constexpr int kFieldLength = 68;
 
 }  // namespace
@@ -14,7 +13,7 @@ constexpr int kFieldLength = 68;
 void EditComment(commands::Analyzer& a) {
   std::string text = a.current().comment;
   const kit::EditFlags flags{.cursorAtEnd = true, .insertMode = true, .clearOnFirstChar = true};
-  const bool escaped = kit::EditString(a.console, "Kommentar: ", kCommentRow, 1, kFieldLength, screen::kMagentaOnBlue,
+  const bool escaped = kit::EditString(a.console, "Kommentar: ", screen::kCommentRow, 1, kFieldLength, screen::kMagentaOnBlue,
                                        screen::kEditFieldAttr, screen::kEditControlAttr, flags, text);
   if (!escaped) a.current().comment = text;
 }

@@ -1,4 +1,7 @@
 #include "commands/port_dialog.h"
+
+#include <cstdio>
+
 #include "commands/prompt.h"
 
 #include "kit/edit_integer.h"
@@ -13,7 +16,6 @@ namespace commands {
 namespace {
 
 // Field columns on the prompt line (screen row 2), behind their labels.
-constexpr int kPromptRow = 2;
 constexpr int kFactorCol = 17;
 constexpr int kCorrectionCol = 34;
 constexpr int kCommentCol = 51;
@@ -31,12 +33,12 @@ void ShowNumber(kit::TextScreen& s, int screenCol, int16_t value) {
 }  // namespace
 
 std::string PortItemText(int item) {
-  switch (item) {
-    case 1: return "LPT 1    $378";
-    case 2: return "LPT 2    $278";
-    case 3: return "Hercules $3BC";
-    default: return "Timing...";
-  }
+  if (item < 1 || item > static_cast<int>(model::portTable.size())) return "Timing...";
+  const model::PortPair& pair = model::portTable[item - 1];
+  // The name in a 9-column field, then the data register in hex: "LPT 1    $378".
+  char text[32];
+  std::snprintf(text, sizeof text, "%-9s$%X", pair.name, pair.dataPort);
+  return text;
 }
 
 int InitialPortItem(uint16_t dataPort) {
@@ -71,16 +73,16 @@ void TimingDialog(commands::Analyzer& a) {
   const kit::EditFlags flags{.forceUpperCase = true, .cursorAtEnd = false, .insertMode = false, .clearOnFirstChar = true};
   model::Settings& settings = a.settings;
 
-  kit::EditInteger(a.console, "", kPromptRow, kFactorCol, kNumberLength, screen::kWhiteOnBlue,
+  kit::EditInteger(a.console, "", screen::kPromptRow, kFactorCol, kNumberLength, screen::kWhiteOnBlue,
                    screen::kEditFieldAttr, 1, 99, flags, settings.timingFactor);
   ShowNumber(s, kFactorCol, settings.timingFactor);
 
-  kit::EditInteger(a.console, "", kPromptRow, kCorrectionCol, kNumberLength, screen::kWhiteOnBlue,
+  kit::EditInteger(a.console, "", screen::kPromptRow, kCorrectionCol, kNumberLength, screen::kWhiteOnBlue,
                    screen::kEditFieldAttr, -99, 99, flags, settings.timingCorrection);
   ShowNumber(s, kCorrectionCol, settings.timingCorrection);
 
   std::string comment = settings.settingsComment;
-  if (!kit::EditString(a.console, "", kPromptRow, kCommentCol, kCommentLength, screen::kWhiteOnBlue,
+  if (!kit::EditString(a.console, "", screen::kPromptRow, kCommentCol, kCommentLength, screen::kWhiteOnBlue,
                        screen::kEditFieldAttr, screen::kEditControlAttr, flags, comment))
     settings.settingsComment = comment;
 }

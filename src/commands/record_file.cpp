@@ -44,12 +44,12 @@ std::string LoadFailureText(const FileResult& failure) {
 }  // namespace
 
 void LoadRecord(commands::Analyzer& a) {
-  const int listed = kit::PickFile(a.console, a.pick, kRecordMask, kAllAttributes, kPickerLeft, kPickerTop,
+  const kit::PickFileResult listed = kit::PickFile(a.console, a.pick, kRecordMask, kAllAttributes, kPickerLeft, kPickerTop,
                                    kPickerBottom, kPickerColumns, screen::pickColours, a.recordFileName);
   // The picker gives the path as on disk; the name is shown as the program's text.
   a.recordFilePath = a.recordFileName;
   a.recordFileName = kit::Cp437FromUtf8(a.recordFilePath);
-  if (listed != 0 || a.recordFilePath.empty()) return;
+  if (listed != kit::PickFileResult::kListed || a.recordFilePath.empty()) return;
   std::vector<uint8_t> bytes;
   const FileResult read = storage::ReadFileStart(a.recordFilePath, model::kRecordSize, bytes);
   if (!read.ok) {

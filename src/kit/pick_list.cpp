@@ -125,7 +125,7 @@ class ListRun {
   }
 
  private:
-  int Finish(int exitCommand) {
+  int Finish(PickExit exitCommand) {
     state_.pickExitCommand = exitCommand;
     return highlight_;
   }

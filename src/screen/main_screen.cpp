@@ -66,17 +66,17 @@ void DrawCommentLine(kit::TextScreen& s, const model::CardRecord& record) {
 }  // namespace
 
 void SelectBitFieldWindow(kit::TextScreen& s) {
-  s.SetWindow(1, kBitFieldFirstRow, 80, kBitFieldFirstRow + kBitFieldRows - 1);
+  s.SetWindow(kFirstCol, kBitFieldFirstRow, kLastCol, kBitFieldLastRow);
   s.textAttr = kWhiteOnBlue;
 }
 
 void SelectDataWindow(kit::TextScreen& s) {
-  s.SetWindow(1, 18, 80, 24);
+  s.SetWindow(kFirstCol, kDataFirstRow, kLastCol, kDataLastRow);
   s.textAttr = kWhiteOnBlue;
 }
 
 void ShowPrompt(kit::TextScreen& s, std::string_view text) {
-  s.SetWindow(2, 2, 79, 2);
+  s.SetWindow(kPromptFirstCol, kPromptRow, kPromptLastCol, kPromptRow);
   s.textAttr = kWhiteOnBlue;
   s.ClearWindow();
   // The line holds 78 characters. Written text that fills the last cell would
@@ -87,7 +87,7 @@ void ShowPrompt(kit::TextScreen& s, std::string_view text) {
 }
 
 void ShowRuler(kit::TextScreen& s) {
-  s.SetWindow(1, 4, 80, 16);
+  s.SetWindow(kFirstCol, kRulerRow, kLastCol, kBitFieldLastRow);
   s.textAttr = kBlueOnGrey;
   s.CursorTo(1, 1);
   for (int i = 0; i < 8; ++i) s.WriteText("0----5----");
@@ -110,7 +110,7 @@ void ShowBitField(kit::TextScreen& s, const model::CardRecord& r) {
 }
 
 void ShowStatus(kit::TextScreen& s, const StatusView& status) {
-  s.SetWindow(1, kKeyBarRow, 80, 25);
+  s.SetWindow(kFirstCol, kKeyBarRow, kLastCol, kStatusRow);
   DrawKeyBar(s, status.keyBar);
   DrawStatusLine(s, status);
   DrawCommentLine(s, status.record);

@@ -12,13 +12,11 @@
 #include "model/card_record.h"
 #include "model/decode_format.h"
 #include "model/view_options.h"
+#include "screen/geometry.h"
 #include "screen/palette.h"
 
 namespace screen {
 
-inline constexpr int kBitFieldFirstRow = 5;
-inline constexpr int kBitFieldRows = 12;
-inline constexpr int kKeyBarRow = 17;
 
 void SelectBitFieldWindow(kit::TextScreen& s);
 void SelectDataWindow(kit::TextScreen& s);

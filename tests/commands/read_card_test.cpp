@@ -27,7 +27,7 @@ TEST(ReadCard, AKeyBeforeAnyCardGivesAnEmptyRecord) {
   for (int i = 0; i < model::kCellCount; ++i) ASSERT_EQ(r.bits[i], 0) << i;
   EXPECT_EQ(rig.analyzer.lastKey, 'x');
   EXPECT_EQ(r.decodeStart, 0);   // the sentinel search ran on the empty record
-  EXPECT_EQ(rig.port.reads, 1);  // the key is tested after every pass
+  EXPECT_EQ(rig.port.reads, 1);  // the key is tested on the first pass and then every KeyPoller::kStride-th
   EXPECT_EQ(rig.port.claims, 1);
   EXPECT_EQ(rig.port.releases, 1);
   EXPECT_EQ(rig.port.statusAddresses.front(), 0x379);
