@@ -16,6 +16,7 @@ void StartUp(commands::Analyzer& a) {
   a.activeStatusPort = a.settings.statusPort;
   a.pick = kit::PickListState{};  // type-ahead search on
   a.recordFileName = "CARD.DAT";
+  a.recordFilePath = "CARD.DAT";
   s.ClearWindow();
   s.frameChars = {0xC9, 0xC8, 0xBB, 0xBC, 0xCD, 0xBA};
   s.textAttr = screen::kWhiteOnBlue;

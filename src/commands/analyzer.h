@@ -38,6 +38,7 @@ struct Analyzer {
   char lastKey = ' ';
   uint8_t dispatchKey = 0;
   std::string recordFileName = "CARD.DAT";
+  std::string recordFilePath = "CARD.DAT";  // the file recordFileName stands for, as named on disk
   kit::PickListState pick;  // pickSearchMode and pickExitCommand of every list
 
   model::CardRecord& current() { return bank[currentBuffer]; }

@@ -1,5 +1,6 @@
 #include "commands/record_file.h"
 #include "commands/prompt.h"
+#include "commands/record_file_name.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -32,18 +33,6 @@ constexpr int kNameLength = 60;
 
 constexpr const char* kNotFoundText = "Datei nicht gefunden...";
 
-// A loaded file's absolute path can be longer than the save editor's field,
-// which would cut it into another name; the path from the current
-// directory then serves when it fits.
-std::string OfferedName(const std::string& name) {
-  if (name.size() <= kNameLength) return name;
-  std::error_code ec;
-  const std::filesystem::path here = std::filesystem::current_path(ec);
-  if (ec) return name;
-  const std::string relative = std::filesystem::path(name).lexically_relative(here).string();
-  return !relative.empty() && relative.size() <= kNameLength ? relative : name;
-}
-
 std::string LoadFailureText(const FileResult& failure) {
   switch (failure.runtimeCode) {
     case 2: case 3: return kNotFoundText;
@@ -57,12 +46,12 @@ std::string LoadFailureText(const FileResult& failure) {
 void LoadRecord(commands::Analyzer& a) {
   const kit::PickFileResult listed = kit::PickFile(a.console, a.pick, kRecordMask, kAllAttributes, kPickerLeft, kPickerTop,
                                    kPickerBottom, kPickerColumns, screen::pickColours, a.recordFileName);
-  if (listed != kit::PickFileResult::kListed || a.recordFileName.empty()) return;
-  // The picker gives the path as on disk; the name is kept as the program's text.
-  const std::string path = a.recordFileName;
-  a.recordFileName = kit::Cp437FromUtf8(path);
+  // The picker gives the path as on disk; the name is shown as the program's text.
+  a.recordFilePath = a.recordFileName;
+  a.recordFileName = kit::Cp437FromUtf8(a.recordFilePath);
+  if (listed != kit::PickFileResult::kListed || a.recordFilePath.empty()) return;
   std::vector<uint8_t> bytes;
-  const FileResult read = storage::ReadFileStart(path, model::kRecordSize, bytes);
+  const FileResult read = storage::ReadFileStart(a.recordFilePath, model::kRecordSize, bytes);
   if (!read.ok) {
     ShowPrompt(a, LoadFailureText(read), true);
     return;
@@ -74,14 +63,17 @@ void SaveRecord(commands::Analyzer& a) {
   ShowPrompt(a, "", false);
   // Names keep the case they are typed in: Linux tells "card.dat" from "CARD.DAT".
   const kit::EditFlags flags{.forceUpperCase = false, .cursorAtEnd = true, .insertMode = true, .clearOnFirstChar = true};
-  a.recordFileName = OfferedName(a.recordFileName);
+  std::error_code noWorkingDir;
+  const OfferedName offered = OfferName(a.recordFilePath, std::filesystem::current_path(noWorkingDir), kNameLength);
+  a.recordFileName = offered.text;
   if (kit::EditString(a.console, "Datei schreiben: ", 2, 2, kNameLength, screen::kWhiteOnBlue, screen::kEditFieldAttr,
                       screen::kEditControlAttr, flags, a.recordFileName))
     return;
   if (a.recordFileName.empty()) return;  // nothing to write to: a cancel
+  a.recordFilePath = SavePath(offered, a.recordFileName);
   const auto stored = storage::EncodeRecord(a.current());
   const FileResult written =
-      storage::WriteFileAtomically(kit::Cp437ToUtf8(a.recordFileName), std::vector<uint8_t>(stored.begin(), stored.end()));
+      storage::WriteFileAtomically(a.recordFilePath, std::vector<uint8_t>(stored.begin(), stored.end()));
   if (!written.ok) ShowPrompt(a, "Datei nicht geschrieben: " + GermanReason(written), true);
 }
 

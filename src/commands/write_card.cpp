@@ -22,6 +22,10 @@ bool Fits16(int64_t v) { return v >= std::numeric_limits<int16_t>::min() && v <=
 
 std::string Refusal(std::string_view cause) { return kit::Cp437FromUtf8("Schreiben abgelehnt: " + std::string(cause)); }
 
+std::string NotPositive(const char* name, int16_t value) {
+  return Refusal(std::string(name) + " " + std::to_string(value) + " nicht positiv (Timing-Faktor/Korrektur prüfen)...");
+}
+
 // The write line and its pacing: every level change is due a whole number of
 // counting-loop passes after the first one. Waiting for each deadline, rather
 // than counting each delay from the previous change, lets a late change
@@ -117,9 +121,8 @@ WriteResult RunWrite(commands::Analyzer& a, const std::array<uint8_t, model::kCe
       line.Output();
     line.Delay(t.bit1Loops);
   }
-  // Late by more than a quarter of a half cell (one delay of bit1Loops). With
-  // delays that take no passes nothing is ever due later than the start.
-  result.late = t.bit1Loops >= 0 && line.worstLateness() * 4 > passTime * (t.bit1Loops + 1);
+  // Late by more than a quarter of a half cell (one delay of bit1Loops).
+  result.late = line.worstLateness() * 4 > passTime * (t.bit1Loops + 1);
   return result;
 }
 
@@ -134,6 +137,9 @@ void ShowLoopCounts(commands::Analyzer& a, const WriteResult& result) {
   s.WriteNumber(result.timing.bit0Loops);
   s.WriteText("  Bit1-Loops: ");
   s.WriteNumber(result.timing.bit1Loops);
+  // Shorter figures than the last ones shown must not keep their digits.
+  const int rest = s.window().col2 - s.cursorCol() + 1;
+  if (rest > 0) s.WriteAt(std::string(rest, ' '), s.WhereY(), s.WhereX(), s.textAttr);
 }
 
 }  // namespace
@@ -153,6 +159,10 @@ std::optional<std::string> LoopCounts(int32_t startPulseLoops, int16_t loopOffse
   if (!Fits16(bit0)) return Refusal("Startimpuls zu lang, Bit0-Loops über 16 Bit...");
   timing.bit0Loops = static_cast<int16_t>(bit0);
   timing.bit1Loops = static_cast<int16_t>(timing.bit0Loops / 2 - 2);
+  // Delays of no passes would toggle the line as fast as the loop runs and
+  // overwrite the card with noise (a negative timing factor, say).
+  if (timing.bit0Loops <= 0) return NotPositive("Bit0-Loops", timing.bit0Loops);
+  if (timing.bit1Loops <= 0) return NotPositive("Bit1-Loops", timing.bit1Loops);
   return std::nullopt;
 }
 

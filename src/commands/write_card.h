@@ -24,7 +24,7 @@ std::optional<std::string> CellDivisor(const commands::Analyzer& a, int16_t& cel
 
 // bit0Loops := startPulseLoops * 10 div cellDivisor + loopOffset, bit1Loops :=
 // bit0Loops div 2 - 2. Returns the reason for refusing the write when
-// bit0Loops does not fit in 16 bits.
+// bit0Loops does not fit in 16 bits or either count is not positive.
 std::optional<std::string> LoopCounts(int32_t startPulseLoops, int16_t loopOffset, WriteTiming& timing);
 
 // The whole command: prompt, start pulse, 8 lead-in cells and 1024 data

@@ -36,12 +36,25 @@ constexpr std::string_view kAsciiHigh =
     "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--24!<>###||||++||+++++"
     "+--|-+||++==|=+===++++++++++####asGpSsutFTOd8fen=+><()/~o..Vn2# ";
 
+// One code point from s at i. A byte that does not begin a well-formed
+// sequence (a stray continuation byte, a cut or overlong sequence, a name in
+// another encoding) is one replacement character, so the text stays as long
+// as the bytes and never turns into control characters.
 char32_t DecodeUtf8(std::string_view s, size_t& i) {
-  auto b = static_cast<unsigned char>(s[i++]);
+  constexpr char32_t kReplacement = 0xFFFD;
+  const auto b = static_cast<unsigned char>(s[i++]);
   if (b < 0x80) return b;
-  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+  const int extra = b >= 0xF8 ? -1 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+  if (extra < 0 || i + extra > s.size()) return kReplacement;
   char32_t cp = b & (0x3F >> extra);
-  for (int k = 0; k < extra && i < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  for (int k = 0; k < extra; ++k) {
+    const auto next = static_cast<unsigned char>(s[i + k]);
+    if ((next & 0xC0) != 0x80) return kReplacement;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
+  i += extra;
   return cp;
 }
 
@@ -120,6 +133,11 @@ uint8_t Cp437UpperCase(uint8_t byte) {
     case 0x98: return 'Y';  // ÿ
     default: return byte;
   }
+}
+
+bool Cp437IsLetterAboveAscii(uint8_t byte) {
+  return (byte >= 0x80 && byte <= 0x9A) || (byte >= 0xA0 && byte <= 0xA5) || (byte >= 0xE0 && byte <= 0xEB) ||
+         byte == 0xED || byte == 0xEE;
 }
 
 }  // namespace kit

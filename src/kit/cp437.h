@@ -28,4 +28,8 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // code page has no accented capital, the plain one (á -> A). Others unchanged.
 uint8_t Cp437UpperCase(uint8_t byte);
 
+// A letter above ASCII: the accented Latin letters (Ç to Ü, á to Ñ) and the
+// Greek ones with ß, as a keyboard can type them into a search.
+bool Cp437IsLetterAboveAscii(uint8_t byte);
+
 }  // namespace kit

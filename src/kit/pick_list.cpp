@@ -114,7 +114,8 @@ class ListRun {
         return Finish(kPickSelected);
       } else if (code == key::kEsc) {
         return Finish(kPickLeft);
-      } else if (code >= 32 && code <= 127) {
+      } else if ((code >= 32 && code <= 127) || Cp437IsLetterAboveAscii(code)) {
+        // Letters such as "Ä" search too: file names carry them.
         if (state_.pickSearchMode == 1) Search(code);
       } else {
         typed_.clear();

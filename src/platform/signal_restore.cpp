@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kit/pending_file.h"
+
 namespace platform {
 namespace {
 
@@ -29,6 +31,7 @@ void RestoreFromHandler() {
 }
 
 void OnEndingSignal(int signalNumber) {
+  kit::RemovePendingFile();
   RestoreFromHandler();
   ::_exit(128 + signalNumber);
 }

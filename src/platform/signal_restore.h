@@ -16,7 +16,8 @@ void ArmSignalRestore(int outputFd, std::string_view resetSequence, int inputFd,
 // Called once the terminal is restored the ordinary way.
 void DisarmSignalRestore();
 
-// SIGTERM, SIGHUP, SIGINT, SIGQUIT: restore, exit with 128 + signal number.
+// SIGTERM, SIGHUP, SIGINT, SIGQUIT: remove the temporary file of a save in
+// progress, restore, exit with 128 + signal number.
 // SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT: restore, then the signal's own
 // default action (core dump and all).
 void InstallExitSignalHandlers();

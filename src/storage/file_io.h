@@ -10,15 +10,28 @@ namespace storage {
 
 struct FileResult {
   bool ok = true;
-  int runtimeCode = 0;  // the runtime error number of the failure (2, 3, 5, 100, 101 ...)
-  std::string reason;   // the system's own words for it
+  int runtimeCode = 0;          // the runtime error number of the failure (2, 3, 5, 100, 101 ...)
+  int systemError = 0;          // the errno of the failed call; 0 for a refusal of our own
+  bool notRegularFile = false;  // refused: a FIFO or device, never waited on
+  bool noNewFilesHere = false;  // the directory is there but takes no new file (/proc)
+  std::string reason;           // the system's own words for it
 };
 
+// Opens a name for reading (and writing, with O_RDWR in flags) without ever
+// blocking, and keeps it only when it is a regular file.
+FileResult OpenRegularFile(const std::string& path, int flags, int& fd);
+
 // Reads the first `size` bytes of a file; fewer bytes is a failure (code 100).
+FileResult ReadFileStart(int fd, size_t size, std::vector<uint8_t>& bytes);
 FileResult ReadFileStart(const std::string& path, size_t size, std::vector<uint8_t>& bytes);
 
 // Writes a file in full or not at all: into a temporary file beside it, then
-// renamed over it, so a failure leaves any existing file as it was.
+// renamed over it, so a failure leaves any existing file as it was. As a
+// careful editor does, it writes through a symlink to its target, and the
+// new file keeps the old one's mode, owner and group. A file with more than
+// one hard link, or whose owner and group cannot be kept, is updated in
+// place instead, so no link is split and no one's file is taken over. Only
+// regular files are replaced.
 FileResult WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace storage

@@ -37,8 +37,8 @@ std::optional<std::string> DecodeRecord(std::span<const uint8_t> bytes, CardReco
   const int16_t bitCount = GetSigned16(bytes, kBitCountOffset);
   const int16_t bitsPerChar = GetSigned16(bytes, kBitsPerCharOffset);
   const uint8_t commentLength = bytes[kCommentLengthOffset];
-  if (bitCount < 0 || bitCount > kCellCount) return OutOfRange("bitCount", bitCount, "0..1024");
-  if (bitsPerChar < 4 || bitsPerChar > 9) return OutOfRange("bitsPerChar", bitsPerChar, "4..9");
+  if (bitCount < 0 || bitCount > kCellCount) return OutOfRange("Bitanzahl", bitCount, "0..1024");
+  if (bitsPerChar < 4 || bitsPerChar > 9) return OutOfRange("Bits pro Zeichen", bitsPerChar, "4..9");
   if (commentLength > kCommentMax) return OutOfRange("Kommentarlänge", commentLength, "0..80");
 
   std::copy_n(bytes.begin(), kCellCount, record.bits.begin());

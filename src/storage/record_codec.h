@@ -21,7 +21,7 @@ RecordBytes EncodeRecord(const model::CardRecord& record);
 // Reads the first kRecordSize bytes into record. A shorter input, or a field
 // outside the record's limits (bitCount 0..1024, bitsPerChar 4..9, comment
 // length 0..80), leaves record untouched and returns the German reason
-// (CP437) naming the field. Cells and the decode window are taken as stored.
+// (CP437) naming the field in German ("Bits pro Zeichen"). Cells and the decode window are taken as stored.
 std::optional<std::string> DecodeRecord(std::span<const uint8_t> bytes, model::CardRecord& record);
 
 }  // namespace storage

@@ -143,7 +143,7 @@ TEST(WriteCard, TheLineIsLeftAtItsLastLevel) {
   }
 }
 
-TEST(WriteCard, RefusesTimingThatDividesByZeroOrOverflows16Bits) {
+TEST(WriteCard, RefusesTimingThatDividesByZeroOverflows16BitsOrGivesNoPositiveLoops) {
   struct Case {
     const char* name;
     int16_t timingFactor;
@@ -158,6 +158,12 @@ TEST(WriteCard, RefusesTimingThatDividesByZeroOrOverflows16Bits) {
       {"product beyond 16 bits", 200, -10, 308, 650, "Timing-Faktor x BPI passt nicht in 16 Bit", false},
       {"divisor beyond 16 bits", 99, 32000, 308, 650, "Zellteiler passt nicht in 16 Bit", false},
       {"bit0Loops beyond 16 bits", 20, -10, 75, 250'000, "Startimpuls zu lang, Bit0-Loops über 16 Bit", true},
+      // 6500 div -85 - 5 = -81: a negative timing factor.
+      {"bit0Loops negative", -20, -10, 75, 650, "Bit0-Loops -81 nicht positiv", true},
+      // 6500 div -5 - 5 = -1305.
+      {"negative divisor", 20, -80, 75, 650, "Bit0-Loops -1305 nicht positiv", true},
+      // 6500 div 675 - 5 = 4; 4 div 2 - 2 = 0.
+      {"bit1Loops zero", 20, 600, 75, 650, "Bit1-Loops 0 nicht positiv", true},
   };
   for (const Case& c : cases) {
     WriteRig rig(StartPulse(c.pulse));
@@ -174,14 +180,12 @@ TEST(WriteCard, RefusesTimingThatDividesByZeroOrOverflows16Bits) {
   }
 }
 
-TEST(WriteCard, ANegativeDivisorIsNotRefused) {
+TEST(WriteCard, TheLoopCountLineLeavesNoDigitsOfTheLastOne) {
   WriteRig rig(StartPulse(650));
-  rig.analyzer.settings.timingCorrection = -80;  // 75 - 80 = -5
+  rig.screen.WriteAt("Startpuls-Loops: 65000  Bit0-Loops: 9999  Bit1-Loops: 4999  99", 16, 1, 0x4E);
   commands::WriteCard(rig.analyzer);
-  // 6500 div -5 - 5 = -1305; -1305 div 2 - 2 = -654: the delays take no
-  // passes, so no change can be late.
-  EXPECT_EQ(rig.Row(16).substr(0, 58), "Startpuls-Loops: 650  Bit0-Loops: -1305  Bit1-Loops: -654 ");
-  EXPECT_EQ(rig.port.writes.size(), 2056u);
+  EXPECT_EQ(rig.Row(16), "Startpuls-Loops: 650  Bit0-Loops: 95  Bit1-Loops: 45" + std::string(28, ' '));
+  for (int col = 53; col <= 80; ++col) EXPECT_EQ(rig.screen.At(col, 16).attr, 0x1F) << col;
 }
 
 TEST(WriteCard, APulseThatNeverEndsIsGivenUpAfterThirtySeconds) {

@@ -178,4 +178,25 @@ TEST(PickFile, ThreeNameColumnsAtTheGivenPlaceAndFewerForLongNames) {
   }
 }
 
+TEST(PickFile, TypeAheadFindsLettersAboveAsciiRegardlessOfCase) {
+  TempWorkDir dir;
+  for (const char* n : {"a.dat", "b.dat", "Äpfel.dat", "éclair.dat", "Öl.dat"}) Touch(dir.path() / n);
+  struct Case {
+    const char* typed;  // CP437, as the terminal hands the keys over
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {"\x8E", "Äpfel.dat"},   // Ä
+      {"\x84p", "Äpfel.dat"},  // äp
+      {"\x90", "éclair.dat"},  // É
+      {"\x94", "Öl.dat"},      // ö
+  };
+  for (const Case& c : cases) {
+    PickerRig rig;
+    rig.terminal.Type(std::string(c.typed) + "\r");
+    EXPECT_EQ(rig.Run(), kit::PickFileResult::kListed);
+    EXPECT_EQ(fs::path(rig.name).filename(), c.chosen) << c.typed;
+  }
+}
+
 }  // namespace

@@ -98,10 +98,10 @@ TEST(RecordForm, OutOfRangeFieldsAndShortInputsAreRefusedNamingTheField) {
     const char* message;
   };
   const Case cases[] = {
-      {1024, {0xFF, 0xFF}, "Datei abgelehnt: bitCount -1 nicht in 0..1024"},
-      {1024, {0x01, 0x04}, "Datei abgelehnt: bitCount 1025 nicht in 0..1024"},
-      {1030, {0x03, 0x00}, "Datei abgelehnt: bitsPerChar 3 nicht in 4..9"},
-      {1030, {0x0A, 0x00}, "Datei abgelehnt: bitsPerChar 10 nicht in 4..9"},
+      {1024, {0xFF, 0xFF}, "Datei abgelehnt: Bitanzahl -1 nicht in 0..1024"},
+      {1024, {0x01, 0x04}, "Datei abgelehnt: Bitanzahl 1025 nicht in 0..1024"},
+      {1030, {0x03, 0x00}, "Datei abgelehnt: Bits pro Zeichen 3 nicht in 4..9"},
+      {1030, {0x0A, 0x00}, "Datei abgelehnt: Bits pro Zeichen 10 nicht in 4..9"},
       {1032, {81}, "Datei abgelehnt: Kommentarlänge 81 nicht in 0..80"},
   };
   const model::CardRecord sample = SampleRecord();
@@ -171,6 +171,47 @@ TEST(SaveAndLoad, ALoadedPathTooLongForTheFieldIsOfferedFromTheCurrentDirectory)
   EXPECT_EQ(std::distance(fs::directory_iterator(sub), fs::directory_iterator()), 1);
 }
 
+TEST(SaveAndLoad, AcceptingTheOfferedNameSavesToTheLoadedFileWhateverItsName) {
+  struct Case {
+    std::string directory;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"Łódź", "€uro.DAT"},                   // outside the code page
+      {"Łódź", "\xFF\xFEK.DAT"},              // not UTF-8
+      {std::string(70, 'n'), "CARD.DAT"},     // too long for the field even relative
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    AnalyzerRig rig;
+    app::StartUp(rig.analyzer);
+    fs::create_directory(c.directory);
+    const fs::path loaded = rig.dir.path() / c.directory / c.file;
+    WriteBytes(loaded, Stored(SampleRecord()));
+    rig.terminal.Type("l");
+    rig.terminal.Extended(key::kEnd);  // the directory, after "../"
+    rig.terminal.Type("\r\r");         // into it, and its file
+    Drive(rig);
+    ASSERT_TRUE(SameRecord(rig.analyzer.current(), SampleRecord()));
+
+    rig.analyzer.current().bitCount = 5;
+    rig.terminal.Type("s\r");
+    Drive(rig);
+    EXPECT_EQ(FileBytes(loaded), Stored(rig.analyzer.current()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(loaded.parent_path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(rig.dir.path()), fs::directory_iterator()), 2);  // VORNIK.INI too
+  }
+}
+
+TEST(SaveAndLoad, AnEditedNameIsConvertedFromTheEditorsText) {
+  AnalyzerRig rig;
+  app::StartUp(rig.analyzer);
+  rig.terminal.Type("s\x8E" "RGER.DAT\r");  // "ÄRGER.DAT" as typed
+  Drive(rig);
+  EXPECT_TRUE(fs::exists("ÄRGER.DAT"));
+  EXPECT_EQ(rig.analyzer.recordFileName, "\x8ERGER.DAT");
+}
+
 TEST(SaveAndLoad, TypedNamesKeepTheirCaseAndAnEmptyNameWritesNothing) {
   AnalyzerRig rig;
   app::StartUp(rig.analyzer);
@@ -208,7 +249,7 @@ TEST(SaveAndLoad, ShortAndOutOfRangeFilesAreReportedAndTheRecordStays) {
   const Case cases[] = {
       {std::vector<uint8_t>(100, 1), "Datei zu kurz: kein Karten-Datensatz (1113 Bytes)"},
       {{}, "Datei zu kurz: kein Karten-Datensatz (1113 Bytes)"},
-      {wide, "Datei abgelehnt: bitCount 2000 nicht in 0..1024"},
+      {wide, "Datei abgelehnt: Bitanzahl 2000 nicht in 0..1024"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -241,6 +282,14 @@ TEST(SaveAndLoad, ASaveThatCannotBeWrittenIsReportedAndTheProgramGoesOn) {
   rig.terminal.Type("missing/card.dat\rx");
   app::MainLoopPass(rig.analyzer);
   EXPECT_EQ(Prompt(rig, "Datei nicht geschrieben: Datei nicht gefunden"), "Datei nicht geschrieben: Datei nicht gefunden");
+
+  // The directory is there but takes no new files: not "not found".
+  rig.terminal.Type("s");
+  rig.terminal.Key(key::kCtrlY);
+  rig.terminal.Type("/proc/x.dat\rx");
+  app::MainLoopPass(rig.analyzer);
+  const char* noNewFiles = "Datei nicht geschrieben: hier lassen sich keine Dateien anlegen";
+  EXPECT_EQ(Prompt(rig, noNewFiles), kit::Cp437FromUtf8(noNewFiles));
 }
 
 // A file-size limit makes every write past 100 bytes fail, for root too.

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -103,6 +105,41 @@ TEST(SettingsFile, AFailedSaveIsReportedAndLeavesWhatWasThere) {
   EXPECT_TRUE(std::filesystem::is_directory("VORNIK.INI/keep"));
   for (const auto& entry : std::filesystem::directory_iterator("."))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// In a child process, so that a wait for a writer ends with the alarm.
+[[noreturn]] void LoadSettingsAndExitWithTheRuntimeError() {
+  ::alarm(10);
+  try {
+    storage::LoadSettings();
+  } catch (const kit::RuntimeError& e) {
+    std::exit(e.code());
+  }
+  std::exit(0);
+}
+
+TEST(SettingsFile, AFifoEndsTheStartWithRuntimeError5AndNoWait) {
+  TempWorkDir dir;
+  ASSERT_EQ(::mkfifo("VORNIK.INI", 0644), 0);
+  EXPECT_EXIT(LoadSettingsAndExitWithTheRuntimeError(), testing::ExitedWithCode(5), "");
+  EXPECT_TRUE(std::filesystem::is_fifo("VORNIK.INI"));
+}
+
+TEST(SettingsFile, SaveWritesThroughASymlinkAndKeepsTheMode) {
+  TempWorkDir dir;
+  std::filesystem::create_directory("conf");
+  WriteBytes("conf/vornik.ini", DefaultBytes());
+  ASSERT_EQ(::chmod("conf/vornik.ini", 0600), 0);
+  std::filesystem::create_symlink("conf/vornik.ini", "VORNIK.INI");
+  model::Settings settings = storage::LoadSettings();
+  settings.dataPort = 0x278;
+  ASSERT_TRUE(storage::SaveSettings(settings).ok);
+  EXPECT_TRUE(std::filesystem::is_symlink("VORNIK.INI"));
+  EXPECT_EQ(FileBytes("conf/vornik.ini")[6], 0x78);
+  EXPECT_EQ(FileBytes("conf/vornik.ini")[7], 0x02);
+  struct stat st {};
+  ASSERT_EQ(::stat("conf/vornik.ini", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 }  // namespace
