@@ -80,6 +80,9 @@ struct UsageCase {
   const char* message;
 };
 
+// Printed by name, so the test's name is the same on every run.
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
 class UsageErrors : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageErrors, EndWithCode2AndAGermanMessage) {

@@ -39,6 +39,9 @@ struct CardCase {
   json fields;         // expected members of "fields" (others may be present)
 };
 
+// Printed by name, so the test's name is the same on every run.
+void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
+
 class CardTable : public testing::TestWithParam<CardCase> {};
 
 TEST_P(CardTable, DecodeFindsCodingDirectionAndFields) {

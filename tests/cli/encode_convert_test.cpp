@@ -16,6 +16,9 @@ struct TrackText {
   const char* text;
 };
 
+// Printed by name, so the test's name is the same on every run.
+void PrintTo(const TrackText& c, std::ostream* os) { *os << c.name; }
+
 class EncodeThenDecode : public testing::TestWithParam<TrackText> {};
 
 TEST_P(EncodeThenDecode, GivesTheTextBack) {

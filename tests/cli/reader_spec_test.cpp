@@ -17,6 +17,9 @@ struct SpecCase {
   int track;
 };
 
+// Printed by name, so the test's name is the same on every run.
+void PrintTo(const SpecCase& c, std::ostream* os) { *os << c.name; }
+
 class ReaderSpecForms : public testing::TestWithParam<SpecCase> {};
 
 TEST_P(ReaderSpecForms, ParsesIntoItsFields) {
@@ -45,6 +48,9 @@ struct RefusalCase {
   const char* text;
   const char* message;
 };
+
+// Printed by name, so the test's name is the same on every run.
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class ReaderSpecRefusals : public testing::TestWithParam<RefusalCase> {};
 

@@ -11,6 +11,9 @@ struct OfferCase {
   std::string text;  // CP437
 };
 
+// Printed by name, so the test's name is the same on every run.
+void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
+
 class OfferNameTest : public testing::TestWithParam<OfferCase> {};
 
 TEST_P(OfferNameTest, OffersTextThatFitsAndKeepsThePathAsBytes) {

@@ -16,6 +16,9 @@ struct PanCase {
   const char* masked;
 };
 
+// Printed by name, so the test's name is the same on every run.
+void PrintTo(const PanCase& c, std::ostream* os) { *os << c.name; }
+
 class PanTable : public testing::TestWithParam<PanCase> {};
 
 TEST_P(PanTable, LuhnFamilyAndMask) {

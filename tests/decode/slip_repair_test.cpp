@@ -39,6 +39,9 @@ struct SlipCase {
   bool inserted;
 };
 
+// Printed by name, so the test's name is the same on every run.
+void PrintTo(const SlipCase& c, std::ostream* os) { *os << c.name; }
+
 class OneSlip : public testing::TestWithParam<SlipCase> {};
 
 TEST_P(OneSlip, IsRepairedToTheOriginalText) {

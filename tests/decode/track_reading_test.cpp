@@ -32,6 +32,9 @@ struct ReadingCase {
   const char* text;
 };
 
+// Printed by name, so the test's name is the same on every run.
+void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.name; }
+
 class BestReadingTable : public testing::TestWithParam<ReadingCase> {};
 
 TEST_P(BestReadingTable, FindsCodingDirectionAndStatus) {

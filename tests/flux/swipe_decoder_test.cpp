@@ -61,6 +61,9 @@ flux::Pcm Recording(const SwipeCase& c) {
   return Mono(flux::SynthesiseSwipe(CardCells(TrackCells(c.track), how.bitsPerInch), how), how.sampleRate);
 }
 
+// Printed by name, so the test's name is the same on every run.
+void PrintTo(const SwipeCase& c, std::ostream* os) { *os << c.name; }
+
 class SwipeDecoding : public testing::TestWithParam<SwipeCase> {};
 
 TEST_P(SwipeDecoding, GivesTheTracksCells) {

@@ -96,9 +96,7 @@ TEST_P(MsrDeviceRoundTrip, ReadsEditsWritesAndReadsBackTheCard) {
 
 INSTANTIATE_TEST_SUITE_P(Links, MsrDeviceRoundTrip,
                          testing::Values(MsrEmulator::Transport::kSerial, MsrEmulator::Transport::kHid),
-                         [](const testing::TestParamInfo<MsrEmulator::Transport>& param) {
-                           return param.param == MsrEmulator::Transport::kHid ? "HidReports" : "SerialPort";
-                         });
+                         testing::PrintToStringParamName());
 
 TEST(MsrDevice, WritesTheChosenTrackAtTheDensityAsked) {
   EmulatedDevice d(3);

@@ -24,6 +24,9 @@ struct FramingCase {
   std::vector<uint8_t> headers;  // the first byte of each report
 };
 
+// Printed by name, so the test's name is the same on every run.
+void PrintTo(const FramingCase& c, std::ostream* os) { *os << c.name; }
+
 class MsrHidFraming : public testing::TestWithParam<FramingCase> {};
 
 TEST_P(MsrHidFraming, SplitsIntoReportsAndJoinsAgain) {

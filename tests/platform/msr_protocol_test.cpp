@@ -70,6 +70,9 @@ struct RawBlockCase {
   uint8_t status;
 };
 
+// Printed by name, so the test's name is the same on every run.
+void PrintTo(const RawBlockCase& c, std::ostream* os) { *os << c.name; }
+
 class MsrRawBlockAnswer : public testing::TestWithParam<RawBlockCase> {};
 
 TEST_P(MsrRawBlockAnswer, Parses) {

@@ -45,6 +45,9 @@ struct FormatCase {
   float resolution;
 };
 
+// Printed by name, so the test's name is the same on every run.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 class WavFormats : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(WavFormats, ReadAsTheyWereWritten) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <condition_variable>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,5 +86,10 @@ class MsrEmulator {
 
   std::thread thread_;
 };
+
+// Printed by name, so test names are the same on every run.
+inline void PrintTo(MsrEmulator::Transport transport, std::ostream* os) {
+  *os << (transport == MsrEmulator::Transport::kHid ? "HidReports" : "SerialPort");
+}
 
 }  // namespace testing_support
