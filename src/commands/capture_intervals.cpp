@@ -37,36 +37,34 @@ WaitEnd MeasureIntervals(commands::Analyzer& a, Intervals& intervals, int& inter
   return WaitEnd::kDone;
 }
 
-void CaptureIntervals(commands::Analyzer& a) {
+ClosingKey CaptureIntervals(commands::Analyzer& a) {
   a.screen.textAttr = screen::kWhiteOnBlue;
   Intervals intervals{};
   int intervalCount = 0;
   WaitEnd waited;
   {
     PortClaim claim(a);
-    if (!claim.claimed()) return;
+    if (!claim.claimed()) return claim.refusal();
     waited = MeasureIntervals(a, intervals, intervalCount);
   }
   if (waited == WaitEnd::kEscaped) {
-    ShowPrompt(a, kit::Cp437FromUtf8("Flussmessung abgebrochen..."), true);
-    return;
+    return ShowPrompt(a, kit::Cp437FromUtf8("Flussmessung abgebrochen..."), true);
   }
   if (waited == WaitEnd::kTimedOut) {
-    ShowPrompt(
+    return ShowPrompt(
         a,
         kit::Cp437FromUtf8("Kein Flusswechsel in " + std::to_string(kWaitLimit.count()) + " s: Messung abgebrochen..."),
         true);
-    return;
   }
   if (intervalCount < kMinIntervals) {
-    ShowPrompt(
+    return ShowPrompt(
         a, kit::Cp437FromUtf8("Zu wenige Flusswechsel (" + std::to_string(intervalCount) + ") für eine Auswertung..."),
         true);
-    return;
   }
   screen::SelectBitFieldWindow(a.screen);
   a.screen.ClearWindow();
   ClassifyIntervals(intervals, intervalCount, a.current());
+  return {};
 }
 
 void ClassifyIntervals(const Intervals& intervals, int intervalCount, model::CardRecord& record) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "commands/analyzer.h"
+#include "commands/closing_key.h"
 #include "commands/port_claim.h"
 
 namespace commands {
@@ -21,8 +22,8 @@ using Intervals = std::array<int16_t, model::kCellCount>;
 // Measures the intervals of the card in the slot and rebuilds cells
 // 0..intervalCount and bitCount from them. Gives up (record unchanged, with a
 // message) on Esc or after kWaitLimit without a first change, and when fewer
-// than kMinIntervals intervals were seen.
-void CaptureIntervals(commands::Analyzer& a);
+// than kMinIntervals intervals were seen; returns the answer to that message.
+ClosingKey CaptureIntervals(commands::Analyzer& a);
 
 // The measurement alone, on a claimed port: the wait for the first change of
 // bit 4 (given up on Esc or after kWaitLimit), then up to kMaxIntervals

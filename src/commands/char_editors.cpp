@@ -69,7 +69,6 @@ void EditTrack(commands::Analyzer& a, std::string text, int row, bool forceUpper
   const bool escaped =
       kit::EditString(a.console, "", row, 1, kFieldLength, screen::kWhiteOnBlue, screen::kTrackFieldAttr, screen::kTrackControlAttr, flags, text);
   if (!escaped) WriteCharacters(a, valuesOf(text));
-  a.lastKey = ' ';
   RepairWindow(a.current());
 }
 

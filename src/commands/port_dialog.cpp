@@ -47,7 +47,7 @@ int InitialPortItem(uint16_t dataPort) {
   return 1;
 }
 
-void PortDialog(commands::Analyzer& a) {
+ClosingKey PortDialog(commands::Analyzer& a) {
   int choice = InitialPortItem(a.settings.dataPort);
   if (kit::PickList(a.console, a.pick, PortItemText, kPortItems, 33, 6, 47, 15, true, screen::pickColours,
                     "Parameter", choice) &&
@@ -63,8 +63,9 @@ void PortDialog(commands::Analyzer& a) {
   a.settings.statusPort = a.activeStatusPort;
   const storage::FileResult saved = storage::SaveSettings(a.settings);
   if (!saved.ok)
-    ShowPrompt(a, std::string(storage::kSettingsFileName) + " nicht geschrieben: " + storage::GermanReason(saved),
+    return ShowPrompt(a, std::string(storage::kSettingsFileName) + " nicht geschrieben: " + storage::GermanReason(saved),
                        true);
+  return {};
 }
 
 void TimingDialog(commands::Analyzer& a) {

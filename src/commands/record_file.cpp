@@ -54,35 +54,36 @@ std::string LoadFailureText(const FileResult& failure) {
 
 }  // namespace
 
-void LoadRecord(commands::Analyzer& a) {
+ClosingKey LoadRecord(commands::Analyzer& a) {
   const kit::PickFileResult listed = kit::PickFile(a.console, a.pick, kRecordMask, kAllAttributes, kPickerLeft, kPickerTop,
                                    kPickerBottom, kPickerColumns, screen::pickColours, a.recordFileName);
-  if (listed != kit::PickFileResult::kListed || a.recordFileName.empty()) return;
+  if (listed != kit::PickFileResult::kListed || a.recordFileName.empty()) return {};
   // The picker gives the path as on disk; the name is kept as the program's text.
   const std::string path = a.recordFileName;
   a.recordFileName = kit::Cp437FromUtf8(path);
   std::vector<uint8_t> bytes;
   const FileResult read = storage::ReadFileStart(path, model::kRecordSize, bytes);
   if (!read.ok) {
-    ShowPrompt(a, LoadFailureText(read), true);
-    return;
+    return ShowPrompt(a, LoadFailureText(read), true);
   }
-  if (auto refused = storage::DecodeRecord(bytes, a.current())) ShowPrompt(a, *refused, true);
+  if (auto refused = storage::DecodeRecord(bytes, a.current())) return ShowPrompt(a, *refused, true);
+  return {};
 }
 
-void SaveRecord(commands::Analyzer& a) {
+ClosingKey SaveRecord(commands::Analyzer& a) {
   ShowPrompt(a, "", false);
   // Names keep the case they are typed in: Linux tells "card.dat" from "CARD.DAT".
   const kit::EditFlags flags{.forceUpperCase = false, .cursorAtEnd = true, .insertMode = true, .clearOnFirstChar = true};
   a.recordFileName = OfferedName(a.recordFileName);
   if (kit::EditString(a.console, "Datei schreiben: ", 2, 2, kNameLength, screen::kWhiteOnBlue, screen::kEditFieldAttr,
                       screen::kEditControlAttr, flags, a.recordFileName))
-    return;
-  if (a.recordFileName.empty()) return;  // nothing to write to: a cancel
+    return {};
+  if (a.recordFileName.empty()) return {};  // nothing to write to: a cancel
   const auto stored = storage::EncodeRecord(a.current());
   const FileResult written =
       storage::WriteFileAtomically(kit::Cp437ToUtf8(a.recordFileName), std::vector<uint8_t>(stored.begin(), stored.end()));
-  if (!written.ok) ShowPrompt(a, "Datei nicht geschrieben: " + GermanReason(written), true);
+  if (!written.ok) return ShowPrompt(a, "Datei nicht geschrieben: " + GermanReason(written), true);
+  return {};
 }
 
 }  // namespace commands

@@ -97,11 +97,10 @@ TEST(CaptureIntervals, TooFewChangesAreReportedAndTheRecordKept) {
   r.bits.fill(1);
   r.bitCount = 250;
   rig.terminal.Type("z");
-  commands::CaptureIntervals(rig.analyzer);
+  EXPECT_EQ(commands::CaptureIntervals(rig.analyzer).answer, 'z');
   EXPECT_EQ(r.bitCount, 250);
   EXPECT_EQ(r.bits[0], 1);
   EXPECT_NE(rig.Row(2).find("Zu wenige Flusswechsel (6)"), std::string::npos) << rig.Row(2);
-  EXPECT_EQ(rig.analyzer.lastKey, 'z');
 }
 
 TEST(CaptureIntervals, TheWaitForAFirstChangeEndsOnEscOrAfterThirtySeconds) {
@@ -125,9 +124,8 @@ TEST(CaptureIntervals, TheWaitForAFirstChangeEndsOnEscOrAfterThirtySeconds) {
     r.bitCount = 250;
     if (c.escape) rig.terminal.Key(kit::key::kEsc);
     rig.terminal.Type("x");
-    commands::CaptureIntervals(rig.analyzer);
+    EXPECT_EQ(commands::CaptureIntervals(rig.analyzer).answer, 'x') << c.name;
     EXPECT_NE(rig.Row(2).find(c.message), std::string::npos) << c.name << ": " << rig.Row(2);
-    EXPECT_EQ(rig.analyzer.lastKey, 'x') << c.name;
     EXPECT_EQ(r.bits[0], 1) << c.name;
     EXPECT_EQ(r.bitCount, 250) << c.name;
     if (c.escape) {
