@@ -74,17 +74,17 @@ void TimingDialog(commands::Analyzer& a) {
   const kit::EditFlags flags{.forceUpperCase = true, .cursorAtEnd = false, .insertMode = false, .clearOnFirstChar = true};
   model::Settings& settings = a.settings;
 
-  kit::EditInteger(a.console, "", screen::kPromptRow, kFactorCol, kNumberLength, screen::kWhiteOnBlue,
-                   screen::kEditFieldAttr, 1, 99, flags, settings.timingFactor);
+  kit::EditInteger(a.console, "", {screen::kPromptRow, kFactorCol, kNumberLength, screen::kPromptLineEdit}, 1, 99,
+                   flags, settings.timingFactor);
   ShowNumber(s, kFactorCol, settings.timingFactor);
 
-  kit::EditInteger(a.console, "", screen::kPromptRow, kCorrectionCol, kNumberLength, screen::kWhiteOnBlue,
-                   screen::kEditFieldAttr, -99, 99, flags, settings.timingCorrection);
+  kit::EditInteger(a.console, "", {screen::kPromptRow, kCorrectionCol, kNumberLength, screen::kPromptLineEdit}, -99,
+                   99, flags, settings.timingCorrection);
   ShowNumber(s, kCorrectionCol, settings.timingCorrection);
 
   std::string comment = settings.settingsComment;
-  if (!kit::EditString(a.console, "", screen::kPromptRow, kCommentCol, kCommentLength, screen::kWhiteOnBlue,
-                       screen::kEditFieldAttr, screen::kEditControlAttr, flags, comment))
+  if (!kit::EditString(a.console, "", {screen::kPromptRow, kCommentCol, kCommentLength, screen::kPromptLineEdit},
+                       flags, comment))
     settings.settingsComment = comment;
 }
 

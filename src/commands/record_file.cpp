@@ -75,8 +75,8 @@ ClosingKey SaveRecord(commands::Analyzer& a) {
   // Names keep the case they are typed in: Linux tells "card.dat" from "CARD.DAT".
   const kit::EditFlags flags{.forceUpperCase = false, .cursorAtEnd = true, .insertMode = true, .clearOnFirstChar = true};
   a.recordFileName = OfferedName(a.recordFileName);
-  if (kit::EditString(a.console, "Datei schreiben: ", 2, 2, kNameLength, screen::kWhiteOnBlue, screen::kEditFieldAttr,
-                      screen::kEditControlAttr, flags, a.recordFileName))
+  if (kit::EditString(a.console, "Datei schreiben: ", {2, 2, kNameLength, screen::kPromptLineEdit}, flags,
+                      a.recordFileName))
     return {};
   if (a.recordFileName.empty()) return {};  // nothing to write to: a cancel
   const auto stored = storage::EncodeRecord(a.current());
