@@ -45,7 +45,7 @@ int InitialDensityItem(int16_t bpi) {
 
 void DensityDialog(commands::Analyzer& a) {
   int choice = InitialDensityItem(a.bpi);
-  if (!kit::PickList(a.console, a.pick, DensityItemText, kDensityItems, 31, 6, 50, 15, true, screen::pickColours,
+  if (!kit::PickList(a.console, a.pick, DensityItemText, kDensityItems, {31, 6, 50, 15, true}, screen::pickColours,
                      "Schreibdichte", choice) ||
       a.pick.pickExitCommand != kit::kPickSelected)
     return;

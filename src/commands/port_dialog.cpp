@@ -49,7 +49,7 @@ int InitialPortItem(uint16_t dataPort) {
 
 ClosingKey PortDialog(commands::Analyzer& a) {
   int choice = InitialPortItem(a.settings.dataPort);
-  if (kit::PickList(a.console, a.pick, PortItemText, kPortItems, 33, 6, 47, 15, true, screen::pickColours,
+  if (kit::PickList(a.console, a.pick, PortItemText, kPortItems, {33, 6, 47, 15, true}, screen::pickColours,
                     "Parameter", choice) &&
       a.pick.pickExitCommand == kit::kPickSelected) {
     if (choice == kTimingItem) {

@@ -114,8 +114,8 @@ PickFileResult PickFile(Console& console, PickListState& state, std::string_view
     for (const FileEntry& e : *entries) texts.push_back(EntryText(e));
     const int fit = ColumnsThatFit(texts, columns, innerWidth);
     ItemText itemText = [&texts](int item) { return texts[item - 1]; };
-    if (!PickList(console, state, itemText, static_cast<int>(texts.size()), leftCol, topRow, rightCol, bottomRow,
-                  true, colours, header, choice, fit))
+    if (!PickList(console, state, itemText, static_cast<int>(texts.size()), {leftCol, topRow, rightCol, bottomRow, true},
+                  colours, header, choice, fit))
       return kPickFileNoWindow;
     if (state.pickExitCommand != kPickSelected) return PickFileResult::kListed;
 
