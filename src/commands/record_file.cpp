@@ -21,10 +21,7 @@ using storage::FileResult;
 using storage::GermanReason;
 
 // The picker's place on screen: columns 18 to 64 (three name columns), rows 6 to 16.
-constexpr int kPickerLeft = 18;
-constexpr int kPickerTop = 6;
-constexpr int kPickerBottom = 16;
-constexpr int kPickerColumns = 3;
+constexpr kit::PickerPlacement kPicker = {.leftCol = 18, .topRow = 6, .bottomRow = 16, .columns = 3};
 constexpr int kAllAttributes = 63;
 
 // The save editor: a 61-cell field from column 19 to 79 of the prompt line.
@@ -55,8 +52,8 @@ std::string LoadFailureText(const FileResult& failure) {
 }  // namespace
 
 ClosingKey LoadRecord(commands::Analyzer& a) {
-  const kit::PickFileResult listed = kit::PickFile(a.console, a.pick, kRecordMask, kAllAttributes, kPickerLeft, kPickerTop,
-                                   kPickerBottom, kPickerColumns, screen::pickColours, a.recordFileName);
+  const kit::PickFileResult listed =
+      kit::PickFile(a.console, a.pick, kRecordMask, kAllAttributes, kPicker, screen::pickColours, a.recordFileName);
   if (listed != kit::PickFileResult::kListed || a.recordFileName.empty()) return {};
   // The picker gives the path as on disk; the name is kept as the program's text.
   const std::string path = a.recordFileName;

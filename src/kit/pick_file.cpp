@@ -95,8 +95,9 @@ fs::path EntryPath(const fs::path& dir, const FileEntry& entry) {
   return dir / entry.name;
 }
 
-PickFileResult PickFile(Console& console, PickListState& state, std::string_view mask, int attributeMask, int leftCol,
-             int topRow, int bottomRow, int columns, const PickColours& colours, std::string& name) {
+PickFileResult PickFile(Console& console, PickListState& state, std::string_view mask, int attributeMask,
+                        const PickerPlacement& placement, const PickColours& colours, std::string& name) {
+  const auto [leftCol, topRow, bottomRow, columns] = placement;
   name.clear();
   std::error_code ec;
   fs::path dir = fs::current_path(ec);
