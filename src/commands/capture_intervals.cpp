@@ -1,7 +1,6 @@
 #include "commands/capture_intervals.h"
 #include "commands/prompt.h"
 
-#include <cmath>
 #include <string>
 
 #include "commands/port_claim.h"
@@ -63,20 +62,8 @@ ClosingKey CaptureIntervals(commands::Analyzer& a) {
   }
   screen::SelectBitFieldWindow(a.screen);
   a.screen.ClearWindow();
-  ClassifyIntervals(intervals, intervalCount, a.current());
+  decode::ClassifyIntervals(intervals, intervalCount, a.current());
   return {};
-}
-
-void ClassifyIntervals(const Intervals& intervals, int intervalCount, model::CardRecord& record) {
-  double sum = 0;
-  for (int j = 10; j <= intervalCount - 10; ++j) sum += intervals[j];
-  const double meanInterval = sum / intervalCount;
-  const double shortThreshold = meanInterval / 3;
-  for (int j = 0; j <= intervalCount; ++j) {
-    const double r = std::round(intervals[j] / shortThreshold);
-    record.bits[j] = r < 2 ? 1 : 0;
-  }
-  record.bitCount = static_cast<int16_t>(intervalCount);
 }
 
 }  // namespace commands
