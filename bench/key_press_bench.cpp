@@ -42,8 +42,7 @@ void PressKey(benchmark::State& state, uint8_t code, Presentation presentation) 
   PipeRig rig;
   double bytes = 0;
   for (auto _ : state) {
-    rig.analyzer.dispatchKey = code;
-    app::DispatchCommand(rig.analyzer);
+    app::DispatchCommand(rig.analyzer, code);
     if (presentation == Presentation::kFullRepaint) rig.terminal.Repaint();
     rig.terminal.Present();
     state.PauseTiming();

@@ -38,24 +38,18 @@ void StartUp(commands::Analyzer& a) {
   ShowStatus(a);
 }
 
-void MainLoopPass(commands::Analyzer& a) {
+uint8_t MainLoopPass(commands::Analyzer& a) {
   commands::ShowPrompt(a, kMainPrompt, false);
-  a.lastKey = ' ';
   while (!a.console.KeyWaiting() && !a.console.MouseButtonDown(1)) a.console.Idle();
-  if (a.console.MouseButtonDown(1)) {
-    MouseDispatch(a);
-  } else {
-    a.lastKey = static_cast<char>(a.console.ReadKeyCode());
-    a.dispatchKey = static_cast<uint8_t>(a.lastKey);
-    DispatchCommand(a);
-  }
+  if (a.console.MouseButtonDown(1)) return MouseDispatch(a).answer.value_or(' ');
+  const uint8_t code = a.console.ReadKeyCode();
+  return DispatchCommand(a, code).answer.value_or(code);
 }
 
 int AnalyzerMain(commands::Analyzer& a) {
   StartUp(a);
-  do {
-    MainLoopPass(a);
-  } while (a.lastKey != 'q');
+  while (MainLoopPass(a) != 'q') {
+  }
   kit::TextScreen& s = a.screen;
   s.SetWindow(1, 1, 80, 25);
   s.textAttr = screen::kWhiteOnBlack;

@@ -12,8 +12,10 @@ inline constexpr const char* kMainPrompt =
 int AnalyzerMain(commands::Analyzer& a);
 
 // The start-up up to the first drawn screen, and one pass of the main loop;
-// AnalyzerMain is these two and the shut-down.
+// AnalyzerMain is these two and the shut-down. A pass returns the key it
+// ended with: the answer to the command's last key wait, else the key typed
+// (a blank for a click); "q" ends the program.
 void StartUp(commands::Analyzer& a);
-void MainLoopPass(commands::Analyzer& a);
+uint8_t MainLoopPass(commands::Analyzer& a);
 
 }  // namespace app

@@ -21,26 +21,60 @@ namespace key = kit::key;
 using commands::Analyzer;
 
 // Commands that need the code or are one line, in the shape of the table.
-void ReadCard(Analyzer& a, uint8_t) { commands::ReadCard(a); }
-void WriteCard(Analyzer& a, uint8_t) { commands::WriteCard(a); }
-void CaptureIntervals(Analyzer& a, uint8_t) { commands::CaptureIntervals(a); }
-void SelectBuffer(Analyzer& a, uint8_t code) { a.currentBuffer = static_cast<uint16_t>(code - '0'); }
-void ClearRecord(Analyzer& a, uint8_t) { model::ClearRecord(a.current()); }
-void FindSentinels(Analyzer& a, uint8_t) { decode::FindSentinels(a.current(), a.view, a.format); }
-void ToggleDirection(Analyzer& a, uint8_t) { a.view.forwardDirection = !a.view.forwardDirection; }
-void ToggleLogic(Analyzer& a, uint8_t) { a.view.positiveLogic = !a.view.positiveLogic; }
-void ToggleBitOrder(Analyzer& a, uint8_t) { a.view.lsbFirst = !a.view.lsbFirst; }
-void EditBits(Analyzer& a, uint8_t) { commands::EditBits(a); }
-void EditChars(Analyzer& a, uint8_t) { commands::EditChars(a); }
-void EditHex(Analyzer& a, uint8_t) { commands::EditHex(a); }
-void EditComment(Analyzer& a, uint8_t) { commands::EditComment(a); }
-void PortDialog(Analyzer& a, uint8_t) { commands::PortDialog(a); }
-void DensityDialog(Analyzer& a, uint8_t) { commands::DensityDialog(a); }
-void LoadRecord(Analyzer& a, uint8_t) { commands::LoadRecord(a); }
-void SaveRecord(Analyzer& a, uint8_t) { commands::SaveRecord(a); }
-void ShowHelp(Analyzer& a, uint8_t) { commands::ShowHelp(a); }
+using commands::ClosingKey;
+ClosingKey ReadCard(Analyzer& a, uint8_t) { return commands::ReadCard(a); }
+ClosingKey WriteCard(Analyzer& a, uint8_t) { return commands::WriteCard(a); }
+ClosingKey CaptureIntervals(Analyzer& a, uint8_t) { return commands::CaptureIntervals(a); }
+ClosingKey SelectBuffer(Analyzer& a, uint8_t code) {
+  a.currentBuffer = static_cast<uint16_t>(code - '0');
+  return {};
+}
+ClosingKey ClearRecord(Analyzer& a, uint8_t) {
+  model::ClearRecord(a.current());
+  return {};
+}
+ClosingKey FindSentinels(Analyzer& a, uint8_t) {
+  decode::FindSentinels(a.current(), a.view, a.format);
+  return {};
+}
+ClosingKey ToggleDirection(Analyzer& a, uint8_t) {
+  a.view.forwardDirection = !a.view.forwardDirection;
+  return {};
+}
+ClosingKey ToggleLogic(Analyzer& a, uint8_t) {
+  a.view.positiveLogic = !a.view.positiveLogic;
+  return {};
+}
+ClosingKey ToggleBitOrder(Analyzer& a, uint8_t) {
+  a.view.lsbFirst = !a.view.lsbFirst;
+  return {};
+}
+ClosingKey EditBits(Analyzer& a, uint8_t) { return commands::EditBits(a); }
+ClosingKey EditChars(Analyzer& a, uint8_t) {
+  commands::EditChars(a);
+  return {};
+}
+ClosingKey EditHex(Analyzer& a, uint8_t) {
+  commands::EditHex(a);
+  return {};
+}
+ClosingKey EditComment(Analyzer& a, uint8_t) {
+  commands::EditComment(a);
+  return {};
+}
+ClosingKey PortDialog(Analyzer& a, uint8_t) { return commands::PortDialog(a); }
+ClosingKey DensityDialog(Analyzer& a, uint8_t) {
+  commands::DensityDialog(a);
+  return {};
+}
+ClosingKey LoadRecord(Analyzer& a, uint8_t) { return commands::LoadRecord(a); }
+ClosingKey SaveRecord(Analyzer& a, uint8_t) { return commands::SaveRecord(a); }
+ClosingKey ShowHelp(Analyzer& a, uint8_t) { return commands::ShowHelp(a); }
 // Any other code: a window key when it is one, else nothing.
-void MoveWindow(Analyzer& a, uint8_t code) { decode::ApplyWindowKey(a.current(), code); }
+ClosingKey MoveWindow(Analyzer& a, uint8_t code) {
+  decode::ApplyWindowKey(a.current(), code);
+  return {};
+}
 
 using screen::KeyBarSlot;
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "commands/analyzer.h"
+#include "commands/closing_key.h"
 #include "model/view_options.h"
 #include "screen/main_screen.h"
 
@@ -14,7 +15,8 @@ namespace app {
 
 enum class Clear : uint8_t { kNothing, kBitField, kDataWindow, kBoth };
 
-using Command = void (*)(commands::Analyzer& a, uint8_t code);
+// A command gets the code that started it and hands back the key that closed it.
+using Command = commands::ClosingKey (*)(commands::Analyzer& a, uint8_t code);
 using KeyBarLabel = screen::KeyBarSlot (*)(const model::ViewOptions& view);
 
 struct Binding {

@@ -19,15 +19,18 @@ void ClearFor(commands::Analyzer& a, Clear what) {
 
 }  // namespace
 
-void DispatchCommand(commands::Analyzer& a) {
-  const Binding& binding = BindingFor(a.dispatchKey);
+commands::ClosingKey DispatchCommand(commands::Analyzer& a, uint8_t code) {
+  const Binding& binding = BindingFor(code);
+  a.lastCode = code;
   ClearFor(a, binding.before);
-  binding.command(a, binding.code);
+  const commands::ClosingKey closing = binding.command(a, binding.code);
+  if (closing.shownCode) a.lastCode = *closing.shownCode;
   ClearFor(a, binding.after);
   RefreshAll(a);
+  return closing;
 }
 
-void MouseDispatch(commands::Analyzer& a) {
+commands::ClosingKey MouseDispatch(commands::Analyzer& a) {
   kit::MouseReading reading = a.console.MouseState();
   while (reading.buttons == 1) reading = a.console.MouseState();
   const int row = reading.row;
@@ -36,9 +39,9 @@ void MouseDispatch(commands::Analyzer& a) {
     decode::MoveWindowToCell(a.current(), (row - screen::kBitFieldFirstRow) * 80 + (col - 1));
     RefreshAll(a);
   } else if (row == screen::kKeyBarRow) {
-    a.dispatchKey = KeyBarCodeAt(col);
-    DispatchCommand(a);
+    return DispatchCommand(a, KeyBarCodeAt(col));
   }
+  return {};
 }
 
 }  // namespace app

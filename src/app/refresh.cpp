@@ -19,7 +19,7 @@ void ShowStatus(commands::Analyzer& a) {
                                 .keyBar = KeyBarFor(a.view),
                                 .decoded = a.decoded,
                                 .bpi = a.bpi,
-                                .lastCode = a.dispatchKey});
+                                .lastCode = a.lastCode});
 }
 
 void RefreshAll(commands::Analyzer& a) {

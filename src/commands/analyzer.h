@@ -35,8 +35,7 @@ struct Analyzer {
   uint16_t activeDataPort = model::portTable[0].dataPort;
   uint16_t activeStatusPort = model::portTable[0].statusPort;
 
-  char lastKey = ' ';
-  uint8_t dispatchKey = 0;
+  uint8_t lastCode = 0;  // the status line's last key code; set by the dispatcher
   std::string recordFileName = "CARD.DAT";
   std::string recordFilePath = "CARD.DAT";  // the file recordFileName stands for, as named on disk
   kit::PickListState pick;  // pickSearchMode and pickExitCommand of every list

@@ -12,7 +12,7 @@ namespace {
 
 }  // namespace
 
-void EditBits(commands::Analyzer& a) {
+ClosingKey EditBits(commands::Analyzer& a) {
   kit::TextScreen& s = a.screen;
   model::CardRecord& r = a.current();
   s.SetWindow(screen::kFirstCol, screen::kRulerRow, screen::kLastCol, screen::kBitFieldLastRow);
@@ -22,17 +22,18 @@ void EditBits(commands::Analyzer& a) {
   s.CursorTo(i % 80 + 1, i / 80 + 2);
   a.console.CursorNormal();
   s.textAttr = screen::kTypedBit;
+  uint8_t code = 0;
   do {
-    a.dispatchKey = a.console.ReadKeyCode();
-    const bool digit = a.dispatchKey == '0' || a.dispatchKey == '1';
+    code = a.console.ReadKeyCode();
+    const bool digit = code == '0' || code == '1';
     if (digit && i >= 0 && i < model::kCellCount) {
-      const int bit = a.dispatchKey - '0';
+      const int bit = code - '0';
       s.WriteNumber(bit);
       r.bits[i++] = static_cast<uint8_t>(bit);
     }
-  } while (a.dispatchKey != kit::key::kEsc && a.dispatchKey != kit::key::kEnter);
-  a.lastKey = ' ';
+  } while (code != kit::key::kEsc && code != kit::key::kEnter);
   a.console.CursorHidden();
+  return {.shownCode = code};
 }
 
 }  // namespace commands

@@ -2,12 +2,14 @@
 // Typing 0 and 1 straight into the bit field.
 
 #include "commands/analyzer.h"
+#include "commands/closing_key.h"
 
 namespace commands {
 
 // Stores each typed 0 or 1 in the current record from the decode window's
-// first cell on and echoes it, until Esc or Enter; every key read goes to
-// dispatchKey. A digit whose cell would lie outside the record is ignored.
-void EditBits(commands::Analyzer& a);
+// first cell on and echoes it, until Esc or Enter, which is returned as the
+// code the status line shows. A digit whose cell would lie outside the record
+// is ignored.
+ClosingKey EditBits(commands::Analyzer& a);
 
 }  // namespace commands

@@ -1,7 +1,6 @@
 #include "commands/capture_intervals.h"
 #include "commands/prompt.h"
 
-#include <cmath>
 #include <string>
 
 #include "commands/port_claim.h"
@@ -37,48 +36,34 @@ WaitEnd MeasureIntervals(commands::Analyzer& a, Intervals& intervals, int& inter
   return WaitEnd::kDone;
 }
 
-void CaptureIntervals(commands::Analyzer& a) {
+ClosingKey CaptureIntervals(commands::Analyzer& a) {
   a.screen.textAttr = screen::kWhiteOnBlue;
   Intervals intervals{};
   int intervalCount = 0;
   WaitEnd waited;
   {
     PortClaim claim(a);
-    if (!claim.claimed()) return;
+    if (!claim.claimed()) return claim.refusal();
     waited = MeasureIntervals(a, intervals, intervalCount);
   }
   if (waited == WaitEnd::kEscaped) {
-    ShowPrompt(a, kit::Cp437FromUtf8("Flussmessung abgebrochen..."), true);
-    return;
+    return ShowPrompt(a, kit::Cp437FromUtf8("Flussmessung abgebrochen..."), true);
   }
   if (waited == WaitEnd::kTimedOut) {
-    ShowPrompt(
+    return ShowPrompt(
         a,
         kit::Cp437FromUtf8("Kein Flusswechsel in " + std::to_string(kWaitLimit.count()) + " s: Messung abgebrochen..."),
         true);
-    return;
   }
   if (intervalCount < kMinIntervals) {
-    ShowPrompt(
+    return ShowPrompt(
         a, kit::Cp437FromUtf8("Zu wenige Flusswechsel (" + std::to_string(intervalCount) + ") für eine Auswertung..."),
         true);
-    return;
   }
   screen::SelectBitFieldWindow(a.screen);
   a.screen.ClearWindow();
-  ClassifyIntervals(intervals, intervalCount, a.current());
-}
-
-void ClassifyIntervals(const Intervals& intervals, int intervalCount, model::CardRecord& record) {
-  double sum = 0;
-  for (int j = 10; j <= intervalCount - 10; ++j) sum += intervals[j];
-  const double meanInterval = sum / intervalCount;
-  const double shortThreshold = meanInterval / 3;
-  for (int j = 0; j <= intervalCount; ++j) {
-    const double r = std::round(intervals[j] / shortThreshold);
-    record.bits[j] = r < 2 ? 1 : 0;
-  }
-  record.bitCount = static_cast<int16_t>(intervalCount);
+  decode::ClassifyIntervals(intervals, intervalCount, a.current());
+  return {};
 }
 
 }  // namespace commands

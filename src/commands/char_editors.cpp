@@ -67,9 +67,8 @@ template <typename ValuesOf>
 void EditTrack(commands::Analyzer& a, std::string text, int row, bool forceUpperCase, ValuesOf valuesOf) {
   const kit::EditFlags flags{.forceUpperCase = forceUpperCase};
   const bool escaped =
-      kit::EditString(a.console, "", row, 1, kFieldLength, screen::kWhiteOnBlue, screen::kTrackFieldAttr, screen::kTrackControlAttr, flags, text);
+      kit::EditString(a.console, "", {row, 1, kFieldLength, screen::kTrackEdit}, flags, text);
   if (!escaped) WriteCharacters(a, valuesOf(text));
-  a.lastKey = ' ';
   RepairWindow(a.current());
 }
 

@@ -13,8 +13,8 @@ constexpr int kFieldLength = 68;
 void EditComment(commands::Analyzer& a) {
   std::string text = a.current().comment;
   const kit::EditFlags flags{.cursorAtEnd = true, .insertMode = true, .clearOnFirstChar = true};
-  const bool escaped = kit::EditString(a.console, "Kommentar: ", screen::kCommentRow, 1, kFieldLength, screen::kMagentaOnBlue,
-                                       screen::kEditFieldAttr, screen::kEditControlAttr, flags, text);
+  const bool escaped =
+      kit::EditString(a.console, "Kommentar: ", {screen::kCommentRow, 1, kFieldLength, screen::kCommentEdit}, flags, text);
   if (!escaped) a.current().comment = text;
 }
 

@@ -45,7 +45,7 @@ int InitialDensityItem(int16_t bpi) {
 
 void DensityDialog(commands::Analyzer& a) {
   int choice = InitialDensityItem(a.bpi);
-  if (!kit::PickList(a.console, a.pick, DensityItemText, kDensityItems, 31, 6, 50, 15, true, screen::pickColours,
+  if (!kit::PickList(a.console, a.pick, DensityItemText, kDensityItems, {31, 6, 50, 15, true}, screen::pickColours,
                      "Schreibdichte", choice) ||
       a.pick.pickExitCommand != kit::kPickSelected)
     return;
@@ -55,7 +55,7 @@ void DensityDialog(commands::Analyzer& a) {
   }
   ShowPrompt(a, "Anzahl Bits:", false);
   const kit::EditFlags flags{.forceUpperCase = true, .cursorAtEnd = false, .insertMode = false, .clearOnFirstChar = true};
-  kit::EditInteger(a.console, "", 2, 15, 3, screen::kWhiteOnBlue, screen::kEditFieldAttr, 1, 999, flags, a.current().bitCount);
+  kit::EditInteger(a.console, "", {2, 15, 3, screen::kPromptLineEdit}, 1, 999, flags, a.current().bitCount);
 }
 
 }  // namespace commands

@@ -5,14 +5,15 @@
 
 namespace commands {
 
-void ShowHelp(Analyzer& a) {
+ClosingKey ShowHelp(Analyzer& a) {
   kit::TextScreen& s = a.screen;
   screen::ShowHelp(s, a.port.Describe(a.activeDataPort));
-  a.lastKey = static_cast<char>(a.console.ReadKeyCode());
+  const uint8_t answer = a.console.ReadKeyCode();
   screen::ShowRuler(s);
   s.ClearWindow();
   screen::SelectDataWindow(s);
   s.ClearWindow();
+  return {.answer = answer};
 }
 
 }  // namespace commands

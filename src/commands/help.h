@@ -2,11 +2,12 @@
 // F1 and "h": the key summary until a key is pressed.
 
 #include "commands/analyzer.h"
+#include "commands/closing_key.h"
 
 namespace commands {
 
-// Shows the help, waits for a key (kept in lastKey) and clears the bit field
-// and data window for the redraw that follows.
-void ShowHelp(Analyzer& a);
+// Shows the help, waits for a key (returned as the answer) and clears the bit
+// field and data window for the redraw that follows.
+ClosingKey ShowHelp(Analyzer& a);
 
 }  // namespace commands

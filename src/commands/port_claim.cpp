@@ -13,7 +13,7 @@ PortClaim::PortClaim(commands::Analyzer& a) : a_(a) {
   if (refusal.empty()) {
     claimed_ = true;
   } else {
-    ShowPrompt(a, refusal, true);
+    refusal_ = ShowPrompt(a, refusal, true);
   }
 }
 

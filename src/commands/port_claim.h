@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "commands/analyzer.h"
+#include "commands/closing_key.h"
 
 namespace commands {
 
@@ -18,8 +19,8 @@ inline constexpr std::chrono::seconds kWaitLimit{30};
 inline constexpr int kPollsPerCheck = 4096;
 
 // Claims the active port pair for the life of the object. When the claim
-// fails the reason is shown on the prompt line with a key wait, and claimed()
-// is false.
+// fails the reason is shown on the prompt line with a key wait, claimed() is
+// false and refusal() holds the key that answered it.
 class PortClaim {
  public:
   explicit PortClaim(commands::Analyzer& a);
@@ -28,12 +29,14 @@ class PortClaim {
   PortClaim& operator=(const PortClaim&) = delete;
 
   bool claimed() const { return claimed_; }
+  const ClosingKey& refusal() const { return refusal_; }
   // Gives the port back early (before a key wait, say).
   void Release();
 
  private:
   commands::Analyzer& a_;
   bool claimed_ = false;
+  ClosingKey refusal_;
 };
 
 // "Interrupts off" for the life of the object.

@@ -47,9 +47,9 @@ int InitialPortItem(uint16_t dataPort) {
   return 1;
 }
 
-void PortDialog(commands::Analyzer& a) {
+ClosingKey PortDialog(commands::Analyzer& a) {
   int choice = InitialPortItem(a.settings.dataPort);
-  if (kit::PickList(a.console, a.pick, PortItemText, kPortItems, 33, 6, 47, 15, true, screen::pickColours,
+  if (kit::PickList(a.console, a.pick, PortItemText, kPortItems, {33, 6, 47, 15, true}, screen::pickColours,
                     "Parameter", choice) &&
       a.pick.pickExitCommand == kit::kPickSelected) {
     if (choice == kTimingItem) {
@@ -63,8 +63,9 @@ void PortDialog(commands::Analyzer& a) {
   a.settings.statusPort = a.activeStatusPort;
   const storage::FileResult saved = storage::SaveSettings(a.settings);
   if (!saved.ok)
-    ShowPrompt(a, std::string(storage::kSettingsFileName) + " nicht geschrieben: " + storage::GermanReason(saved),
+    return ShowPrompt(a, std::string(storage::kSettingsFileName) + " nicht geschrieben: " + storage::GermanReason(saved),
                        true);
+  return {};
 }
 
 void TimingDialog(commands::Analyzer& a) {
@@ -73,17 +74,17 @@ void TimingDialog(commands::Analyzer& a) {
   const kit::EditFlags flags{.forceUpperCase = true, .cursorAtEnd = false, .insertMode = false, .clearOnFirstChar = true};
   model::Settings& settings = a.settings;
 
-  kit::EditInteger(a.console, "", screen::kPromptRow, kFactorCol, kNumberLength, screen::kWhiteOnBlue,
-                   screen::kEditFieldAttr, 1, 99, flags, settings.timingFactor);
+  kit::EditInteger(a.console, "", {screen::kPromptRow, kFactorCol, kNumberLength, screen::kPromptLineEdit}, 1, 99,
+                   flags, settings.timingFactor);
   ShowNumber(s, kFactorCol, settings.timingFactor);
 
-  kit::EditInteger(a.console, "", screen::kPromptRow, kCorrectionCol, kNumberLength, screen::kWhiteOnBlue,
-                   screen::kEditFieldAttr, -99, 99, flags, settings.timingCorrection);
+  kit::EditInteger(a.console, "", {screen::kPromptRow, kCorrectionCol, kNumberLength, screen::kPromptLineEdit}, -99,
+                   99, flags, settings.timingCorrection);
   ShowNumber(s, kCorrectionCol, settings.timingCorrection);
 
   std::string comment = settings.settingsComment;
-  if (!kit::EditString(a.console, "", screen::kPromptRow, kCommentCol, kCommentLength, screen::kWhiteOnBlue,
-                       screen::kEditFieldAttr, screen::kEditControlAttr, flags, comment))
+  if (!kit::EditString(a.console, "", {screen::kPromptRow, kCommentCol, kCommentLength, screen::kPromptLineEdit},
+                       flags, comment))
     settings.settingsComment = comment;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands/analyzer.h"
+#include "commands/closing_key.h"
 
 namespace commands {
 
@@ -19,8 +20,8 @@ int InitialPortItem(uint16_t dataPort);
 
 // The list "Parameter"; a chosen port becomes the active pair, "Timing..."
 // runs TimingDialog. Then the settings are saved; a failure is reported on
-// the prompt line with a key wait.
-void PortDialog(commands::Analyzer& a);
+// the prompt line with a key wait, whose answer is returned.
+ClosingKey PortDialog(commands::Analyzer& a);
 
 // Timing factor (1..99), correction (-99..99) and the settings comment,
 // edited in turn on the prompt line; Esc keeps only that field's value.

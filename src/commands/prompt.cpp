@@ -4,9 +4,10 @@
 
 namespace commands {
 
-void ShowPrompt(Analyzer& a, std::string_view text, bool waitKey) {
+ClosingKey ShowPrompt(Analyzer& a, std::string_view text, bool waitKey) {
   screen::ShowPrompt(a.screen, text);
-  if (waitKey) a.lastKey = static_cast<char>(a.console.ReadKeyCode());
+  if (!waitKey) return {};
+  return {.answer = a.console.ReadKeyCode()};
 }
 
 }  // namespace commands

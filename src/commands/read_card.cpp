@@ -14,17 +14,18 @@ constexpr uint8_t kDataBit = 0x80;
 
 }  // namespace
 
-void ReadCard(commands::Analyzer& a) {
+ClosingKey ReadCard(commands::Analyzer& a) {
   {
     PortClaim claim(a);
-    if (!claim.claimed()) return;
+    if (!claim.claimed()) return claim.refusal();
     model::ClearRecord(a.current());
     ShowPrompt(a, kit::Cp437FromUtf8("Bitte Magnetkarte durchziehen und Taste drücken!"), false);
     screen::SelectBitFieldWindow(a.screen);
     CaptureBits(a);
   }
-  a.lastKey = static_cast<char>(a.console.ReadKeyCode());
+  const uint8_t answer = a.console.ReadKeyCode();
   decode::FindSentinels(a.current(), a.view, a.format);
+  return {.answer = answer};
 }
 
 void CaptureBits(commands::Analyzer& a) {

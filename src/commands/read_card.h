@@ -2,13 +2,14 @@
 // Reading a card from a clock-and-data reader on the status register.
 
 #include "commands/analyzer.h"
+#include "commands/closing_key.h"
 
 namespace commands {
 
 // Clears the current record, takes the swiped card's bits until a key is
-// pressed (or 1024 bits are taken), keeps that key in lastKey and places the
-// decode window by the sentinels.
-void ReadCard(commands::Analyzer& a);
+// pressed (or 1024 bits are taken), returns that key as the answer and places
+// the decode window by the sentinels.
+ClosingKey ReadCard(commands::Analyzer& a);
 
 // The sampling loop: one bit at every falling edge of the clock (bit 6), its
 // value the data line (bit 7) as read, echoed into the bit field.

@@ -22,10 +22,7 @@ using storage::FileResult;
 using storage::GermanReason;
 
 // The picker's place on screen: columns 18 to 64 (three name columns), rows 6 to 16.
-constexpr int kPickerLeft = 18;
-constexpr int kPickerTop = 6;
-constexpr int kPickerBottom = 16;
-constexpr int kPickerColumns = 3;
+constexpr kit::PickerPlacement kPicker = {.leftCol = 18, .topRow = 6, .bottomRow = 16, .columns = 3};
 constexpr int kAllAttributes = 63;
 
 // The save editor: a 61-cell field from column 19 to 79 of the prompt line.
@@ -43,38 +40,39 @@ std::string LoadFailureText(const FileResult& failure) {
 
 }  // namespace
 
-void LoadRecord(commands::Analyzer& a) {
-  const kit::PickFileResult listed = kit::PickFile(a.console, a.pick, kRecordMask, kAllAttributes, kPickerLeft, kPickerTop,
-                                   kPickerBottom, kPickerColumns, screen::pickColours, a.recordFileName);
+ClosingKey LoadRecord(commands::Analyzer& a) {
+  const kit::PickFileResult listed =
+      kit::PickFile(a.console, a.pick, kRecordMask, kAllAttributes, kPicker, screen::pickColours, a.recordFileName);
   // The picker gives the path as on disk; the name is shown as the program's text.
   a.recordFilePath = a.recordFileName;
   a.recordFileName = kit::Cp437FromUtf8(a.recordFilePath);
-  if (listed != kit::PickFileResult::kListed || a.recordFilePath.empty()) return;
+  if (listed != kit::PickFileResult::kListed || a.recordFilePath.empty()) return {};
   std::vector<uint8_t> bytes;
   const FileResult read = storage::ReadFileStart(a.recordFilePath, model::kRecordSize, bytes);
   if (!read.ok) {
-    ShowPrompt(a, LoadFailureText(read), true);
-    return;
+    return ShowPrompt(a, LoadFailureText(read), true);
   }
-  if (auto refused = storage::DecodeRecord(bytes, a.current())) ShowPrompt(a, *refused, true);
+  if (auto refused = storage::DecodeRecord(bytes, a.current())) return ShowPrompt(a, *refused, true);
+  return {};
 }
 
-void SaveRecord(commands::Analyzer& a) {
+ClosingKey SaveRecord(commands::Analyzer& a) {
   ShowPrompt(a, "", false);
   // Names keep the case they are typed in: Linux tells "card.dat" from "CARD.DAT".
   const kit::EditFlags flags{.forceUpperCase = false, .cursorAtEnd = true, .insertMode = true, .clearOnFirstChar = true};
   std::error_code noWorkingDir;
   const OfferedName offered = OfferName(a.recordFilePath, std::filesystem::current_path(noWorkingDir), kNameLength);
   a.recordFileName = offered.text;
-  if (kit::EditString(a.console, "Datei schreiben: ", 2, 2, kNameLength, screen::kWhiteOnBlue, screen::kEditFieldAttr,
-                      screen::kEditControlAttr, flags, a.recordFileName))
-    return;
-  if (a.recordFileName.empty()) return;  // nothing to write to: a cancel
+  if (kit::EditString(a.console, "Datei schreiben: ", {2, 2, kNameLength, screen::kPromptLineEdit}, flags,
+                      a.recordFileName))
+    return {};
+  if (a.recordFileName.empty()) return {};  // nothing to write to: a cancel
   a.recordFilePath = SavePath(offered, a.recordFileName);
   const auto stored = storage::EncodeRecord(a.current());
   const FileResult written =
       storage::WriteFileAtomically(a.recordFilePath, std::vector<uint8_t>(stored.begin(), stored.end()));
-  if (!written.ok) ShowPrompt(a, "Datei nicht geschrieben: " + GermanReason(written), true);
+  if (!written.ok) return ShowPrompt(a, "Datei nicht geschrieben: " + GermanReason(written), true);
+  return {};
 }
 
 }  // namespace commands

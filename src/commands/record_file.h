@@ -9,6 +9,7 @@
 #include <string>
 
 #include "commands/analyzer.h"
+#include "commands/closing_key.h"
 
 namespace commands {
 
@@ -16,12 +17,13 @@ inline constexpr const char* kRecordMask = "*.DAT";
 
 // "l": the file picker over *.DAT and the subdirectories; the chosen file
 // replaces the current record. Failures are shown with a key wait and leave
-// the record as it was.
-void LoadRecord(commands::Analyzer& a);
+// the record as it was; the answer to that wait is returned.
+ClosingKey LoadRecord(commands::Analyzer& a);
 
 // "s": edits recordFileName on the prompt line and writes the current record
 // under it, replacing the file only once the new one is complete. Esc or an
-// empty name writes nothing; a failure is shown with a key wait.
-void SaveRecord(commands::Analyzer& a);
+// empty name writes nothing; a failure is shown with a key wait, whose answer
+// is returned.
+ClosingKey SaveRecord(commands::Analyzer& a);
 
 }  // namespace commands

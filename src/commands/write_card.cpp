@@ -166,16 +166,13 @@ std::optional<std::string> LoopCounts(int32_t startPulseLoops, int16_t loopOffse
   return std::nullopt;
 }
 
-void WriteCard(commands::Analyzer& a) {
+ClosingKey WriteCard(commands::Analyzer& a) {
   int16_t cellDivisor = 0;
-  if (std::optional<std::string> refusal = CellDivisor(a, cellDivisor)) {
-    ShowPrompt(a, *refusal, true);
-    return;
-  }
+  if (std::optional<std::string> refusal = CellDivisor(a, cellDivisor)) return ShowPrompt(a, *refusal, true);
   WriteResult result;
   {
     PortClaim claim(a);
-    if (!claim.claimed()) return;
+    if (!claim.claimed()) return claim.refusal();
     ShowPrompt(a, kit::Cp437FromUtf8("Karte gleichmäßig durchziehen. Warte auf Startimpuls..."), false);
     const model::CardRecord& r = a.current();
     std::array<uint8_t, model::kCellCount> cells = r.bits;
@@ -183,22 +180,23 @@ void WriteCard(commands::Analyzer& a) {
     result = RunWrite(a, cells, cellDivisor);
   }
   if (result.waited == WaitEnd::kEscaped) {
-    ShowPrompt(a, kit::Cp437FromUtf8("Schreiben abgebrochen..."), true);
+    return ShowPrompt(a, kit::Cp437FromUtf8("Schreiben abgebrochen..."), true);
   } else if (result.waited == WaitEnd::kTimedOut) {
     const std::string limit = std::to_string(kWaitLimit.count()) + " s";
-    ShowPrompt(
+    return ShowPrompt(
         a,
         kit::Cp437FromUtf8(result.pulseSeen ? "Startimpuls endet nicht (" + limit + "): Schreiben abgebrochen..."
                                             : "Kein Startimpuls in " + limit + ": Schreiben abgebrochen..."),
         true);
   } else if (result.refusal) {
-    ShowPrompt(a, *result.refusal, true);
+    return ShowPrompt(a, *result.refusal, true);
   } else {
     ShowLoopCounts(a, result);
     if (result.late)
-      ShowPrompt(a, kit::Cp437FromUtf8("Achtung: Zellen verspätet geschrieben. Bitte noch einmal schreiben..."),
+      return ShowPrompt(a, kit::Cp437FromUtf8("Achtung: Zellen verspätet geschrieben. Bitte noch einmal schreiben..."),
                          true);
   }
+  return {};
 }
 
 }  // namespace commands

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/analyzer.h"
+#include "commands/closing_key.h"
 
 namespace commands {
 
@@ -29,7 +30,7 @@ std::optional<std::string> LoopCounts(int32_t startPulseLoops, int16_t loopOffse
 
 // The whole command: prompt, start pulse, 8 lead-in cells and 1024 data
 // cells, then the loop counts on the last row of the bit field. The record is
-// not changed.
-void WriteCard(commands::Analyzer& a);
+// not changed. Returns the answer to the key wait of a message, if one was shown.
+ClosingKey WriteCard(commands::Analyzer& a);
 
 }  // namespace commands

@@ -59,13 +59,15 @@ std::optional<int16_t> ParseInteger(std::string_view text) {
   return static_cast<int16_t>(signedValue);
 }
 
-bool EditInteger(Console& console, std::string_view prompt, int row, int col, int maxLength, uint8_t promptAttr,
-                 uint8_t fieldAttr, int16_t low, int16_t high, const EditFlags& flags, int16_t& value) {
+bool EditInteger(Console& console, std::string_view prompt, const EditField& field, int16_t low, int16_t high,
+                 const EditFlags& flags, int16_t& value) {
   std::string text = std::to_string(value);
   EditFlags current = flags;
+  EditField numberField = field;
+  numberField.colours.control = field.colours.field;
   for (;;) {
-    if (EditString(console, prompt, row, col, maxLength, promptAttr, fieldAttr, fieldAttr, current, text)) {
-      ShowValue(console.screen(), row, col, prompt.size(), maxLength, fieldAttr, value);
+    if (EditString(console, prompt, numberField, current, text)) {
+      ShowValue(console.screen(), field.row, field.col, prompt.size(), field.maxLength, field.colours.field, value);
       return true;
     }
     std::optional<int16_t> number = ParseInteger(text);

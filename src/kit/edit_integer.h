@@ -17,11 +17,11 @@ namespace kit {
 std::optional<int16_t> ParseInteger(std::string_view text);
 
 // Edits value in the field of EditString (same placement, keys and flags;
-// characters below 32 in fieldAttr too). Enter takes a whole number within
+// characters below 32 in the field colour too, the control colour unused). Enter takes a whole number within
 // low..high (any 16-bit number when low equals high) and returns false;
 // otherwise it beeps and editing goes on with the typed text. Esc returns
 // true and shows the old value again, which stays.
-bool EditInteger(Console& console, std::string_view prompt, int row, int col, int maxLength, uint8_t promptAttr,
-                 uint8_t fieldAttr, int16_t low, int16_t high, const EditFlags& flags, int16_t& value);
+bool EditInteger(Console& console, std::string_view prompt, const EditField& field, int16_t low, int16_t high,
+                 const EditFlags& flags, int16_t& value);
 
 }  // namespace kit

@@ -217,20 +217,21 @@ std::string TrimBlanks(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-bool EditString(Console& console, std::string_view prompt, int row, int col, int maxLength, uint8_t promptAttr,
-                uint8_t fieldAttr, uint8_t controlAttr, const EditFlags& flags, std::string& text) {
+bool EditString(Console& console, std::string_view prompt, const EditField& field, const EditFlags& flags,
+                std::string& text) {
   ScreenStateGuard guard(console);
   // A Ctrl-C typed here abandons the edit, not the program.
   console.breakCheck = false;
   console.CursorNormal();
 
-  const int length = std::clamp(maxLength, 0, kMaxEditLength);
-  const int promptOffset = (row - 1) * kScreenCols + (col - 1);
+  const int length = std::clamp(field.maxLength, 0, kMaxEditLength);
+  const int promptOffset = (field.row - 1) * kScreenCols + (field.col - 1);
   TextScreen& screen = console.screen();
   for (size_t i = 0; i < prompt.size(); ++i)
-    PutCell(screen, promptOffset + static_cast<int>(i), {static_cast<uint8_t>(prompt[i]), promptAttr});
+    PutCell(screen, promptOffset + static_cast<int>(i), {static_cast<uint8_t>(prompt[i]), field.colours.prompt});
 
-  LineEditor editor(console, promptOffset + static_cast<int>(prompt.size()), length, fieldAttr, controlAttr, flags,
+  LineEditor editor(console, promptOffset + static_cast<int>(prompt.size()), length, field.colours.field,
+                    field.colours.control, flags,
                     text.substr(0, length));
   bool escaped = editor.Run();
   text = editor.Finish();

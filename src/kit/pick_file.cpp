@@ -95,8 +95,9 @@ fs::path EntryPath(const fs::path& dir, const FileEntry& entry) {
   return dir / entry.name;
 }
 
-PickFileResult PickFile(Console& console, PickListState& state, std::string_view mask, int attributeMask, int leftCol,
-             int topRow, int bottomRow, int columns, const PickColours& colours, std::string& name) {
+PickFileResult PickFile(Console& console, PickListState& state, std::string_view mask, int attributeMask,
+                        const PickerPlacement& placement, const PickColours& colours, std::string& name) {
+  const auto [leftCol, topRow, bottomRow, columns] = placement;
   name.clear();
   std::error_code ec;
   fs::path dir = fs::current_path(ec);
@@ -114,8 +115,8 @@ PickFileResult PickFile(Console& console, PickListState& state, std::string_view
     for (const FileEntry& e : *entries) texts.push_back(EntryText(e));
     const int fit = ColumnsThatFit(texts, columns, innerWidth);
     ItemText itemText = [&texts](int item) { return texts[item - 1]; };
-    if (!PickList(console, state, itemText, static_cast<int>(texts.size()), leftCol, topRow, rightCol, bottomRow,
-                  true, colours, header, choice, fit))
+    if (!PickList(console, state, itemText, static_cast<int>(texts.size()), {leftCol, topRow, rightCol, bottomRow, true},
+                  colours, header, choice, fit))
       return kPickFileNoWindow;
     if (state.pickExitCommand != kPickSelected) return PickFileResult::kListed;
 

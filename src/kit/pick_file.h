@@ -52,13 +52,21 @@ std::string EntryText(const FileEntry& entry);
 // The directory an entry leads to, or the file's absolute path.
 std::filesystem::path EntryPath(const std::filesystem::path& dir, const FileEntry& entry);
 
-// Lists the current directory in a framed list from leftCol, topRow to
-// bottomRow with `columns` name columns (fewer when the names need the room),
+// Where the file picker stands: a framed list from leftCol, topRow to
+// bottomRow with `columns` name columns.
+struct PickerPlacement {
+  int leftCol = 1;
+  int topRow = 1;
+  int bottomRow = 1;
+  int columns = 1;
+};
+
+// Lists the current directory at the placement with its name columns (fewer when the names need the room),
 // header " " + mask + " ", the highlight on the first file. Empties name at
 // entry. kListed with name set: a file was chosen, name is its absolute
 // path. kListed with name empty: left with Esc. Any other result: nothing
 // could be listed. The current directory of the process is never changed.
-PickFileResult PickFile(Console& console, PickListState& state, std::string_view mask, int attributeMask, int leftCol,
-             int topRow, int bottomRow, int columns, const PickColours& colours, std::string& name);
+PickFileResult PickFile(Console& console, PickListState& state, std::string_view mask, int attributeMask,
+                        const PickerPlacement& placement, const PickColours& colours, std::string& name);
 
 }  // namespace kit

@@ -247,9 +247,9 @@ bool ItemBeginsWith(std::string_view itemText, std::string_view typed) {
   return true;
 }
 
-bool PickList(Console& console, PickListState& state, const ItemText& itemText, int itemCount, int col1, int row1,
-              int col2, int row2, bool framed, const PickColours& colours, std::string_view header, int& choice,
-              int columns) {
+bool PickList(Console& console, PickListState& state, const ItemText& itemText, int itemCount, const PickBox& box,
+              const PickColours& colours, std::string_view header, int& choice, int columns) {
+  const auto [col1, row1, col2, row2, framed] = box;
   if (itemCount <= 0 || columns < 1) return false;
   if (col1 < 1 || row1 < 1 || col2 > kScreenCols || row2 > kScreenRows) return false;
   const int inset = framed ? 1 : 0;

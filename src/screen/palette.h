@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "kit/edit_string.h"
 #include "kit/pick_list.h"
 
 namespace screen {
@@ -42,6 +43,12 @@ inline constexpr uint8_t kEditControlAttr = 0x6F;  // white on brown
 // The character and hex editors' two-row fields.
 inline constexpr uint8_t kTrackFieldAttr = 0x71;    // blue on grey
 inline constexpr uint8_t kTrackControlAttr = 0x61;  // blue on brown
+
+// The three kinds of edited field: on the prompt line, behind "Kommentar: ",
+// and the character and hex editors' rows.
+inline constexpr kit::EditColours kPromptLineEdit = {kWhiteOnBlue, kEditFieldAttr, kEditControlAttr};
+inline constexpr kit::EditColours kCommentEdit = {kMagentaOnBlue, kEditFieldAttr, kEditControlAttr};
+inline constexpr kit::EditColours kTrackEdit = {kWhiteOnBlue, kTrackFieldAttr, kTrackControlAttr};
 
 // Item text white on blue, frame and header light magenta on blue, highlight
 // yellow on cyan; the last two belong to a marked-item mode not used here.

@@ -14,7 +14,7 @@ TEST(MainLoop, QuitRedrawsOnceThenClearsWhiteOnBlackAndResetsTheDataRegister) {
   AnalyzerRig rig;
   rig.terminal.Type("q");
   EXPECT_EQ(rig.Run(), 0);
-  EXPECT_EQ(rig.analyzer.dispatchKey, 'q');
+  EXPECT_EQ(rig.analyzer.lastCode, 'q');
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(rig.Row(row), std::string(80, ' '));
     EXPECT_EQ(rig.UniformAttr(row, 1, 80), 0x0F);
@@ -113,11 +113,10 @@ TEST(Mouse, ClicksInTheBitFieldMoveTheWindowWithoutTouchingTheKeyCode) {
   rig.StartAndType("");
   a.current().decodeEnd = 10;
   rig.terminal.Click(3, 6);
-  rig.Press("");
+  EXPECT_EQ(rig.Press(""), ' ');
   EXPECT_EQ(a.current().decodeStart, 82);
   EXPECT_EQ(a.current().decodeEnd, 92);
-  EXPECT_EQ(a.dispatchKey, 0);
-  EXPECT_EQ(a.lastKey, ' ');
+  EXPECT_EQ(a.lastCode, 0);
   rig.terminal.Click(80, 16);
   rig.Press("");
   EXPECT_EQ(a.current().decodeStart, 245);
@@ -130,11 +129,11 @@ TEST(Mouse, KeyBarClicksActAsFunctionKeys) {
   commands::Analyzer& a = rig.analyzer;
   rig.terminal.Click(40, 17);
   rig.StartAndType("");
-  EXPECT_EQ(a.dispatchKey, key::kF5);
+  EXPECT_EQ(a.lastCode, key::kF5);
   a.current().bits.fill(1);
   rig.terminal.Click(80, 17);
   rig.Press("");
-  EXPECT_EQ(a.dispatchKey, key::kF10);
+  EXPECT_EQ(a.lastCode, key::kF10);
   EXPECT_EQ(a.current().bits[0], 0);
   rig.terminal.Click(51, 17);
   rig.Press("");
@@ -150,7 +149,7 @@ TEST(Mouse, ClicksElsewhereChangeAndRedrawNothing) {
   rig.Press("");
   EXPECT_EQ(rig.screen.At(1, 5).ch, '0');
   EXPECT_EQ(a.current().decodeStart, 0);
-  EXPECT_EQ(a.dispatchKey, 0);
+  EXPECT_EQ(a.lastCode, 0);
 }
 
 TEST(Mouse, BothButtonsEndTheReleaseWaitAtOnce) {
@@ -169,7 +168,7 @@ TEST(Mouse, AClickIsServedBeforeAWaitingKey) {
   app::StartUp(a);
   app::MainLoopPass(a);
   EXPECT_EQ(a.current().decodeStart, 10);
-  EXPECT_EQ(a.dispatchKey, 0);
+  EXPECT_EQ(a.lastCode, 0);
 }
 
 TEST(DecodedDisplay, IsoCharactersWithAParityErrorAndAlternatingRawCodes) {

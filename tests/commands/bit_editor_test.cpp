@@ -17,12 +17,11 @@ TEST(EditBits, EscOrEnterFirstChangesNothingAndShowsTheKey) {
     const auto bits = t.record().bits;
     t.terminal.Type("b");
     t.terminal.Key(closing);
-    t.RunScript();
+    EXPECT_EQ(t.RunScript(), 'b');  // the closing key is shown, but no answer for the main loop
     EXPECT_EQ(t.record().bits, bits);
-    EXPECT_EQ(t.a.dispatchKey, closing);
+    EXPECT_EQ(t.a.lastCode, closing);
     EXPECT_NE(t.rig.Row(25).find("   " + std::to_string(closing) + " "), std::string::npos) << t.rig.Row(25);
     EXPECT_FALSE(t.screen().cursorVisible);
-    EXPECT_EQ(t.a.lastKey, ' ');
   }
 }
 

@@ -32,34 +32,6 @@ std::vector<int64_t> EvenChanges(int64_t first, int count, int passes) {
   return changes;
 }
 
-TEST(ClassifyIntervals, HundredIntervalsOfThirtyAreAllLongAndTheCellBehindThemIsOne) {
-  commands::Intervals intervals{};
-  std::fill(intervals.begin(), intervals.begin() + 100, int16_t{30});
-  model::CardRecord r;
-  r.bits.fill(1);
-  commands::ClassifyIntervals(intervals, 100, r);
-  for (int j = 0; j < 100; ++j) ASSERT_EQ(r.bits[j], 0) << j;  // 30 / 8.1 = 3.7 rounds to 4
-  EXPECT_EQ(r.bits[100], 1);                                   // interval 100 was never measured
-  EXPECT_EQ(r.bits[101], 1);                                   // untouched
-  EXPECT_EQ(r.bitCount, 100);
-}
-
-TEST(ClassifyIntervals, AnIntervalOfExactlyHalfTheMeanIsLong) {
-  commands::Intervals intervals{};
-  // With 20 intervals only index 10 is summed.
-  std::fill(intervals.begin(), intervals.begin() + 20, int16_t{5});
-  intervals[10] = 400;  // the only term: mean 400 / 20 = 20, threshold 20 / 3
-  intervals[3] = 10;    // exactly half the mean: ratio 1.5 rounds to 2
-  intervals[4] = 9;     // below half: ratio 1.35 rounds to 1
-  model::CardRecord r;
-  commands::ClassifyIntervals(intervals, 20, r);
-  EXPECT_EQ(r.bits[3], 0);
-  EXPECT_EQ(r.bits[4], 1);
-  EXPECT_EQ(r.bits[0], 1);   // 5: short
-  EXPECT_EQ(r.bits[10], 0);  // 400: long
-  EXPECT_EQ(r.bits[20], 1);
-}
-
 TEST(CaptureIntervals, ALineThatStopsEndsTheCaptureAfter5000PassesAndKeepsTheCellsAbove) {
   // The first change at read 5, then 100 intervals of 30, then quiet.
   ScriptRig rig(FluxChanges(EvenChanges(5, 100, 30)));
@@ -97,11 +69,10 @@ TEST(CaptureIntervals, TooFewChangesAreReportedAndTheRecordKept) {
   r.bits.fill(1);
   r.bitCount = 250;
   rig.terminal.Type("z");
-  commands::CaptureIntervals(rig.analyzer);
+  EXPECT_EQ(commands::CaptureIntervals(rig.analyzer).answer, 'z');
   EXPECT_EQ(r.bitCount, 250);
   EXPECT_EQ(r.bits[0], 1);
   EXPECT_NE(rig.Row(2).find("Zu wenige Flusswechsel (6)"), std::string::npos) << rig.Row(2);
-  EXPECT_EQ(rig.analyzer.lastKey, 'z');
 }
 
 TEST(CaptureIntervals, TheWaitForAFirstChangeEndsOnEscOrAfterThirtySeconds) {
@@ -125,9 +96,8 @@ TEST(CaptureIntervals, TheWaitForAFirstChangeEndsOnEscOrAfterThirtySeconds) {
     r.bitCount = 250;
     if (c.escape) rig.terminal.Key(kit::key::kEsc);
     rig.terminal.Type("x");
-    commands::CaptureIntervals(rig.analyzer);
+    EXPECT_EQ(commands::CaptureIntervals(rig.analyzer).answer, 'x') << c.name;
     EXPECT_NE(rig.Row(2).find(c.message), std::string::npos) << c.name << ": " << rig.Row(2);
-    EXPECT_EQ(rig.analyzer.lastKey, 'x') << c.name;
     EXPECT_EQ(r.bits[0], 1) << c.name;
     EXPECT_EQ(r.bitCount, 250) << c.name;
     if (c.escape) {

@@ -18,11 +18,10 @@ TEST(EditChars, UnchangedTextRewritesParityAndPutsTheEndOnTheGrid) {
   t.record().decodeEnd = 37;  // off the grid: still reads the characters at 20, 25, 30, 35
   app::RefreshAll(t.a);
   ASSERT_EQ(t.ParityErrors(), 1);
-  t.Keys("i\r");
+  EXPECT_EQ(t.Keys("i\r"), 'i');  // the editor's Enter is no answer for the main loop
   EXPECT_EQ(t.record().decodeEnd, 35);
   EXPECT_EQ(t.DecodedChars(), (std::vector<int>{0x0B, 0x01, 0x02, 0x0F}));
   EXPECT_EQ(t.ParityErrors(), 0);
-  EXPECT_EQ(t.a.lastKey, ' ');
 }
 
 TEST(EditChars, OffersTheTextOnRows19And20InTheFieldColours) {

@@ -40,13 +40,16 @@ struct EditRig {
     app::RefreshAll(a);
   }
 
-  // Main-loop passes until the scripted keys are used up.
-  void Keys(std::string_view typed) {
+  // Main-loop passes until the scripted keys are used up; returns the key the
+  // last pass ended with.
+  uint8_t Keys(std::string_view typed) {
     terminal.Type(typed);
-    RunScript();
+    return RunScript();
   }
-  void RunScript() {
-    while (!terminal.ScriptEmpty()) app::MainLoopPass(a);
+  uint8_t RunScript() {
+    uint8_t ended = 0;
+    while (!terminal.ScriptEmpty()) ended = app::MainLoopPass(a);
+    return ended;
   }
 
   // The data codes of the current record's window as decoded now.

@@ -25,11 +25,12 @@ TEST(HardwareKeys, WriteThenReadBackIntoAnotherBuffer) {
     else
       rig.terminal.Type("w");
     while (!rig.terminal.ScriptEmpty() || rig.console.KeyWaiting()) app::MainLoopPass(a);
-    EXPECT_EQ(a.dispatchKey, functionKey ? kit::key::kF2 : 'w');
+    EXPECT_EQ(a.lastCode, functionKey ? kit::key::kF2 : 'w');
     EXPECT_EQ(rig.Row(16).substr(0, 17), "Startpuls-Loops: ") << "the counts stay after the redraw";
 
     rig.terminal.Type("2r ");
-    while (!rig.terminal.ScriptEmpty()) app::MainLoopPass(a);
+    uint8_t ended = 0;
+    while (!rig.terminal.ScriptEmpty()) ended = app::MainLoopPass(a);
     ASSERT_EQ(a.currentBuffer, 2);
     const model::CardRecord& written = a.bank[0];
     const model::CardRecord& read = a.bank[2];
@@ -42,7 +43,7 @@ TEST(HardwareKeys, WriteThenReadBackIntoAnotherBuffer) {
     ASSERT_GE(leadIn, 0);
     ASSERT_LE(leadIn, 8);
     for (int i = 0; i < written.bitCount; ++i) ASSERT_EQ(read.bits[leadIn + i], written.bits[i]) << i;
-    EXPECT_EQ(a.lastKey, ' ');
+    EXPECT_EQ(ended, ' ');  // the key that ended the read
   }
 }
 
@@ -53,7 +54,7 @@ TEST(HardwareKeys, TCapturesTheFluxIntervalsOfTheCardInTheSlot) {
   rig.terminal.Type("t");
   app::MainLoopPass(a);
   EXPECT_EQ(a.current().bitCount, static_cast<int>(rig.slot.track().size()));
-  EXPECT_EQ(a.dispatchKey, 't');
+  EXPECT_EQ(a.lastCode, 't');
 }
 
 TEST(HardwareKeys, EnterClearsTheBitFieldBeforeTheRead) {

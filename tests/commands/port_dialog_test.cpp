@@ -105,9 +105,9 @@ TEST(PortDialog, AFailedSaveIsReportedAndTheProgramGoesOn) {
   fs::remove(storage::kSettingsFileName);
   fs::create_directories(fs::path(storage::kSettingsFileName) / "inside");
   rig.terminal.Type("p\x1bq");
-  app::MainLoopPass(rig.analyzer);  // returns: nothing ended the program
+  // Returns: nothing ended the program, the "q" answering the message ends it next.
+  EXPECT_EQ(app::MainLoopPass(rig.analyzer), 'q');
   EXPECT_EQ(rig.screen.RowText(2).substr(1, 48), "VORNIK.INI nicht geschrieben: Zugriff verweigert");
-  EXPECT_EQ(rig.analyzer.lastKey, 'q');
 }
 
 TEST(TimingDialog, EscInEveryFieldChangesNothingAndShowsTheValues) {

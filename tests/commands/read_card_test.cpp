@@ -22,10 +22,9 @@ TEST(ReadCard, AKeyBeforeAnyCardGivesAnEmptyRecord) {
   r.bits.fill(1);
   r.decodeStart = 7;
   rig.terminal.Type("x");
-  commands::ReadCard(rig.analyzer);
+  EXPECT_EQ(commands::ReadCard(rig.analyzer).answer, 'x');
   EXPECT_EQ(r.bitCount, 0);
   for (int i = 0; i < model::kCellCount; ++i) ASSERT_EQ(r.bits[i], 0) << i;
-  EXPECT_EQ(rig.analyzer.lastKey, 'x');
   EXPECT_EQ(r.decodeStart, 0);   // the sentinel search ran on the empty record
   EXPECT_EQ(rig.port.reads, 1);  // the key is tested on the first pass and then every KeyPoller::kStride-th
   EXPECT_EQ(rig.port.claims, 1);
@@ -77,22 +76,20 @@ TEST(ReadCard, TakesABitOnEveryFallingClockEdgeWithTheDataBitAsRead) {
 TEST(ReadCard, StopsAt1024BitsAndThenWaitsForTheKey) {
   ScriptRig rig([](int64_t n) { return Clocking(n, n % 6 == 1 ? kFallWith1 : kFallWith0); });
   rig.terminal.Type("q");
-  commands::ReadCard(rig.analyzer);
+  EXPECT_EQ(commands::ReadCard(rig.analyzer).answer, 'q');
   const model::CardRecord& r = rig.analyzer.current();
   EXPECT_EQ(r.bitCount, 1024);
   EXPECT_EQ(rig.port.reads, 2048);
   // Bit k falls on read 2k + 1; every third of them carries a 1.
   for (int k = 0; k < 1024; ++k) ASSERT_EQ(r.bits[k], k % 3 == 0 ? 1 : 0) << k;
   EXPECT_GT(rig.terminal.idles, 0);  // it sat waiting for the key
-  EXPECT_EQ(rig.analyzer.lastKey, 'q');
   EXPECT_EQ(rig.port.timedDepth, 0);
 }
 
 TEST(ReadCard, AnExtendedKeyLeavesItsScanCodeForTheMainLoop) {
   ScriptRig rig([](int64_t) { return kIdle; }, [] { return true; });
   rig.terminal.Extended(kit::key::kF1);
-  commands::ReadCard(rig.analyzer);
-  EXPECT_EQ(rig.analyzer.lastKey, 0);
+  EXPECT_EQ(commands::ReadCard(rig.analyzer).answer, 0);
   EXPECT_TRUE(rig.console.KeyWaiting());
   EXPECT_EQ(rig.console.ReadKeyCode(), kit::key::kF1);
 }
@@ -104,12 +101,11 @@ TEST(ReadCard, APortThatCannotBeClaimedIsReportedAndTheRecordKept) {
   r.bits.fill(1);
   r.bitCount = 250;
   rig.terminal.Type("a");
-  commands::ReadCard(rig.analyzer);
+  EXPECT_EQ(commands::ReadCard(rig.analyzer).answer, 'a');
   EXPECT_EQ(rig.port.reads, 0);
   EXPECT_EQ(r.bitCount, 250);
   EXPECT_EQ(r.bits[100], 1);
   EXPECT_NE(rig.Row(2).find("Kein Zugriff auf /dev/parport0"), std::string::npos);
-  EXPECT_EQ(rig.analyzer.lastKey, 'a');
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST(SimulatedCardSlot, WhatIsWrittenReadsBackAtEveryDensityAndBothCodings) {
 
         a.currentBuffer = 2;
         rig.terminal.Type(" ");
-        commands::ReadCard(a);
+        EXPECT_EQ(commands::ReadCard(a).answer, ' ');
         const model::CardRecord& read = a.current();
         const std::string where = std::to_string(bitCount) + " bits, " + std::to_string(bitsPerChar) + "-bit, seed " +
                                   std::to_string(seed) + ", " + counts;
@@ -62,7 +62,6 @@ TEST(SimulatedCardSlot, WhatIsWrittenReadsBackAtEveryDensityAndBothCodings) {
         ASSERT_LE(leadIn, 8) << where;
         ASSERT_GE(read.bitCount, leadIn + bitCount) << where;
         for (int i = 0; i < bitCount; ++i) ASSERT_EQ(read.bits[leadIn + i], track[i]) << where << ", cell " << i;
-        EXPECT_EQ(rig.analyzer.lastKey, ' ');
       }
     }
   }

@@ -84,7 +84,7 @@ TEST(WriteCard, ALateChangeDelaysOnlyItselfAndIsReportedWhenBeyondAQuarterHalfCe
     rig.port.lateWrite = 500;
     rig.port.lateByNs = c.lateByNs;
     rig.terminal.Type("k");
-    commands::WriteCard(rig.analyzer);
+    const commands::ClosingKey closing = commands::WriteCard(rig.analyzer);
     const auto& w = rig.port.writes;
     ASSERT_EQ(w.size(), 2056u);
     const int64_t due500 = 8 * 96'000 + (500 - 8) * 46'000;
@@ -92,7 +92,7 @@ TEST(WriteCard, ALateChangeDelaysOnlyItselfAndIsReportedWhenBeyondAQuarterHalfCe
     EXPECT_EQ(w[510].ns - w[0].ns, due500 + 10 * 46'000) << "later changes keep their deadlines";
     EXPECT_EQ(rig.Row(2).find("Achtung: Zellen verspätet geschrieben.") != std::string::npos, c.warned) << rig.Row(2);
     EXPECT_EQ(rig.Row(16).substr(0, 17), "Startpuls-Loops: ");
-    EXPECT_EQ(rig.analyzer.lastKey == 'k', c.warned);
+    EXPECT_EQ(closing.answer == 'k', c.warned);
   }
 }
 
@@ -171,12 +171,12 @@ TEST(WriteCard, RefusesTimingThatDividesByZeroOverflows16BitsOrGivesNoPositiveLo
     rig.analyzer.settings.timingCorrection = c.timingCorrection;
     rig.analyzer.bpi = c.bpi;
     rig.terminal.Type("y");
-    commands::WriteCard(rig.analyzer);
+    const commands::ClosingKey closing = commands::WriteCard(rig.analyzer);
     EXPECT_TRUE(rig.port.writes.empty()) << c.name;
     EXPECT_NE(rig.Row(2).find(std::string("Schreiben abgelehnt: ") + c.cause), std::string::npos)
         << c.name << ": " << rig.Row(2);
     EXPECT_EQ(rig.port.reads > 0, c.pulseAwaited) << c.name;
-    EXPECT_EQ(rig.analyzer.lastKey, 'y') << c.name;
+    EXPECT_EQ(closing.answer, 'y') << c.name;
   }
 }
 
@@ -192,7 +192,7 @@ TEST(WriteCard, APulseThatNeverEndsIsGivenUpAfterThirtySeconds) {
   WriteRig rig(StartPulse(1'000'000'000'000));
   rig.port.nsPerRead = 1'000'000;
   rig.terminal.Type("n");
-  commands::WriteCard(rig.analyzer);
+  EXPECT_EQ(commands::WriteCard(rig.analyzer).answer, 'n');
   EXPECT_NE(rig.Row(2).find("Startimpuls endet nicht (30 s): Schreiben abgebrochen..."), std::string::npos)
       << rig.Row(2);
   EXPECT_TRUE(rig.port.writes.empty());
@@ -207,13 +207,13 @@ TEST(WriteCard, TheStartPulseWaitEndsOnEscOrAfterThirtySeconds) {
     rig.port.nsPerRead = 1'000'000;
     if (escape) rig.terminal.Key(kit::key::kEsc);
     rig.terminal.Type("n");
-    commands::WriteCard(rig.analyzer);
+    const commands::ClosingKey closing = commands::WriteCard(rig.analyzer);
     // The clock is looked at every kPollsPerCheck polls: 30 s have passed at the eighth look.
     EXPECT_EQ(rig.port.reads, 1 + (escape ? 1 : 8) * commands::kPollsPerCheck);
     const char* message = escape ? "Schreiben abgebrochen..." : "Kein Startimpuls in 30 s: Schreiben abgebrochen...";
     EXPECT_NE(rig.Row(2).find(message), std::string::npos) << rig.Row(2);
     EXPECT_TRUE(rig.port.writes.empty());
-    EXPECT_EQ(rig.analyzer.lastKey, 'n');
+    EXPECT_EQ(closing.answer, 'n');
     EXPECT_EQ(rig.port.timedDepth, 0);
     EXPECT_EQ(rig.port.releases, 1);
   }

@@ -58,7 +58,7 @@ TEST(EditInteger, AcceptsWholeNumbersInRangeAndRefusesTheRestWithABeep) {
     rig.terminal.Key(key::kEnter);
     if (!c.accepted) rig.terminal.Key(key::kEsc);  // the field stays open after the refusal
     int16_t value = 20;
-    bool escaped = kit::EditInteger(rig.console, "", kRow, kCol, 3, 0x1F, kFieldAttr, c.low, c.high, kDialogFlags,
+    bool escaped = kit::EditInteger(rig.console, "", {kRow, kCol, 3, {0x1F, kFieldAttr}}, c.low, c.high, kDialogFlags,
                                     value);
     EXPECT_EQ(escaped, !c.accepted);
     EXPECT_EQ(value, c.accepted ? c.value : 20);
@@ -74,7 +74,7 @@ TEST(EditInteger, AnEmptyFieldIsNoNumber) {
   rig.terminal.Key(key::kEnter);
   rig.terminal.Key(key::kEsc);
   int16_t value = 20;
-  EXPECT_TRUE(kit::EditInteger(rig.console, "", kRow, kCol, 3, 0x1F, kFieldAttr, 1, 99, kDialogFlags, value));
+  EXPECT_TRUE(kit::EditInteger(rig.console, "", {kRow, kCol, 3, {0x1F, kFieldAttr}}, 1, 99, kDialogFlags, value));
   EXPECT_EQ(rig.terminal.beeps, 2);
   EXPECT_EQ(value, 20);
 }
@@ -85,7 +85,7 @@ TEST(EditInteger, EditingGoesOnWithTheTypedTextAfterARefusal) {
   rig.terminal.Key(key::kBackspace);  // "10", not cleared by the next key
   rig.terminal.Type("\r");
   int16_t value = 20;
-  EXPECT_FALSE(kit::EditInteger(rig.console, "", kRow, kCol, 3, 0x1F, kFieldAttr, 1, 99, kDialogFlags, value));
+  EXPECT_FALSE(kit::EditInteger(rig.console, "", {kRow, kCol, 3, {0x1F, kFieldAttr}}, 1, 99, kDialogFlags, value));
   EXPECT_EQ(value, 10);
   EXPECT_EQ(rig.terminal.beeps, 1);
 }
@@ -95,7 +95,7 @@ TEST(EditInteger, EscShowsTheOldValueAgain) {
   rig.terminal.Type("7");
   rig.terminal.Key(key::kEsc);
   int16_t value = -10;
-  EXPECT_TRUE(kit::EditInteger(rig.console, "Wert: ", kRow, kCol, 3, 0x1F, kFieldAttr, -99, 99, kDialogFlags, value));
+  EXPECT_TRUE(kit::EditInteger(rig.console, "Wert: ", {kRow, kCol, 3, {0x1F, kFieldAttr}}, -99, 99, kDialogFlags, value));
   EXPECT_EQ(value, -10);
   EXPECT_EQ(rig.screen.RowText(kRow).substr(kCol - 1, 10), "Wert: -10 ");
   for (int col = kCol + 6; col <= kCol + 9; ++col) EXPECT_EQ(rig.screen.At(col, kRow).attr, kFieldAttr);
@@ -104,7 +104,7 @@ TEST(EditInteger, EscShowsTheOldValueAgain) {
   refused.terminal.Type("555\r");
   refused.terminal.Key(key::kEsc);
   value = 20;
-  EXPECT_TRUE(kit::EditInteger(refused.console, "", kRow, kCol, 3, 0x1F, kFieldAttr, 1, 99, kDialogFlags, value));
+  EXPECT_TRUE(kit::EditInteger(refused.console, "", {kRow, kCol, 3, {0x1F, kFieldAttr}}, 1, 99, kDialogFlags, value));
   EXPECT_EQ(refused.screen.RowText(kRow).substr(kCol - 1, 4), "20  ");
 }
 

@@ -156,7 +156,7 @@ TEST_P(EditStringTable, KeysGiveTextCursorAndEscaped) {
   LineEditRig rig;
   rig.Script(c.keys);
   std::string text = c.start;
-  bool escaped = kit::EditString(rig.console, kPrompt, kRow, kCol, c.maxLength, 0x1F, 0x71, 0x61, c.flags, text);
+  bool escaped = kit::EditString(rig.console, kPrompt, {kRow, kCol, c.maxLength, {0x1F, 0x71, 0x61}}, c.flags, text);
   EXPECT_EQ(text, c.text);
   EXPECT_EQ(escaped, c.escaped);
   EXPECT_EQ(rig.terminal.cursorOffset - kFieldOffset, c.cursor);
@@ -173,7 +173,7 @@ TEST(EditString, ShowsPromptFieldAndControlCharactersAndWrapsToTheNextRow) {
   rig.terminal.Type("\r");
   std::string text = "ab\x01z";
   // Prompt at row 3, columns 75..78; the 11-cell field runs from column 79 on and continues on row 4.
-  EXPECT_FALSE(kit::EditString(rig.console, "Pr: ", 3, 75, 10, 0x1D, 0x3F, 0x6F, {}, text));
+  EXPECT_FALSE(kit::EditString(rig.console, "Pr: ", {3, 75, 10, {0x1D, 0x3F, 0x6F}}, {}, text));
   EXPECT_EQ(rig.screen.RowText(3).substr(74), "Pr: ab");
   EXPECT_EQ(rig.screen.At(75, 3).attr, 0x1D);
   EXPECT_EQ(rig.screen.At(79, 3).attr, 0x3F);
@@ -193,7 +193,7 @@ TEST(EditString, ShowsTheCursorWhileEditingAndRestoresWindowCursorAndBreakCheck)
   rig.terminal.Type("x");
   rig.terminal.Key(key::kCtrlC);  // abandons the edit; with the break check on it would end the program
   std::string text = "abc";
-  EXPECT_TRUE(kit::EditString(rig.console, "", 24, 1, 68, 0x1D, 0x3F, 0x6F, kComment, text));
+  EXPECT_TRUE(kit::EditString(rig.console, "", {24, 1, 68, {0x1D, 0x3F, 0x6F}}, kComment, text));
   EXPECT_TRUE(rig.terminal.cursorVisible);
   EXPECT_EQ(rig.terminal.cursorOffset, 23 * 80 + 1);  // behind the "x" that replaced the text
   EXPECT_EQ(text, "abc");

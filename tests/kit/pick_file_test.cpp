@@ -91,7 +91,7 @@ struct PickerRig {
   std::string name = "CARD.DAT";
 
   kit::PickFileResult Run(int leftCol = 18) {
-    return kit::PickFile(console, state, "*.DAT", kAll, leftCol, 6, 16, 3, kColours, name);
+    return kit::PickFile(console, state, "*.DAT", kAll, {leftCol, 6, 16, 3}, kColours, name);
   }
 };
 
@@ -152,7 +152,7 @@ TEST(PickFile, ThreeNameColumnsAtTheGivenPlaceAndFewerForLongNames) {
     kit::PickListState state;
     std::string name;
     terminal.Key(key::kEsc);
-    kit::PickFile(console, state, "*.DAT", kAll, 18, 6, 16, 3, kColours, name);
+    kit::PickFile(console, state, "*.DAT", kAll, {18, 6, 16, 3}, kColours, name);
     const kit::TextScreen& s = terminal.first;
     EXPECT_EQ(s.At(18, 6).ch, 0xC9);
     EXPECT_EQ(s.At(64, 6).ch, 0xBB);
@@ -172,7 +172,7 @@ TEST(PickFile, ThreeNameColumnsAtTheGivenPlaceAndFewerForLongNames) {
     kit::PickListState state;
     std::string name;
     terminal.Key(key::kEsc);
-    kit::PickFile(console, state, "*.DAT", kAll, 18, 6, 16, 3, kColours, name);
+    kit::PickFile(console, state, "*.DAT", kAll, {18, 6, 16, 3}, kColours, name);
     // 20 characters: two columns of 22 cells keep it whole.
     EXPECT_EQ(terminal.first.RowText(7).substr(18, 44), "../                   a-long-file-name.dat  ");
   }

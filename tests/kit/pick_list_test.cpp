@@ -111,8 +111,8 @@ TEST(PickList, KeyTable) {
     rig.Keys(c.keys);
     int choice = c.start;
     kit::ItemText text = [&](int n) { return c.items[n - 1]; };
-    ASSERT_TRUE(kit::PickList(rig.console, rig.state, text, static_cast<int>(c.items.size()), 30, 5, 50,
-                              5 + c.innerRows + 1, true, kColours, "Liste", choice));
+    ASSERT_TRUE(kit::PickList(rig.console, rig.state, text, static_cast<int>(c.items.size()), {30, 5, 50,
+                              5 + c.innerRows + 1, true}, kColours, "Liste", choice));
     EXPECT_EQ(choice, c.choice);
     EXPECT_EQ(rig.state.pickExitCommand, c.exitCommand);
     EXPECT_TRUE(rig.terminal.ScriptEmpty());
@@ -125,7 +125,7 @@ TEST(PickList, SearchModeZeroIgnoresTypedCharacters) {
   rig.Keys(Typed("c", {kEnter}));
   int choice = 1;
   auto items = Fruits();
-  kit::PickList(rig.console, rig.state, [&](int n) { return items[n - 1]; }, 5, 30, 5, 50, 15, true, kColours, "",
+  kit::PickList(rig.console, rig.state, [&](int n) { return items[n - 1]; }, 5, {30, 5, 50, 15, true}, kColours, "",
                 choice);
   EXPECT_EQ(choice, 1);
 }
@@ -139,7 +139,7 @@ TEST(PickList, MouseClicksAndTheRightButton) {
     rig.terminal.Click(40, 8);  // item 3: highlighted, not chosen
     rig.terminal.Click(35, 8);  // now on the highlighted item: chosen
     int choice = 1;
-    kit::PickList(rig.console, rig.state, text, 5, 30, 5, 50, 15, true, kColours, "", choice);
+    kit::PickList(rig.console, rig.state, text, 5, {30, 5, 50, 15, true}, kColours, "", choice);
     EXPECT_EQ(choice, 3);
     EXPECT_EQ(rig.state.pickExitCommand, kit::kPickSelected);
   }
@@ -149,7 +149,7 @@ TEST(PickList, MouseClicksAndTheRightButton) {
     rig.terminal.Click(40, 9, 4);  // the middle button: nothing
     rig.terminal.Click(40, 7, 2);
     int choice = 4;
-    kit::PickList(rig.console, rig.state, text, 5, 30, 5, 50, 15, true, kColours, "", choice);
+    kit::PickList(rig.console, rig.state, text, 5, {30, 5, 50, 15, true}, kColours, "", choice);
     EXPECT_EQ(choice, 4);
     EXPECT_EQ(rig.state.pickExitCommand, kit::kPickLeft);
   }
@@ -171,7 +171,7 @@ TEST(PickList, DrawsFramedItemsFittedToTheirCountAndRestoresTheScreen) {
   rig.Keys({kDown, kEnter});
   int choice = 1;
   const std::vector<std::string> items = {"LPT 1    $378", "LPT 2    $278", "Hercules $3BC", "Timing..."};
-  ASSERT_TRUE(kit::PickList(rig.console, rig.state, [&](int n) { return items[n - 1]; }, 4, 33, 6, 47, 15, true,
+  ASSERT_TRUE(kit::PickList(rig.console, rig.state, [&](int n) { return items[n - 1]; }, 4, {33, 6, 47, 15, true},
                             kColours, "Parameter", choice));
 
   const kit::TextScreen& shown = rig.terminal.snapshots.front();
@@ -207,9 +207,9 @@ TEST(PickList, NothingToShowOrNoRoomReturnsFalseAndChangesNothing) {
   auto items = Fruits();
   kit::ItemText text = [&](int n) { return items[n - 1]; };
   int choice = 3;
-  EXPECT_FALSE(kit::PickList(rig.console, rig.state, text, 0, 30, 5, 50, 15, true, kColours, "", choice));
-  EXPECT_FALSE(kit::PickList(rig.console, rig.state, text, 5, 70, 5, 81, 15, true, kColours, "", choice));
-  EXPECT_FALSE(kit::PickList(rig.console, rig.state, text, 5, 30, 5, 50, 6, true, kColours, "", choice));
+  EXPECT_FALSE(kit::PickList(rig.console, rig.state, text, 0, {30, 5, 50, 15, true}, kColours, "", choice));
+  EXPECT_FALSE(kit::PickList(rig.console, rig.state, text, 5, {70, 5, 81, 15, true}, kColours, "", choice));
+  EXPECT_FALSE(kit::PickList(rig.console, rig.state, text, 5, {30, 5, 50, 6, true}, kColours, "", choice));
   EXPECT_EQ(choice, 3);
   EXPECT_EQ(rig.state.pickExitCommand, kit::kPickSelected);
 }
@@ -220,7 +220,7 @@ TEST(PickList, ColumnsRunRowByRow) {
   // 3 columns of 5 cells, 2 rows of items: 1 2 3 / 4 5 6, scrolling to 7.
   rig.Keys({kDown, E(key::kRight), kEnter});
   int choice = 1;
-  kit::PickList(rig.console, rig.state, [&](int n) { return items[n - 1]; }, 7, 10, 5, 26, 8, true, kColours, "",
+  kit::PickList(rig.console, rig.state, [&](int n) { return items[n - 1]; }, 7, {10, 5, 26, 8, true}, kColours, "",
                 choice, 3);
   EXPECT_EQ(choice, 5);
   EXPECT_EQ(rig.terminal.snapshots.front().RowText(7).substr(10, 15), "Item Item Item ");

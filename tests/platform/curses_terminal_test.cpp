@@ -69,8 +69,7 @@ TEST_F(CursesTerminalOnPipes, AKeyThatChangesOneLabelSendsLittleAndNoChangeSends
   EXPECT_NE(full.find("Magnetkarten-Analyzer"), std::string::npos);
   EXPECT_NE(full.find("╔═"), std::string::npos);
 
-  analyzer.dispatchKey = key::kF7;
-  app::DispatchCommand(analyzer);
+  app::DispatchCommand(analyzer, key::kF7);
   terminal->Present();
   std::string f7 = pipes.TakeOutput();
   EXPECT_NE(f7.find("NegLog"), std::string::npos);

@@ -78,11 +78,10 @@ TEST(ShowHelp, AnExtendedKeyLeavesItsCodeForTheNextPass) {
   rig.analyzer.current().decodeEnd = 30;
   rig.terminal.Type("h");
   rig.terminal.Extended(key::kHome);
-  app::MainLoopPass(rig.analyzer);  // the help, closed by the 0 of Home
-  EXPECT_EQ(rig.analyzer.lastKey, 0);
+  EXPECT_EQ(app::MainLoopPass(rig.analyzer), 0);  // the help, closed by the 0 of Home
   EXPECT_EQ(rig.analyzer.current().decodeStart, 20);
   app::MainLoopPass(rig.analyzer);  // Home itself
-  EXPECT_EQ(rig.analyzer.dispatchKey, key::kHome);
+  EXPECT_EQ(rig.analyzer.lastCode, key::kHome);
   EXPECT_EQ(rig.analyzer.current().decodeStart, 0);
   EXPECT_EQ(rig.screen.RowText(4).substr(0, 10), "0----5----");  // ruler back
   EXPECT_EQ(rig.screen.RowText(5).substr(0, 5), "00000");     // bit field back

@@ -101,7 +101,7 @@ TEST(StatusLine, ShowsTheScanCodeAfterTheTwoPassesOfAFunctionKey) {
   rig.terminal.Key(kit::key::kEsc);  // closes the help screen
   app::StartUp(rig.analyzer);
   app::MainLoopPass(rig.analyzer);
-  EXPECT_EQ(rig.analyzer.dispatchKey, 0);
+  EXPECT_EQ(rig.analyzer.lastCode, 0);
   EXPECT_EQ(rig.Row(25).substr(69, 5), "   0 ");
   app::MainLoopPass(rig.analyzer);
   EXPECT_EQ(rig.Row(25).substr(69, 6), "   59 ");

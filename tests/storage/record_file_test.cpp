@@ -258,9 +258,8 @@ TEST(SaveAndLoad, ShortAndOutOfRangeFilesAreReportedAndTheRecordStays) {
     rig.analyzer.bank[0] = SampleRecord();
     WriteBytes("BAD.DAT", c.content);
     rig.terminal.Type("l\rx");  // the key after the message acknowledges it
-    app::MainLoopPass(rig.analyzer);
+    EXPECT_EQ(app::MainLoopPass(rig.analyzer), 'x');
     EXPECT_EQ(Prompt(rig, c.message), kit::Cp437FromUtf8(c.message));
-    EXPECT_EQ(rig.analyzer.lastKey, 'x');
     EXPECT_TRUE(SameRecord(rig.analyzer.bank[0], SampleRecord()));
     EXPECT_TRUE(rig.terminal.ScriptEmpty());
   }
@@ -273,9 +272,9 @@ TEST(SaveAndLoad, ASaveThatCannotBeWrittenIsReportedAndTheProgramGoesOn) {
   rig.terminal.Type("s");
   rig.terminal.Key(key::kCtrlY);
   rig.terminal.Type("plain/card.dat\rq");
-  app::MainLoopPass(rig.analyzer);
+  // Acknowledged with "q": the loop ends after this pass.
+  EXPECT_EQ(app::MainLoopPass(rig.analyzer), 'q');
   EXPECT_EQ(Prompt(rig, "Datei nicht geschrieben: Pfad nicht gefunden"), "Datei nicht geschrieben: Pfad nicht gefunden");
-  EXPECT_EQ(rig.analyzer.lastKey, 'q');  // acknowledged with "q": the loop ends after this pass
 
   rig.terminal.Type("s");
   rig.terminal.Key(key::kCtrlY);

@@ -35,14 +35,16 @@ int AnalyzerRig::Run() {
 
 void AnalyzerRig::Start() { app::StartUp(analyzer); }
 
-void AnalyzerRig::Press(std::string_view keys) {
+uint8_t AnalyzerRig::Press(std::string_view keys) {
   terminal.Type(keys);
   // Passes until the program waits for input that the script no longer has:
   // the screen is then what the user sees while the program waits.
+  uint8_t ended = 0;
   try {
-    for (;;) app::MainLoopPass(analyzer);
+    for (;;) ended = app::MainLoopPass(analyzer);
   } catch (const ScriptExhausted&) {
   }
+  return ended;
 }
 
 std::string AnalyzerRig::Row(int row) const { return kit::Cp437ToUtf8(screen.RowText(row)); }

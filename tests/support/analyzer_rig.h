@@ -54,8 +54,9 @@ struct AnalyzerRig {
   // The program's start-up, up to the first drawn screen.
   void Start();
   // Types the keys, then runs passes of the main loop over them (and whatever
-  // else the script holds) until the program waits for more input.
-  void Press(std::string_view keys);
+  // else the script holds) until the program waits for more input. Returns the
+  // key the last finished pass ended with (0 when none finished).
+  uint8_t Press(std::string_view keys);
   void StartAndType(std::string_view keys) {
     Start();
     Press(keys);
