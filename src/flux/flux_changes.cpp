@@ -1,0 +1,206 @@
+#include "flux/flux_changes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "flux/f2f_clock.h"
+
+namespace flux {
+
+namespace {
+
+// The offset tracker's time constant, and how much of the start it averages
+// for its first value.
+constexpr double kDcSeconds = 0.05;
+constexpr double kDcStartSeconds = 0.02;
+// The pulse envelope rises at once and decays with this time constant: long
+// against the cells of the slowest swipe, short against a swipe.
+constexpr double kEnvelopeSeconds = 0.03;
+// A pulse is a peak at least kLevel of the envelope away from zero, confirmed
+// when the signal has come back by kHysteresis of the envelope; neither less
+// than kNoiseFloor times the noise.
+constexpr double kLevel = 0.3;
+constexpr double kHysteresis = 0.4;
+constexpr double kNoiseFloor = 5;
+// The noise is the rms of the quieter blocks of the recording.
+constexpr size_t kNoiseBlock = 256;
+constexpr double kQuietShare = 0.1;
+// The floor never hides the loudest part of a recording that is all swipe.
+constexpr double kFloorOfLoudest = 0.25;
+// The swipe: from the first to the last of kStrongRun pulses in a row at
+// least kStrong of the typical pulse height.
+constexpr size_t kStrongRun = 4;
+constexpr double kStrong = 0.4;
+constexpr double kTypicalRank = 0.75;
+// Smoothing lengths tried (a triangle of twice the length); longer ones
+// only while they stay below kSmoothingOfHalfCell of the half-cell found.
+constexpr int kSmoothingLadder[] = {1, 2, 3, 4, 6, 8, 11, 16, 23, 32, 45, 64};
+constexpr double kSmoothingOfHalfCell = 0.7;
+constexpr int kErrorWeight = 4;
+
+std::vector<float> WithoutOffset(std::span<const float> samples, double sampleRate) {
+  const size_t startCount = std::min(samples.size(), std::max<size_t>(1, static_cast<size_t>(kDcStartSeconds * sampleRate)));
+  double dc = 0;
+  for (size_t i = 0; i < startCount; ++i) dc += samples[i];
+  dc /= static_cast<double>(startCount);
+  const double follow = 1 - std::exp(-1 / (kDcSeconds * sampleRate));
+  std::vector<float> out(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) {
+    dc += follow * (samples[i] - dc);
+    out[i] = static_cast<float>(samples[i] - dc);
+  }
+  return out;
+}
+
+// A running mean of `length` samples (causal: it delays by (length-1)/2).
+std::vector<float> RunningMean(const std::vector<float>& x, int length) {
+  if (length <= 1) return x;
+  std::vector<float> out(x.size());
+  double sum = 0;
+  const size_t n = static_cast<size_t>(length);
+  for (size_t i = 0; i < x.size(); ++i) {
+    sum += x[i];
+    if (i >= n) sum -= x[i - n];
+    out[i] = static_cast<float>(sum / static_cast<double>(n));
+  }
+  return out;
+}
+
+double QuietRms(const std::vector<float>& y) {
+  std::vector<double> blocks;
+  for (size_t from = 0; from + kNoiseBlock <= y.size(); from += kNoiseBlock) {
+    double sum = 0;
+    for (size_t i = from; i < from + kNoiseBlock; ++i) sum += static_cast<double>(y[i]) * y[i];
+    blocks.push_back(std::sqrt(sum / kNoiseBlock));
+  }
+  if (blocks.empty()) return 0;
+  const size_t rank = static_cast<size_t>(kQuietShare * static_cast<double>(blocks.size() - 1));
+  std::nth_element(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(rank), blocks.end());
+  return blocks[rank];
+}
+
+struct Pulse {
+  double time;
+  float height;
+};
+
+// Where the parabola through three samples peaks, relative to the middle one.
+double ParabolaPeak(float before, float at, float after) {
+  const double bend = static_cast<double>(before) - 2.0 * at + after;
+  if (bend == 0) return 0;
+  return std::clamp(0.5 * (before - after) / bend, -0.5, 0.5);
+}
+
+std::vector<Pulse> FindPulses(const std::vector<float>& y, double sampleRate, double floor, double delaySamples) {
+  std::vector<Pulse> pulses;
+  const float decay = static_cast<float>(std::exp(-1 / (kEnvelopeSeconds * sampleRate)));
+  float envelope = static_cast<float>(floor);
+  const float minimum = static_cast<float>(floor);
+  int sign = 0;  // the polarity of the peak being followed; 0 before the first
+  float extreme = 0;
+  size_t at = 0;
+  auto emit = [&] {
+    double offset = 0;
+    if (at > 0 && at + 1 < y.size()) offset = ParabolaPeak(y[at - 1], y[at], y[at + 1]);
+    pulses.push_back({(static_cast<double>(at) + offset - delaySamples) / sampleRate, std::abs(extreme)});
+  };
+  for (size_t i = 0; i < y.size(); ++i) {
+    const float v = y[i];
+    envelope = std::max(envelope * decay, std::abs(v));
+    const float level = std::max(minimum, static_cast<float>(kLevel) * envelope);
+    const float back = std::max(minimum, static_cast<float>(kHysteresis) * envelope);
+    if (sign == 0) {
+      if (std::abs(v) > level) {
+        sign = v > 0 ? 1 : -1;
+        extreme = v;
+        at = i;
+      }
+      continue;
+    }
+    if (sign * v > sign * extreme) {
+      extreme = v;
+      at = i;
+    } else if (sign * (extreme - v) > back) {
+      if (sign * extreme > level) {
+        emit();
+        sign = -sign;
+      }
+      extreme = v;
+      at = i;
+    }
+  }
+  return pulses;
+}
+
+// The pulses from the swipe's first to its last.
+std::vector<double> SwipeTimes(const std::vector<Pulse>& pulses, double& swipeLevel) {
+  swipeLevel = 0;
+  if (pulses.size() < 2 * kStrongRun) return {};
+  std::vector<float> heights;
+  for (const Pulse& p : pulses) heights.push_back(p.height);
+  const size_t rank = static_cast<size_t>(kTypicalRank * static_cast<double>(heights.size() - 1));
+  std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(rank), heights.end());
+  swipeLevel = heights[rank];
+  const float strong = static_cast<float>(kStrong * swipeLevel);
+  size_t first = pulses.size();
+  size_t last = 0;
+  size_t inRow = 0;
+  for (size_t i = 0; i < pulses.size(); ++i) {
+    inRow = pulses[i].height >= strong ? inRow + 1 : 0;
+    if (inRow >= kStrongRun) {
+      first = std::min(first, i + 1 - kStrongRun);
+      last = i;
+    }
+  }
+  std::vector<double> times;
+  for (size_t i = first; i <= last && i < pulses.size(); ++i) times.push_back(pulses[i].time);
+  return times;
+}
+
+struct Candidate {
+  FluxChanges changes;
+  ClockRecovery clock;
+  long score = 0;
+};
+
+// Scores this close are the same; then the steadier clock wins.
+constexpr double kSameScore = 0.01;
+
+bool Better(const Candidate& a, const Candidate& b) {
+  const double margin = kSameScore * static_cast<double>(std::max(a.score, b.score));
+  if (std::abs(static_cast<double>(a.score - b.score)) > margin) return a.score > b.score;
+  return a.clock.jitter < b.clock.jitter;
+}
+
+}  // namespace
+
+FluxChanges FindFluxChanges(std::span<const float> samples, double sampleRate) {
+  const std::vector<float> x = WithoutOffset(samples, sampleRate);
+  Candidate best;
+  bool any = false;
+  for (int length : kSmoothingLadder) {
+    if (any && best.clock.meanPeriod > 0 &&
+        length > kSmoothingOfHalfCell * best.clock.meanPeriod / 2 * sampleRate) {
+      break;
+    }
+    if (static_cast<size_t>(length) * 8 > samples.size()) break;
+    const std::vector<float> y = RunningMean(RunningMean(x, length), length);
+    Candidate c;
+    c.changes.smoothing = length;
+    c.changes.noiseLevel = QuietRms(y);
+    float loudest = 0;
+    for (float v : y) loudest = std::max(loudest, std::abs(v));
+    const double floor = std::min(kNoiseFloor * c.changes.noiseLevel, kFloorOfLoudest * loudest);
+    if (loudest == 0) break;
+    const std::vector<Pulse> pulses = FindPulses(y, sampleRate, floor, length - 1);
+    c.changes.times = SwipeTimes(pulses, c.changes.swipeLevel);
+    c.clock = RecoverClock(c.changes.times);
+    c.score = static_cast<long>(c.clock.cells.size()) - kErrorWeight * static_cast<long>(c.clock.errors);
+    if (!any || Better(c, best)) best = std::move(c);
+    any = true;
+  }
+  return best.changes;
+}
+
+}  // namespace flux

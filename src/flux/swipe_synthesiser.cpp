@@ -1,0 +1,78 @@
+#include "flux/swipe_synthesiser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace flux {
+
+namespace {
+
+constexpr double kMetresPerInch = 0.0254;
+// The sound card's input filter: no pulse is narrower than this many samples.
+constexpr double kNarrowestPulseSamples = 1.2;
+// Pulses are drawn out to this many half-height widths either side.
+constexpr double kPulseReach = 2.0;
+constexpr double kHalfHeightPerSigma = 2.3548;
+
+}  // namespace
+
+std::vector<float> SynthesiseSwipe(const std::vector<uint8_t>& cells, const SwipeSynthesis& how) {
+  const double cellMetres = kMetresPerInch / how.bitsPerInch;
+  // Flux changes along the stripe: one at every cell's start, one mid-cell
+  // for a 1, and the one that closes the last cell.
+  std::vector<double> positions;
+  for (size_t k = 0; k < cells.size(); ++k) {
+    positions.push_back(static_cast<double>(k) * cellMetres);
+    if (cells[k]) positions.push_back((static_cast<double>(k) + 0.5) * cellMetres);
+  }
+  const double length = static_cast<double>(cells.size()) * cellMetres;
+  positions.push_back(length);
+  if (how.reversed) {
+    for (double& x : positions) x = length - x;
+    std::reverse(positions.begin(), positions.end());
+  }
+
+  // Speed v0 + a t, from v0 to v0 (1 + acceleration), averaging the mean speed.
+  const double v0 = 2 * how.metresPerSecond / (2 + how.acceleration);
+  const double duration = length / how.metresPerSecond;
+  const double a = v0 * how.acceleration / duration;
+  auto timeAt = [&](double x) { return a == 0 ? x / v0 : (std::sqrt(v0 * v0 + 2 * a * x) - v0) / a; };
+
+  const double rate = how.sampleRate;
+  const size_t quiet = static_cast<size_t>(how.quietSeconds * rate);
+  std::vector<double> signal(2 * quiet + static_cast<size_t>(std::ceil(duration * rate)) + 1, 0.0);
+  double sign = how.inverted ? -1 : 1;
+  for (double x : positions) {
+    const double t = timeAt(x);
+    const double speed = v0 + a * t;
+    const double centre = static_cast<double>(quiet) + t * rate;
+    const double width = std::max(kNarrowestPulseSamples, how.pulseWidth * cellMetres / speed * rate);
+    const double sigma = width / kHalfHeightPerSigma;
+    const double height = sign * how.peak * speed / how.metresPerSecond;
+    const long from = std::max(0L, static_cast<long>(std::floor(centre - kPulseReach * width)));
+    const long to = std::min(static_cast<long>(signal.size()) - 1, static_cast<long>(std::ceil(centre + kPulseReach * width)));
+    for (long i = from; i <= to; ++i) {
+      const double u = (static_cast<double>(i) - centre) / sigma;
+      signal[static_cast<size_t>(i)] += height * std::exp(-0.5 * u * u);
+    }
+    sign = -sign;
+  }
+
+  double power = 0;
+  const size_t swipeEnd = signal.size() - quiet;
+  for (size_t i = quiet; i < swipeEnd; ++i) power += signal[i] * signal[i];
+  power /= static_cast<double>(std::max<size_t>(1, swipeEnd - quiet));
+  const double noiseRms = std::isinf(how.snrDb) ? 0 : std::sqrt(power / std::pow(10, how.snrDb / 10));
+  std::mt19937 random(how.seed);
+  std::normal_distribution<double> noise(0, 1);
+
+  std::vector<float> out(signal.size());
+  for (size_t i = 0; i < signal.size(); ++i) {
+    const double v = signal[i] + how.dcOffset + (noiseRms > 0 ? noiseRms * noise(random) : 0);
+    out[i] = static_cast<float>(std::clamp(v, -1.0, 1.0));
+  }
+  return out;
+}
+
+}  // namespace flux

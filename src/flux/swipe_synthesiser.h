@@ -1,0 +1,31 @@
+#pragma once
+// F2F cells -> the samples a read head on a sound-card input would give for
+// one swipe: a pulse per flux change, alternating in sign, its height
+// following the card's speed; the speed changing evenly during the swipe;
+// white noise, an offset, either polarity, either direction; quiet before
+// and after.
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace flux {
+
+struct SwipeSynthesis {
+  double bitsPerInch = 75;
+  double metresPerSecond = 0.5;  // mean speed of the swipe
+  int sampleRate = 44100;
+  double pulseWidth = 0.3;       // half-height width of a pulse, as a share of a cell
+  double acceleration = 0;       // the speed at the end over the speed at the start, minus 1
+  double snrDb = std::numeric_limits<double>::infinity();  // signal power over noise power during the swipe
+  double peak = 0.5;             // pulse height at the mean speed, full scale 1
+  double dcOffset = 0;
+  bool inverted = false;         // the head wired the other way round
+  bool reversed = false;         // the card swiped from its far end
+  double quietSeconds = 0.1;     // before and after the swipe
+  uint32_t seed = 1;
+};
+
+std::vector<float> SynthesiseSwipe(const std::vector<uint8_t>& cells, const SwipeSynthesis& how);
+
+}  // namespace flux

@@ -1,0 +1,87 @@
+#include "platform/wav_file.h"
+
+#include <sndfile.h>
+
+#include <memory>
+
+#include "flux/swipe_decoder.h"
+
+namespace platform {
+
+namespace {
+
+struct CloseSndfile {
+  void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SoundFile = std::unique_ptr<SNDFILE, CloseSndfile>;
+
+bool SupportedEncoding(int format) {
+  switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+WavReading ReadWav(const std::filesystem::path& path) {
+  WavReading reading;
+  const std::string name = path.string();
+  SF_INFO info{};
+  SoundFile file(sf_open(name.c_str(), SFM_READ, &info));
+  if (!file) {
+    reading.error = "Keine lesbare WAV-Datei: " + name;
+    return reading;
+  }
+  if (!SupportedEncoding(info.format)) {
+    reading.error = "Format nicht unterstützt (nur 8-, 16-, 24-, 32-Bit-PCM oder Gleitkomma): " + name;
+    return reading;
+  }
+  if (info.samplerate < kLowestSampleRate || info.samplerate > kHighestSampleRate) {
+    reading.error = "Abtastrate " + std::to_string(info.samplerate) +
+                    " Hz nicht unterstützt (8000 bis 192000 Hz): " + name;
+    return reading;
+  }
+  if (info.channels < 1 || info.channels > 2) {
+    reading.error = std::to_string(info.channels) + " Kanäle nicht unterstützt (mono oder stereo): " + name;
+    return reading;
+  }
+  if (info.frames <= 0) {
+    reading.error = flux::kNoCardMessage;
+    return reading;
+  }
+  reading.pcm.sampleRate = info.samplerate;
+  reading.pcm.channels = info.channels;
+  reading.pcm.samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+  const sf_count_t got = sf_readf_float(file.get(), reading.pcm.samples.data(), info.frames);
+  reading.pcm.samples.resize(static_cast<size_t>(got) * static_cast<size_t>(info.channels));
+  if (got <= 0) reading.error = "Keine lesbare WAV-Datei: " + name;
+  return reading;
+}
+
+std::string WriteWav(const std::filesystem::path& path, std::span<const float> samples, int sampleRate) {
+  const std::string name = path.string();
+  SF_INFO info{};
+  info.samplerate = sampleRate;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SoundFile file(sf_open(name.c_str(), SFM_WRITE, &info));
+  if (!file) return "WAV-Datei kann nicht geschrieben werden: " + name;
+  // Full scale is full scale; no wrap-around for samples beyond it.
+  sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  const auto count = static_cast<sf_count_t>(samples.size());
+  if (sf_writef_float(file.get(), samples.data(), count) != count) {
+    return "WAV-Datei kann nicht geschrieben werden: " + name;
+  }
+  return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,165 @@
+#include "flux/swipe_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "flux/swipe_synthesiser.h"
+#include "flux/track_match.h"
+#include "platform/simulated_card_slot.h"
+
+namespace {
+
+using testing_support::CarriesTrack;
+
+constexpr const char* kTrack2 = ";4111111111111111=2912101123400001?";
+constexpr const char* kTrack1 = "%B4111111111111111^MUELLER/ANNA^2912101123400001000000?";
+
+struct SwipeCase {
+  const char* name;
+  int track;
+  flux::SwipeSynthesis how;
+};
+
+flux::SwipeSynthesis Swipe(int sampleRate, double speed, double snrDb) {
+  flux::SwipeSynthesis how;
+  how.sampleRate = sampleRate;
+  how.metresPerSecond = speed;
+  how.snrDb = snrDb;
+  return how;
+}
+
+flux::SwipeSynthesis With(flux::SwipeSynthesis how, auto change) {
+  change(how);
+  return how;
+}
+
+// A card's track: leading zeros, the characters with their LRC, zeros to the stripe's end.
+std::vector<uint8_t> CardCells(const std::vector<uint8_t>& track, double bitsPerInch) {
+  std::vector<uint8_t> cells(20, 0);
+  cells.insert(cells.end(), track.begin(), track.end());
+  cells.resize(static_cast<size_t>(platform::kStripeInches * bitsPerInch), 0);
+  return cells;
+}
+
+std::vector<uint8_t> TrackCells(int track) {
+  return track == 1 ? platform::IsoTrackCells(kTrack1, 7) : platform::IsoTrackCells(kTrack2, 5);
+}
+
+flux::Pcm Mono(std::vector<float> samples, int sampleRate) {
+  flux::Pcm pcm;
+  pcm.sampleRate = sampleRate;
+  pcm.samples = std::move(samples);
+  return pcm;
+}
+
+flux::Pcm Recording(const SwipeCase& c) {
+  flux::SwipeSynthesis how = c.how;
+  how.bitsPerInch = c.track == 1 ? 210 : 75;
+  return Mono(flux::SynthesiseSwipe(CardCells(TrackCells(c.track), how.bitsPerInch), how), how.sampleRate);
+}
+
+class SwipeDecoding : public testing::TestWithParam<SwipeCase> {};
+
+TEST_P(SwipeDecoding, GivesTheTracksCells) {
+  const SwipeCase& c = GetParam();
+  const flux::SwipeResult result = flux::DecodeSwipe(Recording(c));
+  ASSERT_EQ(result.status, flux::SwipeStatus::kDecoded) << result.message;
+  EXPECT_TRUE(result.message.empty());
+  std::vector<uint8_t> expected = TrackCells(c.track);
+  EXPECT_TRUE(CarriesTrack(result.cells, expected));
+  // In time order: a swipe from the far end reads the track backwards.
+  std::vector<uint8_t> timeOrder = result.cells;
+  if (c.how.reversed) timeOrder.assign(result.cells.rbegin(), result.cells.rend());
+  EXPECT_TRUE(testing_support::StartsWithTrack(timeOrder, expected));
+}
+
+const SwipeCase kSwipes[] = {
+    {"Clean", 2, Swipe(44100, 0.5, INFINITY)},
+    {"Noisy12dB", 2, Swipe(44100, 0.5, 12)},
+    {"Reversed", 2, With(Swipe(44100, 0.7, 25), [](auto& h) { h.reversed = true; })},
+    {"Accelerating", 2, With(Swipe(44100, 0.6, 25), [](auto& h) { h.acceleration = 0.3; })},
+    {"Slowing", 2, With(Swipe(44100, 0.6, 25), [](auto& h) { h.acceleration = -0.3; })},
+    {"Slow8kHz", 2, Swipe(8000, 0.15, 25)},
+    {"Fast22kHz", 2, Swipe(22050, 1.2, 25)},
+    {"VerySlow", 2, Swipe(48000, 0.1, 20)},
+    {"NarrowPulses", 2, With(Swipe(44100, 0.8, 20), [](auto& h) { h.pulseWidth = 0.1; })},
+    {"WidePulses", 2, With(Swipe(44100, 0.8, 20), [](auto& h) { h.pulseWidth = 0.67; })},
+    {"InvertedWithOffset", 2, With(Swipe(44100, 0.5, 20), [](auto& h) {
+       h.inverted = true;
+       h.dcOffset = 0.2;
+     })},
+    {"Track1At48kHz", 1, Swipe(48000, 0.8, 20)},
+    {"Track1Accelerating", 1, With(Swipe(48000, 0.6, 20), [](auto& h) {
+       h.acceleration = 0.3;
+       h.reversed = true;
+     })},
+};
+
+INSTANTIATE_TEST_SUITE_P(Swipes, SwipeDecoding, testing::ValuesIn(kSwipes),
+                         [](const testing::TestParamInfo<SwipeCase>& info) { return std::string(info.param.name); });
+
+// Two channels: the swipe on one, hiss on the other.
+flux::Pcm Stereo(int swipeChannel) {
+  const flux::Pcm swipe = Recording({"", 2, Swipe(44100, 0.5, 20)});
+  std::mt19937 random(7);
+  std::normal_distribution<float> hiss(0, 0.002f);
+  flux::Pcm pcm;
+  pcm.sampleRate = swipe.sampleRate;
+  pcm.channels = 2;
+  for (float v : swipe.samples) {
+    const float other = hiss(random);
+    pcm.samples.push_back(swipeChannel == 1 ? v : other);
+    pcm.samples.push_back(swipeChannel == 2 ? v : other);
+  }
+  return pcm;
+}
+
+TEST(SwipeDecoding, ChoosesTheStereoChannelWithTheSwipe) {
+  for (int channel : {1, 2}) {
+    const flux::SwipeResult result = flux::DecodeSwipe(Stereo(channel));
+    ASSERT_EQ(result.status, flux::SwipeStatus::kDecoded) << "swipe on channel " << channel;
+    EXPECT_EQ(result.channel, channel);
+    EXPECT_TRUE(CarriesTrack(result.cells, TrackCells(2))) << "swipe on channel " << channel;
+  }
+}
+
+TEST(SwipeDecoding, ReadsTheNamedChannel) {
+  const flux::Pcm pcm = Stereo(2);
+  const flux::SwipeResult named = flux::DecodeSwipe(pcm, 2);
+  EXPECT_EQ(named.channel, 2);
+  EXPECT_TRUE(CarriesTrack(named.cells, TrackCells(2)));
+  const flux::SwipeResult other = flux::DecodeSwipe(pcm, 1);
+  EXPECT_NE(other.status, flux::SwipeStatus::kDecoded);
+  EXPECT_FALSE(other.message.empty());
+  const flux::SwipeResult missing = flux::DecodeSwipe(pcm, 3);
+  EXPECT_EQ(missing.status, flux::SwipeStatus::kNoSuchChannel);
+  EXPECT_EQ(missing.message, "Die Aufnahme hat keinen Kanal 3");
+}
+
+TEST(SwipeDecoding, FindsNoCardInAnEmptyOrSilentRecording) {
+  for (const flux::Pcm& pcm : {Mono({}, 44100), Mono(std::vector<float>(44100, 0.0f), 44100),
+                               Mono(std::vector<float>(44100, 0.3f), 44100)}) {
+    const flux::SwipeResult result = flux::DecodeSwipe(pcm);
+    EXPECT_EQ(result.status, flux::SwipeStatus::kNoCard);
+    EXPECT_EQ(result.message, "Keine Karte in der Aufnahme");
+    EXPECT_TRUE(result.cells.empty());
+  }
+}
+
+TEST(SwipeDecoding, CallsARecordingOfNoiseNoise) {
+  for (float loudness : {0.01f, 0.3f}) {
+    std::mt19937 random(3);
+    std::normal_distribution<float> noise(0, loudness);
+    std::vector<float> samples(2 * 44100);
+    for (float& v : samples) v = noise(random);
+    const flux::SwipeResult result = flux::DecodeSwipe(Mono(samples, 44100));
+    EXPECT_EQ(result.status, flux::SwipeStatus::kNoise) << "noise at " << loudness;
+    EXPECT_EQ(result.message, "Nur Rauschen in der Aufnahme, keine Karte erkannt");
+    EXPECT_TRUE(result.cells.empty());
+  }
+}
+
+}  // namespace
