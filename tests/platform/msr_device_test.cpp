@@ -1,0 +1,252 @@
+#include "platform/msr_device.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "kit/cp437.h"
+#include "platform/msr_link_open.h"
+#include "support/analyzer_rig.h"
+#include "support/msr_emulator.h"
+
+namespace {
+
+using platform::MsrCells;
+using platform::MsrDensity;
+using platform::MsrOutcome;
+using platform::MsrOutcomeKind;
+using testing_support::MsrEmulator;
+
+// A track-2 stripe as the device reads it: its leading zeros, then data,
+// then trailing zeros, a whole number of bytes.
+MsrCells StripeCells(uint32_t seed) {
+  MsrCells cells(22, 0);
+  for (int i = 0; i < 200; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    cells.push_back(static_cast<uint8_t>((seed >> 16) & 1));
+  }
+  cells.resize(256, 0);
+  return cells;
+}
+
+// Polls as the program's key loop would, until the command is over.
+MsrOutcome PollUntilOver(platform::MsrDevice& device) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    MsrOutcome outcome = device.Poll();
+    if (outcome.kind != MsrOutcomeKind::kPending || std::chrono::steady_clock::now() > deadline) return outcome;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+struct EmulatedDevice {
+  explicit EmulatedDevice(int track = 2) {
+    emulator.SetTrack(2, StripeCells(7));
+    platform::MsrOpening opening = platform::MsrDevice::Open(emulator.path(), track);
+    EXPECT_EQ(opening.failure, "");
+    device = std::move(opening.device);
+  }
+  MsrOutcome Read() {
+    EXPECT_TRUE(device->StartRawRead()) << device->StatusLine();
+    EXPECT_TRUE(emulator.WaitForCardWanted());
+    EXPECT_EQ(device->Poll().kind, MsrOutcomeKind::kPending) << "no card yet";
+    emulator.Swipe();
+    return PollUntilOver(*device);
+  }
+  MsrEmulator emulator;
+  std::unique_ptr<platform::MsrDevice> device;
+};
+
+TEST(MsrDevice, ReadsEditsWritesAndReadsBackTheCard) {
+  EmulatedDevice d;
+  const MsrOutcome read = d.Read();
+  ASSERT_EQ(read.kind, MsrOutcomeKind::kDone) << d.device->StatusLine();
+  EXPECT_EQ(read.cells, StripeCells(7)) << "in swipe order, leading zeros included";
+  EXPECT_EQ(d.emulator.BitsPerChar(), (std::array<uint8_t, 3>{8, 8, 8}));
+
+  MsrCells edited = read.cells;
+  for (std::size_t i = 30; i < 90; i += 3) edited[i] ^= 1;
+  ASSERT_TRUE(d.device->StartRawWrite(edited, MsrDensity::k75Bpi)) << d.device->StatusLine();
+  ASSERT_TRUE(d.emulator.WaitForCardWanted());
+  d.emulator.Swipe();
+  const MsrOutcome written = PollUntilOver(*d.device);
+  ASSERT_EQ(written.kind, MsrOutcomeKind::kDone) << d.device->StatusLine();
+  EXPECT_EQ(d.device->StatusLine(), platform::MsrStatusText(0x30));
+  EXPECT_EQ(d.emulator.Track(2), edited);
+  EXPECT_EQ(d.emulator.Density(2), MsrDensity::k75Bpi);
+  EXPECT_TRUE(d.emulator.Track(1).empty()) << "other tracks untouched";
+
+  EXPECT_EQ(d.Read().cells, edited);
+}
+
+TEST(MsrDevice, WritesTheChosenTrackAtTheDensityAsked) {
+  EmulatedDevice d(3);
+  const MsrCells cells{1, 0, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0};
+  ASSERT_TRUE(d.device->StartRawWrite(cells, MsrDensity::k210Bpi));
+  ASSERT_TRUE(d.emulator.WaitForCardWanted());
+  d.emulator.Swipe();
+  ASSERT_EQ(PollUntilOver(*d.device).kind, MsrOutcomeKind::kDone);
+  EXPECT_EQ(d.emulator.Track(3), cells);
+  EXPECT_EQ(d.emulator.Track(2), StripeCells(7));
+  EXPECT_EQ(d.emulator.Density(3), MsrDensity::k210Bpi);
+  EXPECT_EQ(d.emulator.CommandLetters(), "aebon") << "reset, test, density, 8/8/8, raw write";
+}
+
+TEST(MsrDevice, ASwipeTooFastEndsTheRead) {
+  EmulatedDevice d;
+  ASSERT_TRUE(d.device->StartRawRead());
+  ASSERT_TRUE(d.emulator.WaitForCardWanted());
+  d.emulator.SwipeBadly();
+  const MsrOutcome outcome = PollUntilOver(*d.device);
+  EXPECT_EQ(outcome.kind, MsrOutcomeKind::kSwipeError);
+  EXPECT_TRUE(outcome.cells.empty());
+  EXPECT_EQ(d.device->StatusLine(), platform::MsrStatusText(0x39));
+  EXPECT_EQ(d.Read().kind, MsrOutcomeKind::kDone) << "the next swipe reads";
+}
+
+TEST(MsrDevice, CancelResetsTheDeviceThatWaitsForACard) {
+  EmulatedDevice d;
+  ASSERT_TRUE(d.device->StartRawRead());
+  ASSERT_TRUE(d.emulator.WaitForCardWanted());
+  d.device->Cancel();
+  EXPECT_EQ(d.device->Poll().kind, MsrOutcomeKind::kDeviceError) << "nothing left to wait for";
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(d.emulator.CommandLetters().back(), 'a');
+  EXPECT_FALSE(d.emulator.WaitForCardWanted(100)) << "the device no longer waits";
+  EXPECT_EQ(d.Read().cells, StripeCells(7));
+}
+
+TEST(MsrDevice, EraseClearsTheTrack) {
+  EmulatedDevice d;
+  ASSERT_TRUE(d.device->StartErase());
+  ASSERT_TRUE(d.emulator.WaitForCardWanted());
+  d.emulator.Swipe();
+  ASSERT_EQ(PollUntilOver(*d.device).kind, MsrOutcomeKind::kDone);
+  EXPECT_TRUE(d.emulator.Track(2).empty());
+  const MsrOutcome read = d.Read();
+  EXPECT_EQ(read.kind, MsrOutcomeKind::kDone);
+  EXPECT_TRUE(read.cells.empty());
+}
+
+TEST(MsrDevice, ModelAndFirmware) {
+  EmulatedDevice d;
+  EXPECT_EQ(d.device->Model(), '3');
+  EXPECT_EQ(d.device->StatusLine(), kit::Cp437FromUtf8("Gerät: Modell 3"));
+  EXPECT_EQ(d.device->Firmware(), "REVH1.02");
+}
+
+TEST(MsrDevice, RefusesATrackTooLongForTheDevice) {
+  EmulatedDevice d;
+  EXPECT_FALSE(d.device->StartRawWrite(MsrCells(2041, 1), MsrDensity::k210Bpi));
+  EXPECT_EQ(d.device->StatusLine(), kit::Cp437FromUtf8("Spur zu lang für das Gerät (höchstens 2040 Bits)"));
+  EXPECT_TRUE(d.device->StartRawWrite(MsrCells(2040, 1), MsrDensity::k210Bpi)) << d.device->StatusLine();
+}
+
+TEST(MsrDevice, SendsEveryCommandApartAndInOrder) {
+  EmulatedDevice d;
+  d.Read();
+  EXPECT_EQ(d.emulator.CommandLetters(), "aeom") << "reset, test, 8/8/8, raw read";
+}
+
+TEST(MsrDevice, ALateAnswerDoesNotSpoilTheNextCommand) {
+  EmulatedDevice d;
+  d.emulator.SendUnasked({platform::kMsrEsc, 0x39});
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(d.device->Model(), '3') << d.device->StatusLine();
+}
+
+TEST(MsrDevice, NoticesTheDeviceGoingAway) {
+  auto emulator = std::make_unique<MsrEmulator>();
+  platform::MsrOpening opening = platform::MsrDevice::Open(emulator->path(), 1);
+  ASSERT_TRUE(opening.device) << opening.failure;
+  ASSERT_TRUE(opening.device->StartRawRead());
+  emulator.reset();
+  EXPECT_EQ(PollUntilOver(*opening.device).kind, MsrOutcomeKind::kDeviceError);
+  EXPECT_EQ(opening.device->StatusLine(), kit::Cp437FromUtf8("Verbindung zum Gerät unterbrochen"));
+}
+
+TEST(MsrSerialLink, SetsTheLineTo9600BaudEightBitsNoParityRaw) {
+  MsrEmulator emulator;
+  const platform::MsrLinkOpening opening = platform::OpenMsrLink(emulator.path());
+  ASSERT_TRUE(opening.link) << opening.failure;
+  const int fd = ::open(emulator.path().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  termios line{};
+  ASSERT_EQ(::tcgetattr(fd, &line), 0);
+  ::close(fd);
+  EXPECT_EQ(::cfgetospeed(&line), B9600);
+  EXPECT_EQ(::cfgetispeed(&line), B9600);
+  EXPECT_EQ(line.c_cflag & CSIZE, tcflag_t{CS8});
+  EXPECT_EQ(line.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+  EXPECT_EQ(line.c_lflag & (ICANON | ECHO | ISIG), 0u) << "no line editing, echo or signal characters";
+  EXPECT_EQ(line.c_iflag & (IXON | ICRNL | ISTRIP), 0u) << "ESC, CR and the top bit pass untouched";
+  EXPECT_EQ(line.c_oflag & OPOST, 0u);
+}
+
+TEST(MsrDeviceOpen, ADeviceThatSaysNothing) {
+  MsrEmulator silent(MsrEmulator::Behaviour::kSilent);
+  const auto started = std::chrono::steady_clock::now();
+  const platform::MsrOpening opening = platform::MsrDevice::Open(silent.path(), 2);
+  EXPECT_FALSE(opening.device);
+  EXPECT_EQ(opening.failure, "Das Gerät an " + silent.path() + " antwortet nicht auf den Verbindungstest (2 s).");
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(platform::kMsrAnswerTimeoutMs));
+}
+
+TEST(MsrDeviceOpen, ADeviceThatAnswersGarbage) {
+  MsrEmulator garbage(MsrEmulator::Behaviour::kGarbage);
+  const platform::MsrOpening opening = platform::MsrDevice::Open(garbage.path(), 2);
+  EXPECT_FALSE(opening.device);
+  EXPECT_EQ(opening.failure, "Das Gerät an " + garbage.path() + " antwortet unverständlich auf den Verbindungstest.");
+}
+
+TEST(MsrDeviceOpen, RefusalsBeforeAnyCommand) {
+  testing_support::TempWorkDir dir;
+  const std::string missing = (dir.path() / "ttyUSB9").string();
+  struct Case {
+    std::string path;
+    int track;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {missing, 2, "Das Gerät " + missing + " gibt es nicht (angeschlossen? Pfad richtig?)."},
+      {"/dev/null", 2, "/dev/null ist weder eine serielle Schnittstelle noch ein hidraw-Gerät."},
+      {"/dev/null", 0, "Spur 0 gibt es nicht (1, 2 oder 3)."},
+      {"/dev/null", 4, "Spur 4 gibt es nicht (1, 2 oder 3)."},
+  };
+  for (const Case& c : cases) {
+    const platform::MsrOpening opening = platform::MsrDevice::Open(c.path, c.track);
+    EXPECT_FALSE(opening.device);
+    EXPECT_EQ(opening.failure, c.failure);
+  }
+}
+
+TEST(MsrDeviceOpen, RightsMessagesSayWhatToDo) {
+  const std::string serial = platform::MsrOpenFailureText("/dev/ttyUSB0", EACCES, platform::MsrLinkKind::kSerial);
+  EXPECT_NE(serial.find("Gruppe dialout"), std::string::npos) << serial;
+  const std::string hid = platform::MsrOpenFailureText("/dev/hidraw3", EACCES, platform::MsrLinkKind::kHid);
+  EXPECT_NE(hid.find("udev-Regel"), std::string::npos) << hid;
+  EXPECT_NE(hid.find("ATTRS{idVendor}==\"0801\""), std::string::npos) << hid;
+}
+
+TEST(MsrLinkKind, FollowsTheDevicesSysfsClass) {
+  testing_support::TempWorkDir dir;
+  namespace fs = std::filesystem;
+  const fs::path sys = dir.path() / "sys";
+  fs::create_directories(sys / "class" / "hidraw");
+  fs::create_directories(sys / "class" / "tty");
+  fs::create_directories(sys / "dev" / "char" / "243:0");
+  fs::create_directories(sys / "dev" / "char" / "188:0");
+  fs::create_directory_symlink(sys / "class" / "hidraw", sys / "dev" / "char" / "243:0" / "subsystem");
+  fs::create_directory_symlink(sys / "class" / "tty", sys / "dev" / "char" / "188:0" / "subsystem");
+  EXPECT_EQ(platform::MsrLinkKindOf(makedev(243, 0), sys), platform::MsrLinkKind::kHid);
+  EXPECT_EQ(platform::MsrLinkKindOf(makedev(188, 0), sys), platform::MsrLinkKind::kSerial);
+  EXPECT_EQ(platform::MsrLinkKindOf(makedev(136, 4), sys), platform::MsrLinkKind::kSerial) << "not in sysfs";
+}
+
+}  // namespace

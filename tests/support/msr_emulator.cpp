@@ -1,0 +1,253 @@
+#include "support/msr_emulator.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace testing_support {
+namespace {
+
+using platform::kMsrEsc;
+using platform::MsrBytes;
+using platform::MsrDensity;
+using platform::MsrStatus;
+
+constexpr uint8_t Status(MsrStatus status) { return static_cast<uint8_t>(status); }
+
+// Length of the commands that have a fixed one; 0 for the raw write, whose
+// data block says where it ends.
+std::size_t FixedCommandLength(uint8_t letter) {
+  switch (letter) {
+    case 'c':
+    case 'b':
+      return 3;
+    case 'z':
+      return 4;
+    case 'o':
+      return 5;
+    case 'n':
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+}  // namespace
+
+MsrEmulator::MsrEmulator(Behaviour behaviour) : behaviour_(behaviour) {
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+    throw std::runtime_error("no pseudo-terminal");
+  }
+  path_ = ::ptsname(master_);
+  heldSlave_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  thread_ = std::thread([this] { Run(); });
+}
+
+MsrEmulator::~MsrEmulator() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  thread_.join();
+  ::close(heldSlave_);
+  ::close(master_);
+}
+
+void MsrEmulator::SetTrack(int track, platform::MsrCells cells) {
+  std::lock_guard lock(mutex_);
+  tracks_[track - 1] = std::move(cells);
+}
+
+platform::MsrCells MsrEmulator::Track(int track) const {
+  std::lock_guard lock(mutex_);
+  return tracks_[track - 1];
+}
+
+std::array<uint8_t, platform::kMsrTrackCount> MsrEmulator::BitsPerChar() const {
+  std::lock_guard lock(mutex_);
+  return bitsPerChar_;
+}
+
+MsrDensity MsrEmulator::Density(int track) const {
+  std::lock_guard lock(mutex_);
+  return density_[track - 1];
+}
+
+std::string MsrEmulator::CommandLetters() const {
+  std::lock_guard lock(mutex_);
+  return commandLetters_;
+}
+
+bool MsrEmulator::WaitForCardWanted(int timeoutMs) {
+  std::unique_lock lock(mutex_);
+  return cardWanted_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [this] { return cardCommand_ != CardCommand::kNone; });
+}
+
+void MsrEmulator::Swipe() {
+  std::lock_guard lock(mutex_);
+  switch (cardCommand_) {
+    case CardCommand::kNone:
+      return;
+    case CardCommand::kRawRead: {
+      platform::MsrRawTracks bytes;
+      for (int i = 0; i < platform::kMsrTrackCount; ++i) {
+        bytes[i] = platform::MsrBytesFromCells(tracks_[i], platform::kMsrRawReadOrder);
+      }
+      MsrBytes answer = *platform::MsrRawBlock(bytes);
+      answer.insert(answer.end(), {kMsrEsc, Status(MsrStatus::kOk)});
+      Answer(answer);
+      break;
+    }
+    case CardCommand::kRawWrite:
+      for (int i = 0; i < platform::kMsrTrackCount; ++i) {
+        if (pendingWrite_[i].empty()) continue;  // tracks without data stay as they are
+        tracks_[i] = platform::MsrCellsFromBytes(pendingWrite_[i], platform::kMsrRawWriteOrder);
+      }
+      AnswerStatus(Status(MsrStatus::kOk));
+      break;
+    case CardCommand::kErase:
+      for (int i = 0; i < platform::kMsrTrackCount; ++i) {
+        // Select 0 is track 1 alone; otherwise bit i selects track i + 1.
+        const bool selected = eraseSelect_ == 0 ? i == 0 : ((eraseSelect_ >> i) & 1) != 0;
+        if (selected) tracks_[i].clear();
+      }
+      AnswerStatus(Status(MsrStatus::kOk));
+      break;
+  }
+  cardCommand_ = CardCommand::kNone;
+}
+
+void MsrEmulator::SwipeBadly() {
+  std::lock_guard lock(mutex_);
+  if (cardCommand_ == CardCommand::kNone) return;
+  AnswerStatus(Status(MsrStatus::kSwipeError));
+  cardCommand_ = CardCommand::kNone;
+}
+
+void MsrEmulator::SendUnasked(const MsrBytes& bytes) {
+  std::lock_guard lock(mutex_);
+  Answer(bytes);
+}
+
+void MsrEmulator::Answer(const MsrBytes& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+bool MsrEmulator::RawAtEightBits() const { return bitsPerChar_ == std::array<uint8_t, 3>{8, 8, 8}; }
+
+void MsrEmulator::Run() {
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+    }
+    pollfd wait{master_, POLLIN, 0};
+    if (::poll(&wait, 1, 10) <= 0 || !(wait.revents & POLLIN)) continue;
+    uint8_t buffer[512];
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) continue;
+    std::lock_guard lock(mutex_);
+    switch (behaviour_) {
+      case Behaviour::kSilent:
+        break;
+      case Behaviour::kGarbage:
+        Answer({0xFF, 'n', 'o', 'i', 's', 'e', 0x00});
+        break;
+      case Behaviour::kFaithful:
+        inbox_.insert(inbox_.end(), buffer, buffer + n);
+        while (TakeCommand()) {
+        }
+        break;
+    }
+  }
+}
+
+bool MsrEmulator::TakeCommand() {
+  // A byte that starts no command is line noise: dropped.
+  while (!inbox_.empty() && inbox_[0] != kMsrEsc) inbox_.erase(inbox_.begin());
+  if (inbox_.size() < 2) return false;
+  const uint8_t letter = inbox_[1];
+  std::size_t length = FixedCommandLength(letter);
+  platform::MsrRawTracks written;
+  if (length == 0) {
+    const auto block = platform::ParseMsrRawBlock(std::span(inbox_).subspan(2), false);
+    if (block.state == platform::MsrParse::kNeedMore) return false;
+    if (block.state == platform::MsrParse::kMalformed) {
+      inbox_.clear();
+      AnswerStatus(Status(MsrStatus::kCommandFormatError));
+      return false;
+    }
+    length = 2 + block.consumed;
+    written = block.value.tracks;
+  }
+  if (inbox_.size() < length) return false;
+  const MsrBytes command(inbox_.begin(), inbox_.begin() + length);
+  inbox_.erase(inbox_.begin(), inbox_.begin() + length);
+  commandLetters_ += static_cast<char>(letter);
+
+  switch (letter) {
+    case 'a':  // reset: forgets the waiting command, answers nothing
+      cardCommand_ = CardCommand::kNone;
+      break;
+    case 'e':
+      Answer({kMsrEsc, 'y'});
+      break;
+    case 't':
+      Answer({kMsrEsc, '3', 'S'});
+      break;
+    case 'v':
+      Answer({kMsrEsc, 'R', 'E', 'V', 'H', '1', '.', '0', '2'});
+      break;
+    case 'o':
+      bitsPerChar_ = {command[2], command[3], command[4]};
+      Answer({kMsrEsc, Status(MsrStatus::kOk), command[2], command[3], command[4]});
+      break;
+    case 'z':
+      AnswerStatus(Status(MsrStatus::kOk));
+      break;
+    case 'b': {
+      bool known = false;
+      for (int track = 1; track <= platform::kMsrTrackCount; ++track) {
+        for (MsrDensity density : {MsrDensity::k75Bpi, MsrDensity::k210Bpi}) {
+          if (platform::MsrDensityCode(track, density) != command[2]) continue;
+          density_[track - 1] = density;
+          known = true;
+        }
+      }
+      AnswerStatus(known ? Status(MsrStatus::kOk) : platform::kMsrRefused);
+      break;
+    }
+    case 'm':
+    case 'n':
+      if (!RawAtEightBits()) {
+        AnswerStatus(Status(MsrStatus::kCommandFormatError));
+        break;
+      }
+      cardCommand_ = letter == 'm' ? CardCommand::kRawRead : CardCommand::kRawWrite;
+      pendingWrite_ = written;
+      cardWanted_.notify_all();
+      break;
+    case 'c':
+      cardCommand_ = CardCommand::kErase;
+      eraseSelect_ = command[2];
+      cardWanted_.notify_all();
+      break;
+    default:
+      AnswerStatus(Status(MsrStatus::kInvalidCommand));
+      break;
+  }
+  return true;
+}
+
+}  // namespace testing_support

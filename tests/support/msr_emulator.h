@@ -1,0 +1,80 @@
+#pragma once
+// A reader-writer of the MSR605 family on a pseudo-terminal, for tests: it
+// holds three tracks as cells and answers the documented command language
+// from its own thread. Commands that need a card wait until the test swipes
+// one. Raw reads and writes are served at 8 bits per character only (raw
+// reads pack the first cell into the top bit, raw writes take it from the
+// bottom bit); at any other setting they are answered with a command format
+// error. It starts at 7/5/5 bits per character, as for ISO cards.
+
+#include <array>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/msr_protocol.h"
+
+namespace testing_support {
+
+class MsrEmulator {
+ public:
+  enum class Behaviour { kFaithful, kGarbage, kSilent };
+
+  explicit MsrEmulator(Behaviour behaviour = Behaviour::kFaithful);
+  ~MsrEmulator();
+  MsrEmulator(const MsrEmulator&) = delete;
+  MsrEmulator& operator=(const MsrEmulator&) = delete;
+
+  // The terminal device a host opens.
+  const std::string& path() const { return path_; }
+
+  void SetTrack(int track, platform::MsrCells cells);
+  platform::MsrCells Track(int track) const;
+  std::array<uint8_t, platform::kMsrTrackCount> BitsPerChar() const;
+  platform::MsrDensity Density(int track) const;
+  // The letter after ESC of every command taken, in order.
+  std::string CommandLetters() const;
+
+  // Waits until a command waits for a card; false when none does within the time.
+  bool WaitForCardWanted(int timeoutMs = 2000);
+  // The card passes the head: the waiting command is carried out.
+  void Swipe();
+  // The card passes too fast: the waiting command ends with a swipe error.
+  void SwipeBadly();
+  // Bytes nobody asked for, as a late answer to an earlier command.
+  void SendUnasked(const platform::MsrBytes& bytes);
+
+ private:
+  enum class CardCommand { kNone, kRawRead, kRawWrite, kErase };
+
+  void Run();
+  // Takes one whole command off the front of inbox_, if one is there.
+  bool TakeCommand();
+  void Answer(const platform::MsrBytes& bytes);
+  void AnswerStatus(uint8_t status) { Answer({platform::kMsrEsc, status}); }
+  bool RawAtEightBits() const;
+
+  Behaviour behaviour_;
+  int master_ = -1;
+  int heldSlave_ = -1;  // keeps the terminal up while no host has it open
+  std::string path_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable cardWanted_;
+  bool stopping_ = false;
+  platform::MsrBytes inbox_;
+  std::array<platform::MsrCells, platform::kMsrTrackCount> tracks_;
+  std::array<uint8_t, platform::kMsrTrackCount> bitsPerChar_{7, 5, 5};
+  std::array<platform::MsrDensity, platform::kMsrTrackCount> density_{
+      platform::MsrDensity::k210Bpi, platform::MsrDensity::k75Bpi, platform::MsrDensity::k210Bpi};
+  std::string commandLetters_;
+  CardCommand cardCommand_ = CardCommand::kNone;
+  uint8_t eraseSelect_ = 0;
+  platform::MsrRawTracks pendingWrite_;
+
+  std::thread thread_;
+};
+
+}  // namespace testing_support
