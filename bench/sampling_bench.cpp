@@ -89,7 +89,7 @@ struct Bench {
     for (int64_t i = 0; i < kPasses; ++i) {
       const uint8_t status = port.ReadStatus(0x379);
       const bool clock = (status & 0x40) != 0;
-      if (previousClock && !clock) bits[count++ % core::kCellCount] = (status & 0x80) ? 1 : 0;
+      if (previousClock && !clock) bits[count++ % model::kCellCount] = (status & 0x80) ? 1 : 0;
       previousClock = clock;
     }
     benchmark::DoNotOptimize(count);

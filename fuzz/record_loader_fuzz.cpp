@@ -9,7 +9,7 @@
 
 #include "core/analyzer.h"
 #include "core/refresh.h"
-#include "storage/record_file.h"
+#include "storage/record_codec.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ class QuietPort : public hardware::ParallelPort {
   std::string Describe(uint16_t) const override { return "-"; }
 };
 
-bool Same(const core::CardRecord& a, const core::CardRecord& b) {
+bool Same(const model::CardRecord& a, const model::CardRecord& b) {
   return a.bits == b.bits && a.bitCount == b.bitCount && a.decodeStart == b.decodeStart &&
          a.decodeEnd == b.decodeEnd && a.bitsPerChar == b.bitsPerChar && a.comment == b.comment;
 }
@@ -40,11 +40,11 @@ bool Same(const core::CardRecord& a, const core::CardRecord& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  core::CardRecord record;
+  model::CardRecord record;
   if (storage::DecodeRecord(std::span<const uint8_t>(data, size), record)) return 0;
 
   const auto stored = storage::EncodeRecord(record);
-  core::CardRecord again;
+  model::CardRecord again;
   if (storage::DecodeRecord(stored, again) || !Same(record, again)) __builtin_trap();
 
   static kit::TextScreen screen;

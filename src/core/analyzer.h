@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "core/card_record.h"
-#include "decode/decode_types.h"
+#include "model/buffer_bank.h"
+#include "model/decode_format.h"
 #include "hardware/parallel_port.h"
 #include "kit/console.h"
 #include "kit/pick_list.h"
 #include "kit/text_screen.h"
-#include "storage/settings.h"
+#include "model/settings.h"
+#include "model/view_options.h"
 
 namespace core {
 
@@ -23,16 +24,16 @@ struct Analyzer {
   kit::TextScreen& screen;
   hardware::ParallelPort& port;
 
-  BufferBank bank{};
+  model::BufferBank bank{};
   uint16_t currentBuffer = 0;
-  ViewOptions view;
-  decode::DecodeFormat format;
+  model::ViewOptions view;
+  model::DecodeFormat format;
   int16_t bpi = 0;
-  decode::DecodedTrack decoded;
+  model::DecodedTrack decoded;
 
-  storage::Settings settings;
-  uint16_t activeDataPort = storage::portTable[0].dataPort;
-  uint16_t activeStatusPort = storage::portTable[0].statusPort;
+  model::Settings settings;
+  uint16_t activeDataPort = model::portTable[0].dataPort;
+  uint16_t activeStatusPort = model::portTable[0].statusPort;
 
   char lastKey = ' ';
   uint8_t dispatchKey = 0;
@@ -40,8 +41,8 @@ struct Analyzer {
   uint8_t frameAttr = 29;
   kit::PickListState pick;  // pickSearchMode and pickExitCommand of every list
 
-  CardRecord& current() { return bank[currentBuffer]; }
-  const CardRecord& current() const { return bank[currentBuffer]; }
+  model::CardRecord& current() { return bank[currentBuffer]; }
+  const model::CardRecord& current() const { return bank[currentBuffer]; }
 };
 
 }  // namespace core

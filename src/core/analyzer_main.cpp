@@ -2,7 +2,7 @@
 
 #include "core/dispatch.h"
 #include "decode/decoded_display.h"
-#include "decode/format.h"
+#include "core/refresh.h"
 #include "screen/main_screen.h"
 #include "storage/settings_file.h"
 
@@ -10,7 +10,9 @@ namespace core {
 
 void StartUp(Analyzer& a) {
   kit::TextScreen& s = a.screen;
-  storage::LoadSettings(a);
+  a.settings = storage::LoadSettings();
+  a.activeDataPort = a.settings.dataPort;
+  a.activeStatusPort = a.settings.statusPort;
   a.pick = kit::PickListState{};  // type-ahead search on
   a.recordFileName = "CARD.DAT";
   s.ClearWindow();
@@ -20,12 +22,12 @@ void StartUp(Analyzer& a) {
   s.DrawFrame(1, 1, 80, 3, a.frameAttr, a.frameAttr, "Magnetkarten-Analyzer");
   a.console.MouseShow();
   a.console.CursorHidden();
-  a.view = ViewOptions{};
-  InitBufferBank(a.bank);
+  a.view = model::ViewOptions{};
+  model::InitBufferBank(a.bank);
   a.currentBuffer = 0;
-  a.format = decode::DecodeFormat{};
-  a.decoded = decode::DecodedTrack{};
-  decode::SelectFormat(a);
+  a.format = model::DecodeFormat{};
+  a.decoded = model::DecodedTrack{};
+  SelectFormat(a);
   screen::ShowRuler(a);
   s.ClearWindow();
   screen::ShowBitField(a);

@@ -51,13 +51,13 @@ void DispatchCommand(Analyzer& a) {
       break;
     case key::kF10:
     case 'f':
-      ClearRecord(a.current());
+      model::ClearRecord(a.current());
       ClearBoth(a);
       break;
     case key::kF9:
     case key::kDel:
       ClearBoth(a);
-      decode::FindSentinels(a);
+      decode::FindSentinels(a.current(), a.view, a.format);
       break;
     case key::kF6:
       a.view.forwardDirection = !a.view.forwardDirection;
@@ -122,10 +122,10 @@ void MouseDispatch(Analyzer& a) {
   const int col = reading.col;
   if (row >= screen::kBitFieldFirstRow && row < screen::kBitFieldFirstRow + screen::kBitFieldRows) {
     decode::MoveWindowToCell(a.current(), (row - screen::kBitFieldFirstRow) * 80 + (col - 1));
-    decode::SelectFormat(a);
+    SelectFormat(a);
     a.console.MouseHide();
     screen::ShowBitField(a);
-    decode::DecodeTrack(a);
+    a.decoded = decode::DecodeTrack(a.current(), a.view, a.format);
     decode::ShowDecoded(a);
     screen::ShowStatus(a);
     a.console.MouseShow();

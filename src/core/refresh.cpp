@@ -7,10 +7,15 @@
 
 namespace core {
 
+void SelectFormat(Analyzer& a) {
+  a.format = decode::FormatFor(a.current().bitsPerChar, a.format);
+  a.bpi = decode::DensityFigure(a.current().bitCount);
+}
+
 void RefreshAll(Analyzer& a) {
-  decode::SelectFormat(a);
+  SelectFormat(a);
   screen::ShowBitField(a);
-  decode::DecodeTrack(a);
+  a.decoded = decode::DecodeTrack(a.current(), a.view, a.format);
   decode::ShowDecoded(a);
   screen::ShowStatus(a);
 }

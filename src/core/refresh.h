@@ -4,6 +4,10 @@
 
 namespace core {
 
+// The format of the current record's bitsPerChar (any other value keeps the
+// last one) and its density figure.
+void SelectFormat(Analyzer& a);
+
 // The redraw after every command: format, bit field, decode, data window, status.
 void RefreshAll(Analyzer& a);
 

@@ -14,13 +14,13 @@ int16_t EvenParity(int16_t v) {
   return count % 2 == 0 ? 1 : 0;
 }
 
-int CellValue(const core::CardRecord& record, const core::ViewOptions& view, int index) {
-  if (index < 0 || index >= core::kCellCount) return 0;
+int CellValue(const model::CardRecord& record, const model::ViewOptions& view, int index) {
+  if (index < 0 || index >= model::kCellCount) return 0;
   int stored = record.bits[index];
   return view.positiveLogic ? stored : stored ^ 1;
 }
 
-int16_t CharFromBits(const core::CardRecord& record, const core::ViewOptions& view, int index) {
+int16_t CharFromBits(const model::CardRecord& record, const model::ViewOptions& view, int index) {
   // Weights from 2^16 on vanish in the 16-bit code, so more cells than 16
   // (only a damaged loaded record has them) need not be read.
   const int n = std::min<int>(record.bitsPerChar, 16);
@@ -34,21 +34,18 @@ int16_t CharFromBits(const core::CardRecord& record, const core::ViewOptions& vi
   return static_cast<int16_t>(sum);
 }
 
-void DecodeTrack(core::Analyzer& a) {
-  const core::CardRecord& r = a.current();
-  DecodedTrack& d = a.decoded;
-  if (r.bitsPerChar <= 0) {
-    // Only a damaged loaded record gets here; there is nothing to divide by.
-    d.charCount = 0;
-    return;
-  }
+model::DecodedTrack DecodeTrack(const model::CardRecord& r, const model::ViewOptions& view,
+                                const model::DecodeFormat& format) {
+  model::DecodedTrack d;
+  // Only a damaged loaded record has no positive width; there is nothing to divide by.
+  if (r.bitsPerChar <= 0) return d;
   const int count = static_cast<int16_t>((r.decodeEnd - r.decodeStart) / r.bitsPerChar + 1);
   // chars holds 256 characters; a longer window decodes its first 256.
-  const int decoded = std::min(count, kMaxDecodedChars);
+  const int decoded = std::min(count, model::kMaxDecodedChars);
   for (int k = 0; k < decoded; ++k) {
-    int code = CharFromBits(r, a.view, r.decodeStart + k * r.bitsPerChar);
-    int j = a.view.forwardDirection ? k : decoded - 1 - k;
-    if (a.format.parityCheck) {
+    int code = CharFromBits(r, view, r.decodeStart + k * r.bitsPerChar);
+    int j = view.forwardDirection ? k : decoded - 1 - k;
+    if (format.parityCheck) {
       int mask = 1 << (std::min<int>(r.bitsPerChar, 16) - 1);
       int parity = (code & mask) ? 1 : 0;
       int data = code & (mask - 1);
@@ -58,7 +55,9 @@ void DecodeTrack(core::Analyzer& a) {
       d.chars[j] = static_cast<uint8_t>(code);
     }
   }
-  d.charCount = static_cast<int16_t>(count > kMaxDecodedChars ? kMaxDecodedChars : count);
+  d.charCount = static_cast<int16_t>(count > model::kMaxDecodedChars ? model::kMaxDecodedChars : count);
+  for (int i = 0; i < d.charCount; ++i) d.lrc ^= d.chars[i];
+  return d;
 }
 
 }  // namespace decode

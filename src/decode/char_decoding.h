@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "core/analyzer.h"
+#include "model/card_record.h"
+#include "model/decode_format.h"
+#include "model/view_options.h"
 
 namespace decode {
 
@@ -12,12 +14,15 @@ namespace decode {
 int16_t EvenParity(int16_t v);
 
 // One cell as read under the logic option; cells outside 0..1023 read as 0.
-int CellValue(const core::CardRecord& record, const core::ViewOptions& view, int index);
+int CellValue(const model::CardRecord& record, const model::ViewOptions& view, int index);
 
 // The code of the character whose first cell is index, bitsPerChar bits.
-int16_t CharFromBits(const core::CardRecord& record, const core::ViewOptions& view, int index);
+int16_t CharFromBits(const model::CardRecord& record, const model::ViewOptions& view, int index);
 
-// Decodes the current record's window into a.decoded (chars, charCount, parityError).
-void DecodeTrack(core::Analyzer& a);
+// The characters of the record's decode window under view and format: at most
+// kMaxDecodedChars, in track order or reversed, split into data and parity
+// error in the parity formats, with their LRC.
+model::DecodedTrack DecodeTrack(const model::CardRecord& record, const model::ViewOptions& view,
+                                const model::DecodeFormat& format);
 
 }  // namespace decode

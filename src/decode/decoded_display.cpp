@@ -18,8 +18,8 @@ uint8_t AsciiGlyph(uint8_t code) { return code < 50 ? '.' : code; }
 void ShowDecoded(core::Analyzer& a) {
   screen::SelectDataWindow(a);
   kit::TextScreen& s = a.screen;
-  const DecodeFormat& f = a.format;
-  DecodedTrack& d = a.decoded;
+  const model::DecodeFormat& f = a.format;
+  const model::DecodedTrack& d = a.decoded;
 
   s.textAttr = kHeading;
   s.CursorTo(1, 1);
@@ -45,9 +45,7 @@ void ShowDecoded(core::Analyzer& a) {
 
   s.CursorTo(1, 5);
   s.textAttr = kNormal;
-  d.lrc = 0;
   for (int i = 0; i < d.charCount; ++i) {
-    d.lrc ^= d.chars[i];
     s.textAttr = i % 2 == 0 ? kNormal : kOddCode;
     s.WriteText(screen::HexText(a, d.chars[i]));
   }

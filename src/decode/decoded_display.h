@@ -1,6 +1,6 @@
 #pragma once
 // The data window: format heading, decoded characters with parity errors
-// marked, raw codes in hex; computes lrc on the way.
+// marked, raw codes in hex.
 
 #include "core/analyzer.h"
 

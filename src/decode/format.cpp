@@ -7,7 +7,7 @@ namespace {
 
 struct FormatRow {
   int bitsPerChar;
-  DecodeFormat format;
+  model::DecodeFormat format;
 };
 
 constexpr std::array<FormatRow, 6> kFormats = {{
@@ -29,11 +29,10 @@ int16_t DensityFigure(int16_t bitCount) {
   return static_cast<int16_t>(bitCount < 0 ? -figure : figure);
 }
 
-void SelectFormat(core::Analyzer& a) {
-  const core::CardRecord& r = a.current();
+model::DecodeFormat FormatFor(int16_t bitsPerChar, const model::DecodeFormat& previous) {
   for (const FormatRow& row : kFormats)
-    if (row.bitsPerChar == r.bitsPerChar) a.format = row.format;
-  a.bpi = DensityFigure(r.bitCount);
+    if (row.bitsPerChar == bitsPerChar) return row.format;
+  return previous;
 }
 
 }  // namespace decode

@@ -3,13 +3,12 @@
 
 #include <cstdint>
 
-#include "core/analyzer.h"
+#include "model/decode_format.h"
 
 namespace decode {
 
-// Sets the format from the current record's bitsPerChar (4..9; any other
-// value keeps the last format) and always recomputes bpi.
-void SelectFormat(core::Analyzer& a);
+// The format of bitsPerChar 4..9; any other value keeps the previous one.
+model::DecodeFormat FormatFor(int16_t bitsPerChar, const model::DecodeFormat& previous);
 
 // bitCount / 3.33, rounded half away from zero.
 int16_t DensityFigure(int16_t bitCount);

@@ -11,19 +11,18 @@ int16_t Wrap(int value) { return static_cast<int16_t>(value); }
 
 }  // namespace
 
-void FindSentinels(core::Analyzer& a) {
-  core::CardRecord& r = a.current();
+void FindSentinels(model::CardRecord& r, const model::ViewOptions& view, const model::DecodeFormat& format) {
   if (r.bitsPerChar <= 0) return;  // a damaged loaded record: no grid to search on
   const int bound = r.bitCount - r.bitsPerChar;
   int p = 0;
-  while (CharFromBits(r, a.view, p) != a.format.startSentinel && p <= bound) ++p;
+  while (CharFromBits(r, view, p) != format.startSentinel && p <= bound) ++p;
   r.decodeStart = Wrap(p);
   p = r.decodeStart + r.bitsPerChar;
-  while (CharFromBits(r, a.view, p) != a.format.endSentinel && p <= bound) p += r.bitsPerChar;
+  while (CharFromBits(r, view, p) != format.endSentinel && p <= bound) p += r.bitsPerChar;
   r.decodeEnd = Wrap(p);
 }
 
-bool ApplyWindowKey(core::CardRecord& r, uint8_t code) {
+bool ApplyWindowKey(model::CardRecord& r, uint8_t code) {
   namespace key = kit::key;
   switch (code) {
     case key::kHome:
@@ -62,7 +61,7 @@ bool ApplyWindowKey(core::CardRecord& r, uint8_t code) {
   }
 }
 
-void MoveWindowToCell(core::CardRecord& r, int cell) {
+void MoveWindowToCell(model::CardRecord& r, int cell) {
   const int width = r.decodeEnd - r.decodeStart;
   r.decodeStart = Wrap(cell);
   if (r.decodeStart > r.bitCount - r.bitsPerChar) r.decodeStart = Wrap(r.bitCount - r.bitsPerChar);

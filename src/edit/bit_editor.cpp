@@ -14,7 +14,7 @@ constexpr uint8_t kTypedBitAttr = 0x31;
 
 void EditBits(core::Analyzer& a) {
   kit::TextScreen& s = a.screen;
-  core::CardRecord& r = a.current();
+  model::CardRecord& r = a.current();
   s.SetWindow(1, kFirstRow, 80, kLastRow);
   int i = r.decodeStart;
   // A cell below the window (960 and on) or before cell 0 is no window
@@ -25,7 +25,7 @@ void EditBits(core::Analyzer& a) {
   do {
     a.dispatchKey = a.console.ReadKeyCode();
     const bool digit = a.dispatchKey == '0' || a.dispatchKey == '1';
-    if (digit && i >= 0 && i < core::kCellCount) {
+    if (digit && i >= 0 && i < model::kCellCount) {
       const int bit = a.dispatchKey - '0';
       s.WriteNumber(bit);
       r.bits[i++] = static_cast<uint8_t>(bit);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "decode/char_decoding.h"
+#include "decode/char_encoding.h"
 #include "kit/edit_string.h"
 #include "screen/main_screen.h"
 
@@ -22,7 +23,7 @@ constexpr uint8_t kControlAttr = 0x61;
 // of the record (those before cell 0 included; they are skipped on writing).
 int CharactersThatFit(int start, int bitsPerChar) {
   if (bitsPerChar <= 0) return 0;
-  const int room = core::kCellCount - bitsPerChar - start;
+  const int room = model::kCellCount - bitsPerChar - start;
   return room < 0 ? 0 : room / bitsPerChar + 1;
 }
 
@@ -45,22 +46,22 @@ int16_t StoredCode(const core::Analyzer& a, int value) {
 // unchanged text leaves the characters where they were). decodeEnd moves to
 // the last grid position written.
 void WriteCharacters(core::Analyzer& a, const std::vector<int>& values) {
-  core::CardRecord& r = a.current();
+  model::CardRecord& r = a.current();
   const int n = std::min<int>(static_cast<int>(values.size()), CharactersThatFit(r.decodeStart, r.bitsPerChar));
   if (n == 0) return;
   for (int j = 0; j < n; ++j) {
     const int k = a.view.forwardDirection ? j : n - 1 - j;
     const int position = r.decodeStart + r.bitsPerChar * k;
-    if (position >= 0) CharToBits(r, a.view, position, StoredCode(a, values[j]));
+    if (position >= 0) decode::CharToBits(r, a.view, position, StoredCode(a, values[j]));
   }
   r.decodeEnd = static_cast<int16_t>(r.decodeStart + r.bitsPerChar * (n - 1));
 }
 
 // Raises bitCount so that the decode window's last character counts, never
 // beyond the record's cells.
-void RepairWindow(core::CardRecord& r) {
+void RepairWindow(model::CardRecord& r) {
   if (r.decodeEnd > r.bitCount - r.bitsPerChar) {
-    const int wanted = std::min(r.decodeEnd + r.bitsPerChar, core::kCellCount);
+    const int wanted = std::min(r.decodeEnd + r.bitsPerChar, model::kCellCount);
     r.bitCount = static_cast<int16_t>(std::max<int>(r.bitCount, wanted));
   }
 }
@@ -83,17 +84,6 @@ int HexDigitValue(char c) {
 }
 
 }  // namespace
-
-void CharToBits(core::CardRecord& record, const core::ViewOptions& view, int position, int16_t value) {
-  const int n = record.bitsPerChar;
-  const auto pattern = static_cast<uint16_t>(value);
-  for (int i = 0; i < n; ++i) {
-    int b = i < 16 ? (pattern >> i) & 1 : 0;
-    if (!view.positiveLogic) b = 1 - b;
-    const int cell = position + (view.lsbFirst ? i : n - 1 - i);
-    if (cell >= 0 && cell < core::kCellCount) record.bits[cell] = static_cast<uint8_t>(b);
-  }
-}
 
 void EditChars(core::Analyzer& a) {
   const uint8_t offset = a.format.charOffset;

@@ -1,17 +1,11 @@
 #pragma once
-// Editing the decoded track as characters or as hexadecimal codes, and the
-// encoder that writes a character back into the bit cells.
+// Editing the decoded track as characters or as hexadecimal codes.
 
 #include <cstdint>
 
 #include "core/analyzer.h"
 
 namespace edit {
-
-// Stores the low bitsPerChar bits of value in the cells from position on,
-// under the bit order and logic of view: the exact inverse of
-// decode::CharFromBits. Cells outside the record are not written.
-void CharToBits(core::CardRecord& record, const core::ViewOptions& view, int position, int16_t value);
 
 // The decoded characters (as the data window shows them) in a 160-cell field
 // on rows 19-20. Enter writes every character back from the decode window's

@@ -68,7 +68,7 @@ void CaptureIntervals(core::Analyzer& a) {
   ClassifyIntervals(intervals, intervalCount, a.current());
 }
 
-void ClassifyIntervals(const Intervals& intervals, int intervalCount, core::CardRecord& record) {
+void ClassifyIntervals(const Intervals& intervals, int intervalCount, model::CardRecord& record) {
   double sum = 0;
   for (int j = 10; j <= intervalCount - 10; ++j) sum += intervals[j];
   const double meanInterval = sum / intervalCount;

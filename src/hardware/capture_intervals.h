@@ -16,7 +16,7 @@ inline constexpr int16_t kIntervalTimeout = 5000;
 // nine are left out of it).
 inline constexpr int kMinIntervals = 20;
 
-using Intervals = std::array<int16_t, core::kCellCount>;
+using Intervals = std::array<int16_t, model::kCellCount>;
 
 // Measures the intervals of the card in the slot and rebuilds cells
 // 0..intervalCount and bitCount from them. Gives up (record unchanged, with a
@@ -32,6 +32,6 @@ WaitEnd MeasureIntervals(core::Analyzer& a, Intervals& intervals, int& intervalC
 // Cells 0..intervalCount from the intervals: 1 for an interval shorter than
 // half the mean, else 0; bitCount := intervalCount. intervalCount must be at
 // least kMinIntervals.
-void ClassifyIntervals(const Intervals& intervals, int intervalCount, core::CardRecord& record);
+void ClassifyIntervals(const Intervals& intervals, int intervalCount, model::CardRecord& record);
 
 }  // namespace hardware

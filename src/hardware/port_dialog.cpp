@@ -39,8 +39,8 @@ std::string PortItemText(int item) {
 }
 
 int InitialPortItem(uint16_t dataPort) {
-  for (size_t row = 0; row < storage::portTable.size(); ++row)
-    if (storage::portTable[row].dataPort == dataPort) return static_cast<int>(row) + 1;
+  for (size_t row = 0; row < model::portTable.size(); ++row)
+    if (model::portTable[row].dataPort == dataPort) return static_cast<int>(row) + 1;
   return 1;
 }
 
@@ -52,11 +52,13 @@ void PortDialog(core::Analyzer& a) {
     if (choice == kTimingItem) {
       TimingDialog(a);
     } else {
-      a.activeDataPort = storage::portTable[choice - 1].dataPort;
-      a.activeStatusPort = storage::portTable[choice - 1].statusPort;
+      a.activeDataPort = model::portTable[choice - 1].dataPort;
+      a.activeStatusPort = model::portTable[choice - 1].statusPort;
     }
   }
-  const storage::FileResult saved = storage::SaveSettings(a);
+  a.settings.dataPort = a.activeDataPort;
+  a.settings.statusPort = a.activeStatusPort;
+  const storage::FileResult saved = storage::SaveSettings(a.settings);
   if (!saved.ok)
     screen::ShowPrompt(a, std::string(storage::kSettingsFileName) + " nicht geschrieben: " + storage::GermanReason(saved),
                        true);
@@ -66,7 +68,7 @@ void TimingDialog(core::Analyzer& a) {
   kit::TextScreen& s = a.screen;
   screen::ShowPrompt(a, "Timing-Faktor:       Korrektur:       Kommentar:", false);
   const kit::EditFlags flags{.forceUpperCase = true, .cursorAtEnd = false, .insertMode = false, .clearOnFirstChar = true};
-  storage::Settings& settings = a.settings;
+  model::Settings& settings = a.settings;
 
   kit::EditInteger(a.console, "", kPromptRow, kFactorCol, kNumberLength, screen::kWhiteOnBlue,
                    screen::kEditFieldAttr, 1, 99, flags, settings.timingFactor);

@@ -17,17 +17,17 @@ void ReadCard(core::Analyzer& a) {
   {
     PortClaim claim(a);
     if (!claim.claimed()) return;
-    core::ClearRecord(a.current());
+    model::ClearRecord(a.current());
     screen::ShowPrompt(a, kit::Cp437FromUtf8("Bitte Magnetkarte durchziehen und Taste drücken!"), false);
     screen::SelectBitFieldWindow(a);
     CaptureBits(a);
   }
   a.lastKey = static_cast<char>(a.console.ReadKeyCode());
-  decode::FindSentinels(a);
+  decode::FindSentinels(a.current(), a.view, a.format);
 }
 
 void CaptureBits(core::Analyzer& a) {
-  core::CardRecord& r = a.current();
+  model::CardRecord& r = a.current();
   kit::TextScreen& s = a.screen;
   s.textAttr = screen::kWhiteOnBlue;
   r.bits.fill(0);
@@ -51,7 +51,7 @@ void CaptureBits(core::Analyzer& a) {
       if (echo) s.WriteChar(static_cast<uint8_t>('0' + data));
     }
     previousClock = clock;
-  } while (!keys.KeyWaiting() && count < core::kCellCount);
+  } while (!keys.KeyWaiting() && count < model::kCellCount);
   r.bitCount = static_cast<int16_t>(count);
 }
 

@@ -70,7 +70,7 @@ struct WriteResult {
 };
 
 // Steps from the idle value to the last written cell, with the port claimed.
-WriteResult RunWrite(core::Analyzer& a, const std::array<uint8_t, core::kCellCount>& cells, int16_t cellDivisor) {
+WriteResult RunWrite(core::Analyzer& a, const std::array<uint8_t, model::kCellCount>& cells, int16_t cellDivisor) {
   ParallelPort& port = a.port;
   const uint16_t statusPort = a.activeStatusPort;
   WriteResult result;
@@ -166,9 +166,9 @@ void WriteCard(core::Analyzer& a) {
     PortClaim claim(a);
     if (!claim.claimed()) return;
     screen::ShowPrompt(a, kit::Cp437FromUtf8("Karte gleichmäßig durchziehen. Warte auf Startimpuls..."), false);
-    const core::CardRecord& r = a.current();
-    std::array<uint8_t, core::kCellCount> cells = r.bits;
-    for (int i = std::max(0, r.bitCount + 1); i < core::kCellCount; ++i) cells[i] = 0;
+    const model::CardRecord& r = a.current();
+    std::array<uint8_t, model::kCellCount> cells = r.bits;
+    for (int i = std::max(0, r.bitCount + 1); i < model::kCellCount; ++i) cells[i] = 0;
     result = RunWrite(a, cells, cellDivisor);
   }
   if (result.waited == WaitEnd::kEscaped) {

@@ -29,7 +29,7 @@ void DrawKeyBar(core::Analyzer& a) {
     s.WriteText("      ");
   }
   s.WriteText("F10");
-  const core::ViewOptions& v = a.view;
+  const model::ViewOptions& v = a.view;
   s.WriteAt("Help  ", 1, 3, kYellowOnCyan);
   s.WriteAt("Write ", 1, 11, kYellowOnCyan);
   s.WriteAt("EdBit ", 1, 19, kYellowOnCyan);
@@ -44,7 +44,7 @@ void DrawKeyBar(core::Analyzer& a) {
 
 void DrawStatusLine(core::Analyzer& a) {
   kit::TextScreen& s = a.screen;
-  const core::CardRecord& r = a.current();
+  const model::CardRecord& r = a.current();
   s.WriteAt("Buff:    Bits:     Start:     Ende:     ", 9, 1, kBlueOnGrey);
   s.WriteAt("Zeichen:     CRC:     BPI:              ", 9, 41, kBlueOnGrey);
   s.textAttr = kYellowOnCyan;
@@ -115,7 +115,7 @@ void ShowRuler(core::Analyzer& a) {
 void ShowBitField(core::Analyzer& a) {
   SelectBitFieldWindow(a);
   kit::TextScreen& s = a.screen;
-  const core::CardRecord& r = a.current();
+  const model::CardRecord& r = a.current();
   s.CursorTo(1, 1);
   const int shown = std::clamp<int>(r.bitCount, 0, kBitFieldCells);
   const int highlightEnd = r.decodeEnd + r.bitsPerChar;

@@ -25,7 +25,7 @@ FileResult Failure(int err, bool writing) { return {false, RuntimeCodeFor(err, w
 
 }  // namespace
 
-FileResult ReadRecord(const std::string& path, size_t size, std::vector<uint8_t>& bytes) {
+FileResult ReadFileStart(const std::string& path, size_t size, std::vector<uint8_t>& bytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Failure(errno, false);
   bytes.assign(size, 0);

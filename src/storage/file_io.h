@@ -15,7 +15,7 @@ struct FileResult {
 };
 
 // Reads the first `size` bytes of a file; fewer bytes is a failure (code 100).
-FileResult ReadRecord(const std::string& path, size_t size, std::vector<uint8_t>& bytes);
+FileResult ReadFileStart(const std::string& path, size_t size, std::vector<uint8_t>& bytes);
 
 // Writes a file in full or not at all: into a temporary file beside it, then
 // renamed over it, so a failure leaves any existing file as it was.

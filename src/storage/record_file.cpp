@@ -11,16 +11,10 @@
 #include "screen/pick_colours.h"
 #include "storage/file_io.h"
 #include "storage/file_messages.h"
+#include "storage/record_codec.h"
 
 namespace storage {
 namespace {
-
-constexpr size_t kBitCountOffset = 1024;
-constexpr size_t kDecodeStartOffset = 1026;
-constexpr size_t kDecodeEndOffset = 1028;
-constexpr size_t kBitsPerCharOffset = 1030;
-constexpr size_t kCommentLengthOffset = 1032;
-constexpr size_t kCommentOffset = 1033;
 
 // The picker's place on screen: columns 18 to 64 (three name columns), rows 6 to 16.
 constexpr int kPickerLeft = 18;
@@ -33,22 +27,6 @@ constexpr int kAllAttributes = 63;
 constexpr int kNameLength = 60;
 
 constexpr const char* kNotFoundText = "Datei nicht gefunden...";
-constexpr const char* kTooShortText = "Datei zu kurz: kein Karten-Datensatz (1113 Bytes)";
-
-void Put16(std::array<uint8_t, kRecordSize>& b, size_t offset, int16_t value) {
-  auto v = static_cast<uint16_t>(value);
-  b[offset] = static_cast<uint8_t>(v & 0xFF);
-  b[offset + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-int16_t Get16(std::span<const uint8_t> b, size_t offset) {
-  return static_cast<int16_t>(static_cast<uint16_t>(b[offset] | (b[offset + 1] << 8)));
-}
-
-std::string OutOfRange(const char* field, int value, const char* range) {
-  return kit::Cp437FromUtf8("Datei abgelehnt: " + std::string(field) + " " + std::to_string(value) + " nicht in " +
-                            range);
-}
 
 // A loaded file's absolute path can be longer than the save editor's field,
 // which would cut it into another name; the path from the current
@@ -72,37 +50,6 @@ std::string LoadFailureText(const FileResult& failure) {
 
 }  // namespace
 
-std::array<uint8_t, kRecordSize> EncodeRecord(const core::CardRecord& record) {
-  std::array<uint8_t, kRecordSize> b{};
-  std::copy(record.bits.begin(), record.bits.end(), b.begin());
-  Put16(b, kBitCountOffset, record.bitCount);
-  Put16(b, kDecodeStartOffset, record.decodeStart);
-  Put16(b, kDecodeEndOffset, record.decodeEnd);
-  Put16(b, kBitsPerCharOffset, record.bitsPerChar);
-  const size_t length = std::min<size_t>(record.comment.size(), core::kCommentMax);
-  b[kCommentLengthOffset] = static_cast<uint8_t>(length);
-  std::copy_n(record.comment.begin(), length, b.begin() + kCommentOffset);
-  return b;
-}
-
-std::optional<std::string> DecodeRecord(std::span<const uint8_t> bytes, core::CardRecord& record) {
-  if (bytes.size() < kRecordSize) return kTooShortText;
-  const int16_t bitCount = Get16(bytes, kBitCountOffset);
-  const int16_t bitsPerChar = Get16(bytes, kBitsPerCharOffset);
-  const uint8_t commentLength = bytes[kCommentLengthOffset];
-  if (bitCount < 0 || bitCount > core::kCellCount) return OutOfRange("bitCount", bitCount, "0..1024");
-  if (bitsPerChar < 4 || bitsPerChar > 9) return OutOfRange("bitsPerChar", bitsPerChar, "4..9");
-  if (commentLength > core::kCommentMax) return OutOfRange("Kommentarlänge", commentLength, "0..80");
-
-  std::copy_n(bytes.begin(), core::kCellCount, record.bits.begin());
-  record.bitCount = bitCount;
-  record.decodeStart = Get16(bytes, kDecodeStartOffset);
-  record.decodeEnd = Get16(bytes, kDecodeEndOffset);
-  record.bitsPerChar = bitsPerChar;
-  record.comment.assign(bytes.begin() + kCommentOffset, bytes.begin() + kCommentOffset + commentLength);
-  return std::nullopt;
-}
-
 void LoadRecord(core::Analyzer& a) {
   const int listed = kit::PickFile(a.console, a.pick, kRecordMask, kAllAttributes, kPickerLeft, kPickerTop,
                                    kPickerBottom, kPickerColumns, screen::pickColours, a.recordFileName);
@@ -111,7 +58,7 @@ void LoadRecord(core::Analyzer& a) {
   const std::string path = a.recordFileName;
   a.recordFileName = kit::Cp437FromUtf8(path);
   std::vector<uint8_t> bytes;
-  const FileResult read = ReadRecord(path, kRecordSize, bytes);
+  const FileResult read = ReadFileStart(path, model::kRecordSize, bytes);
   if (!read.ok) {
     screen::ShowPrompt(a, LoadFailureText(read), true);
     return;

@@ -9,23 +9,10 @@
 #include <string>
 
 #include "core/analyzer.h"
-#include "core/card_record.h"
 
 namespace storage {
 
-inline constexpr size_t kRecordSize = 1113;
 inline constexpr const char* kRecordMask = "*.DAT";
-
-// The stored form: the cells, bitCount, decodeStart, decodeEnd, bitsPerChar
-// (signed 16-bit little-endian), the comment's length byte and 80 comment
-// bytes, zero behind the text.
-std::array<uint8_t, kRecordSize> EncodeRecord(const core::CardRecord& record);
-
-// Reads the first kRecordSize bytes into record. A shorter input, or a field
-// outside the record's limits (bitCount 0..1024, bitsPerChar 4..9, comment
-// length 0..80), leaves record untouched and returns the German reason
-// (CP437) naming the field. Cells and the decode window are taken as stored.
-std::optional<std::string> DecodeRecord(std::span<const uint8_t> bytes, core::CardRecord& record);
 
 // "l": the file picker over *.DAT and the subdirectories; the chosen file
 // replaces the current record. Failures are shown with a key wait and leave

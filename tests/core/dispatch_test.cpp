@@ -53,7 +53,7 @@ TEST(Buffers, ClearKeepsCountBitsPerCharAndComment) {
     AnalyzerRig rig;
     core::Analyzer& a = rig.analyzer;
     rig.StartAndType("");
-    core::CardRecord& r = a.current();
+    model::CardRecord& r = a.current();
     r.bitCount = 700;
     r.bitsPerChar = 7;
     r.comment = "x";
@@ -84,7 +84,7 @@ TEST(Dispatch, ScanCodeCharactersActAsTheirKeysAndOtherCapitalsDoNothing) {
   a.current().bits[13] = 1;  // ";" at 10
   rig.Press("S");
   EXPECT_EQ(a.current().decodeStart, 10);
-  const core::CardRecord before = a.current();
+  const model::CardRecord before = a.current();
   rig.Press("RWL");
   EXPECT_EQ(a.current().decodeStart, before.decodeStart);
   EXPECT_EQ(a.current().bitsPerChar, before.bitsPerChar);
@@ -176,7 +176,7 @@ TEST(DecodedDisplay, IsoCharactersWithAParityErrorAndAlternatingRawCodes) {
   AnalyzerRig rig;
   core::Analyzer& a = rig.analyzer;
   rig.StartAndType("");
-  core::CardRecord& r = a.current();
+  model::CardRecord& r = a.current();
   const int raw[] = {0x0B, 0x11, 0x1F};  // ";", "1" with a wrong parity bit, "?"
   for (int k = 0; k < 3; ++k)
     for (int i = 0; i < 5; ++i) r.bits[5 * k + i] = (raw[k] >> i) & 1;
@@ -197,7 +197,7 @@ TEST(DecodedDisplay, AsciiModeShowsLowCodesAsDots) {
   AnalyzerRig rig;
   core::Analyzer& a = rig.analyzer;
   rig.StartAndType("");
-  core::CardRecord& r = a.current();
+  model::CardRecord& r = a.current();
   r.bitsPerChar = 8;
   const int codes[] = {0x41, 0x32, 0x31, 0x20};
   for (int k = 0; k < 4; ++k)
@@ -213,7 +213,7 @@ TEST(DecodedDisplay, SevenBitDataFiveShowsPercent) {
   AnalyzerRig rig;
   core::Analyzer& a = rig.analyzer;
   rig.StartAndType("");
-  core::CardRecord& r = a.current();
+  model::CardRecord& r = a.current();
   r.bitsPerChar = 7;
   for (int i = 0; i < 7; ++i) r.bits[i] = (0x45 >> i) & 1;
   core::RefreshAll(a);

@@ -75,7 +75,7 @@ TEST(StartScreen, EveryBufferStartsAlikeAndBufferZeroIsCurrent) {
   rig.StartAndType("");
   const core::Analyzer& a = rig.analyzer;
   EXPECT_EQ(a.currentBuffer, 0);
-  for (const core::CardRecord& r : a.bank) {
+  for (const model::CardRecord& r : a.bank) {
     EXPECT_EQ(r.bitCount, 250);
     EXPECT_EQ(r.bitsPerChar, 5);
     EXPECT_EQ(r.decodeStart, 0);
@@ -125,7 +125,7 @@ TEST(BitField, HighlightFollowsTheDecodeWindow) {
   for (const Case& c : cases) {
     AnalyzerRig rig;
     rig.StartAndType("");
-    core::CardRecord& r = rig.analyzer.current();
+    model::CardRecord& r = rig.analyzer.current();
     r.decodeStart = static_cast<int16_t>(c.start);
     r.decodeEnd = static_cast<int16_t>(c.end);
     screen::ShowBitField(rig.analyzer);
@@ -139,7 +139,7 @@ TEST(BitField, HighlightFollowsTheDecodeWindow) {
 TEST(BitField, ALongRecordKeepsEveryShownCellInPlace) {
   AnalyzerRig rig;
   rig.StartAndType("");
-  core::CardRecord& r = rig.analyzer.current();
+  model::CardRecord& r = rig.analyzer.current();
   r.bitCount = 1024;
   r.bits[0] = 1;
   r.bits[959] = 1;

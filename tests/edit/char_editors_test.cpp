@@ -179,7 +179,7 @@ TEST(EditHex, TwoDigitsGroupsAndATrailingDigitIgnored) {
 TEST(CharacterEditors, RightAfterStartUpBothOfferAnEmptyText) {
   for (char command : {'i', 'x'}) {
     EditRig t;
-    const core::CardRecord before = t.record();
+    const model::CardRecord before = t.record();
     t.Keys(std::string{command} + "\r");
     EXPECT_EQ(t.record().bits, before.bits) << command;
     EXPECT_EQ(t.record().decodeEnd, before.decodeEnd) << command;

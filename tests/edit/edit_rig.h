@@ -8,7 +8,7 @@
 #include "core/analyzer_main.h"
 #include "core/refresh.h"
 #include "decode/char_decoding.h"
-#include "edit/char_editors.h"
+#include "decode/char_encoding.h"
 #include "support/analyzer_rig.h"
 
 namespace testing_support {
@@ -20,7 +20,7 @@ struct EditRig {
 
   EditRig() { core::StartUp(a); }
 
-  core::CardRecord& record() { return a.current(); }
+  model::CardRecord& record() { return a.current(); }
   kit::TextScreen& screen() { return rig.screen; }
 
   // The raw code of a data value with its odd-parity bit on top.
@@ -31,11 +31,11 @@ struct EditRig {
   // Raw codes from cell start on, the decode window over exactly them, and a
   // redraw so that the decoded track is what the user sees.
   void LayTrack(int bitsPerChar, int start, const std::vector<int>& rawCodes) {
-    core::CardRecord& r = record();
+    model::CardRecord& r = record();
     r.bitsPerChar = static_cast<int16_t>(bitsPerChar);
     r.decodeStart = static_cast<int16_t>(start);
     for (size_t k = 0; k < rawCodes.size(); ++k)
-      edit::CharToBits(r, a.view, start + bitsPerChar * static_cast<int>(k), static_cast<int16_t>(rawCodes[k]));
+      decode::CharToBits(r, a.view, start + bitsPerChar * static_cast<int>(k), static_cast<int16_t>(rawCodes[k]));
     r.decodeEnd = static_cast<int16_t>(start + bitsPerChar * (static_cast<int>(rawCodes.size()) - 1));
     core::RefreshAll(a);
   }

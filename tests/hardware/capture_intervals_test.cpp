@@ -35,7 +35,7 @@ std::vector<int64_t> EvenChanges(int64_t first, int count, int passes) {
 TEST(ClassifyIntervals, HundredIntervalsOfThirtyAreAllLongAndTheCellBehindThemIsOne) {
   hardware::Intervals intervals{};
   std::fill(intervals.begin(), intervals.begin() + 100, int16_t{30});
-  core::CardRecord r;
+  model::CardRecord r;
   r.bits.fill(1);
   hardware::ClassifyIntervals(intervals, 100, r);
   for (int j = 0; j < 100; ++j) ASSERT_EQ(r.bits[j], 0) << j;  // 30 / 8.1 = 3.7 rounds to 4
@@ -51,7 +51,7 @@ TEST(ClassifyIntervals, AnIntervalOfExactlyHalfTheMeanIsLong) {
   intervals[10] = 400;  // the only term: mean 400 / 20 = 20, threshold 20 / 3
   intervals[3] = 10;    // exactly half the mean: ratio 1.5 rounds to 2
   intervals[4] = 9;     // below half: ratio 1.35 rounds to 1
-  core::CardRecord r;
+  model::CardRecord r;
   hardware::ClassifyIntervals(intervals, 20, r);
   EXPECT_EQ(r.bits[3], 0);
   EXPECT_EQ(r.bits[4], 1);
@@ -63,7 +63,7 @@ TEST(ClassifyIntervals, AnIntervalOfExactlyHalfTheMeanIsLong) {
 TEST(CaptureIntervals, ALineThatStopsEndsTheCaptureAfter5000PassesAndKeepsTheCellsAbove) {
   // The first change at read 5, then 100 intervals of 30, then quiet.
   ScriptRig rig(FluxChanges(EvenChanges(5, 100, 30)));
-  core::CardRecord& r = rig.analyzer.current();
+  model::CardRecord& r = rig.analyzer.current();
   r.bits.fill(1);
   r.decodeStart = 3;
   r.decodeEnd = 8;
@@ -73,7 +73,7 @@ TEST(CaptureIntervals, ALineThatStopsEndsTheCaptureAfter5000PassesAndKeepsTheCel
   EXPECT_EQ(r.bitCount, 101);
   for (int j = 0; j <= 100; ++j) ASSERT_EQ(r.bits[j], 0) << j;
   EXPECT_EQ(r.bits[101], 1);
-  for (int j = 102; j < core::kCellCount; ++j) ASSERT_EQ(r.bits[j], 1) << j;
+  for (int j = 102; j < model::kCellCount; ++j) ASSERT_EQ(r.bits[j], 1) << j;
   EXPECT_EQ(r.decodeStart, 3);
   EXPECT_EQ(r.decodeEnd, 8);
   // Reads: 1 + 5 waiting, then per interval one reference and its count.
@@ -84,7 +84,7 @@ TEST(CaptureIntervals, ALineThatStopsEndsTheCaptureAfter5000PassesAndKeepsTheCel
 
 TEST(CaptureIntervals, StopsAfter1023Intervals) {
   ScriptRig rig(FluxChanges(EvenChanges(0, 1100, 3)));
-  core::CardRecord& r = rig.analyzer.current();
+  model::CardRecord& r = rig.analyzer.current();
   hardware::CaptureIntervals(rig.analyzer);
   EXPECT_EQ(r.bitCount, 1023);
   for (int j = 0; j < 1023; ++j) ASSERT_EQ(r.bits[j], 0) << j;
@@ -93,7 +93,7 @@ TEST(CaptureIntervals, StopsAfter1023Intervals) {
 
 TEST(CaptureIntervals, TooFewChangesAreReportedAndTheRecordKept) {
   ScriptRig rig(FluxChanges(EvenChanges(2, 5, 30)));
-  core::CardRecord& r = rig.analyzer.current();
+  model::CardRecord& r = rig.analyzer.current();
   r.bits.fill(1);
   r.bitCount = 250;
   rig.terminal.Type("z");
@@ -120,7 +120,7 @@ TEST(CaptureIntervals, TheWaitForAFirstChangeEndsOnEscOrAfterThirtySeconds) {
         },
         [&] { return c.escape && reads > 20000; });
     rig.port.nsPerRead = 1'000'000;  // a slow clock, so 30 s pass in 30000 reads
-    core::CardRecord& r = rig.analyzer.current();
+    model::CardRecord& r = rig.analyzer.current();
     r.bits.fill(1);
     r.bitCount = 250;
     if (c.escape) rig.terminal.Key(kit::key::kEsc);

@@ -10,7 +10,7 @@ namespace {
 using testing_support::SlotRig;
 
 // Buffer 0 starts as 250 zero cells; give it a pattern worth writing.
-void FillPattern(core::CardRecord& r) {
+void FillPattern(model::CardRecord& r) {
   for (int i = 0; i < r.bitCount; ++i) r.bits[i] = (i >= 12 && (i * 7) % 5 < 2) ? 1 : 0;
 }
 
@@ -31,9 +31,9 @@ TEST(HardwareKeys, WriteThenReadBackIntoAnotherBuffer) {
     rig.terminal.Type("2r ");
     while (!rig.terminal.ScriptEmpty()) core::MainLoopPass(a);
     ASSERT_EQ(a.currentBuffer, 2);
-    const core::CardRecord& written = a.bank[0];
-    const core::CardRecord& read = a.bank[2];
-    auto firstOne = [](const core::CardRecord& r) {
+    const model::CardRecord& written = a.bank[0];
+    const model::CardRecord& read = a.bank[2];
+    auto firstOne = [](const model::CardRecord& r) {
       int i = 0;
       while (i < r.bitCount && r.bits[i] == 0) ++i;
       return i;

@@ -9,7 +9,8 @@
 
 #include "core/analyzer_main.h"
 #include "kit/keys.h"
-#include "storage/settings.h"
+#include "storage/settings_codec.h"
+#include "storage/settings_file.h"
 #include "support/analyzer_rig.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::vector<uint8_t> SettingsBytes() {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteSettings(const storage::Settings& s) {
+void WriteSettings(const model::Settings& s) {
   auto bytes = storage::EncodeSettings(s);
   std::ofstream(storage::kSettingsFileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -72,7 +73,7 @@ TEST(PortDialog, EscStillRewritesTheFile) {
 }
 
 TEST(PortDialog, AnUnknownPortOpensOnItemOneAndSurvivesEsc) {
-  storage::Settings odd;
+  model::Settings odd;
   odd.dataPort = 0x2BC;
   odd.statusPort = 0x2BD;
   {
@@ -133,7 +134,7 @@ TEST(TimingDialog, EditsFactorCorrectionAndComment) {
   rig.terminal.Extended(key::kEnd);
   rig.terminal.Type("\r" "-5\r" "\x1b" "-99\r" "x\r");  // -5 refused, then left; -99 taken; x replaces "Default"
   Drive(rig);
-  const storage::Settings& s = rig.analyzer.settings;
+  const model::Settings& s = rig.analyzer.settings;
   EXPECT_EQ(s.timingFactor, 20);
   EXPECT_EQ(s.timingCorrection, -99);
   EXPECT_EQ(s.settingsComment, "X");

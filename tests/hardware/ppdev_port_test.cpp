@@ -99,7 +99,7 @@ TEST(PortRouter, SendsAnAddressToTheRealPortOnlyWhereTheKernelHasOne) {
 TEST(PortRouter, OnAMachineWithoutParallelPortsEveryAddressIsSimulated) {
   testing_support::TempWorkDir dir;
   platform::PortRouter router(dir.path() / "no-parport", dir.path());
-  for (const auto& pair : storage::portTable) {
+  for (const auto& pair : model::portTable) {
     EXPECT_EQ(router.Describe(pair.dataPort), "Kartenslot-Simulator");
     EXPECT_EQ(router.Claim(pair.dataPort, pair.statusPort), "");
     router.Release();

@@ -18,13 +18,13 @@ uint8_t Clocking(int64_t n, uint8_t low) { return n % 2 == 0 ? kIdle : low; }
 
 TEST(ReadCard, AKeyBeforeAnyCardGivesAnEmptyRecord) {
   ScriptRig rig([](int64_t) { return kIdle; }, [] { return true; });
-  core::CardRecord& r = rig.analyzer.current();
+  model::CardRecord& r = rig.analyzer.current();
   r.bits.fill(1);
   r.decodeStart = 7;
   rig.terminal.Type("x");
   hardware::ReadCard(rig.analyzer);
   EXPECT_EQ(r.bitCount, 0);
-  for (int i = 0; i < core::kCellCount; ++i) ASSERT_EQ(r.bits[i], 0) << i;
+  for (int i = 0; i < model::kCellCount; ++i) ASSERT_EQ(r.bits[i], 0) << i;
   EXPECT_EQ(rig.analyzer.lastKey, 'x');
   EXPECT_EQ(r.decodeStart, 0);   // the sentinel search ran on the empty record
   EXPECT_EQ(rig.port.reads, 1);  // the key is tested after every pass
@@ -65,7 +65,7 @@ TEST(ReadCard, TakesABitOnEveryFallingClockEdgeWithTheDataBitAsRead) {
         [&] { return reads >= c.readsBeforeKey; });
     rig.terminal.Type("k");
     hardware::ReadCard(rig.analyzer);
-    const core::CardRecord& r = rig.analyzer.current();
+    const model::CardRecord& r = rig.analyzer.current();
     ASSERT_EQ(r.bitCount, static_cast<int>(c.bits.size())) << c.name;
     for (size_t i = 0; i < c.bits.size(); ++i) EXPECT_EQ(r.bits[i], c.bits[i]) << c.name << " bit " << i;
     EXPECT_EQ(rig.screen.RowText(5).substr(0, c.bits.size()).find_first_not_of("01"), std::string::npos)
@@ -78,7 +78,7 @@ TEST(ReadCard, StopsAt1024BitsAndThenWaitsForTheKey) {
   ScriptRig rig([](int64_t n) { return Clocking(n, n % 6 == 1 ? kFallWith1 : kFallWith0); });
   rig.terminal.Type("q");
   hardware::ReadCard(rig.analyzer);
-  const core::CardRecord& r = rig.analyzer.current();
+  const model::CardRecord& r = rig.analyzer.current();
   EXPECT_EQ(r.bitCount, 1024);
   EXPECT_EQ(rig.port.reads, 2048);
   // Bit k falls on read 2k + 1; every third of them carries a 1.
@@ -100,7 +100,7 @@ TEST(ReadCard, AnExtendedKeyLeavesItsScanCodeForTheMainLoop) {
 TEST(ReadCard, APortThatCannotBeClaimedIsReportedAndTheRecordKept) {
   ScriptRig rig([](int64_t) { return kFallWith1; });
   rig.port.refusal = "Kein Zugriff auf /dev/parport0 (Benutzer in Gruppe lp?)...";
-  core::CardRecord& r = rig.analyzer.current();
+  model::CardRecord& r = rig.analyzer.current();
   r.bits.fill(1);
   r.bitCount = 250;
   rig.terminal.Type("a");

@@ -14,10 +14,10 @@ TEST(SimulatedCardSlot, EnterReadsTheDemoCardAndUpTakesInItsLrc) {
   rig.terminal.Key(kit::key::kEnter);
   rig.terminal.Type(" ");
   core::MainLoopPass(rig.analyzer);  // Enter: the read, ended by the blank
-  const core::CardRecord& r = rig.analyzer.current();
+  const model::CardRecord& r = rig.analyzer.current();
   EXPECT_GE(r.bitCount, 240);
   EXPECT_LE(r.bitCount, 253);
-  const decode::DecodedTrack& d = rig.analyzer.decoded;
+  const model::DecodedTrack& d = rig.analyzer.decoded;
   std::string text;
   for (int i = 0; i < d.charCount; ++i) text += static_cast<char>(d.chars[i] + rig.analyzer.format.charOffset);
   EXPECT_EQ(text, ";4111111111111111=2912101123400001?");

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/analyzer_main.h"
-#include "decode/format.h"
+#include "core/refresh.h"
 #include "hardware/capture_intervals.h"
 #include "hardware/read_card.h"
 #include "hardware/slot_rig.h"
@@ -40,18 +40,18 @@ TEST(SimulatedCardSlot, WhatIsWrittenReadsBackAtEveryDensityAndBothCodings) {
         core::StartUp(a);
         const std::vector<uint8_t> track = IsoTrack(bitCount, bitsPerChar);
         a.currentBuffer = 1;
-        core::CardRecord& written = a.current();
+        model::CardRecord& written = a.current();
         std::copy(track.begin(), track.end(), written.bits.begin());
         written.bitCount = static_cast<int16_t>(bitCount);
         written.bitsPerChar = static_cast<int16_t>(bitsPerChar);
-        decode::SelectFormat(a);
+        core::SelectFormat(a);
         hardware::WriteCard(a);
         const std::string counts = rig.Row(16);
 
         a.currentBuffer = 2;
         rig.terminal.Type(" ");
         hardware::ReadCard(a);
-        const core::CardRecord& read = a.current();
+        const model::CardRecord& read = a.current();
         const std::string where = std::to_string(bitCount) + " bits, " + std::to_string(bitsPerChar) + "-bit, seed " +
                                   std::to_string(seed) + ", " + counts;
         int firstOne = 0;
@@ -72,16 +72,16 @@ TEST(SimulatedCardSlot, CellsThatDoNotFitOnTheCardAreLost) {
   SlotRig rig;
   core::Analyzer& a = rig.analyzer;
   core::StartUp(a);
-  core::CardRecord& r = a.current();
+  model::CardRecord& r = a.current();
   r.bits.fill(1);  // 1024 cells of 1: far more than a stripe holds at this density
   r.bitCount = 1024;
-  decode::SelectFormat(a);
+  core::SelectFormat(a);
   a.settings.timingFactor = 10;  // longer cells than the density asks for
   hardware::WriteCard(a);
   a.currentBuffer = 3;
   rig.terminal.Type(" ");
   hardware::ReadCard(a);
-  const core::CardRecord& read = a.current();
+  const model::CardRecord& read = a.current();
   EXPECT_GT(read.bitCount, 200);
   EXPECT_LT(read.bitCount, 1024 + 8);
   int ones = 0;
@@ -175,7 +175,7 @@ TEST(SimulatedCardSlot, TheFluxCaptureOfTheDemoCardClassifiesByHalfTheMeanInterv
   core::Analyzer& a = rig.analyzer;
   core::StartUp(a);
   hardware::CaptureIntervals(a);
-  const core::CardRecord& r = a.current();
+  const model::CardRecord& r = a.current();
   EXPECT_EQ(r.bitCount, static_cast<int>(rig.slot.track().size()));
   // Half-cell intervals are never shorter than half the mean interval (the
   // mean lies between a half and a whole cell), so every measured interval

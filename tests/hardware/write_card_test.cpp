@@ -22,7 +22,7 @@ std::function<uint8_t(int64_t)> StartPulse(int64_t length, uint8_t idle = kIdle,
 }
 
 // The line levels an F2F write of these cells produces, one per output.
-std::vector<uint8_t> F2fLevels(const std::array<uint8_t, core::kCellCount>& cells) {
+std::vector<uint8_t> F2fLevels(const std::array<uint8_t, model::kCellCount>& cells) {
   std::vector<uint8_t> levels;
   uint8_t level = 0;
   for (int i = 0; i < 8; ++i) levels.push_back(level ^= 1);
@@ -43,10 +43,10 @@ struct WriteRig : ScriptRig {
   explicit WriteRig(
       std::function<uint8_t(int64_t)> status, std::function<bool()> gate = [] { return false; })
       : ScriptRig(std::move(status), std::move(gate)) {
-    core::CardRecord& r = analyzer.current();
+    model::CardRecord& r = analyzer.current();
     r.bitCount = 250;
     analyzer.bpi = 75;
-    for (int i = 0; i < core::kCellCount; ++i) r.bits[i] = (i % 3 == 0) ? 1 : 0;
+    for (int i = 0; i < model::kCellCount; ++i) r.bits[i] = (i % 3 == 0) ? 1 : 0;
   }
 };
 
@@ -116,13 +116,13 @@ TEST(WriteCard, WritesTheCellsUpToBitCountAndZerosBehindThem) {
   };
   for (const Case& c : {Case{250, 251}, Case{1024, 1024}, Case{1023, 1024}, Case{0, 1}}) {
     WriteRig rig(StartPulse(650));
-    core::CardRecord& r = rig.analyzer.current();
+    model::CardRecord& r = rig.analyzer.current();
     r.bits.fill(1);
     r.bitCount = c.bitCount;
     const auto before = r.bits;
     hardware::WriteCard(rig.analyzer);
-    std::array<uint8_t, core::kCellCount> expected{};
-    for (int i = 0; i < c.firstCleared && i < core::kCellCount; ++i) expected[i] = 1;
+    std::array<uint8_t, model::kCellCount> expected{};
+    for (int i = 0; i < c.firstCleared && i < model::kCellCount; ++i) expected[i] = 1;
     EXPECT_EQ(Written(rig.port), F2fLevels(expected)) << "bitCount " << c.bitCount;
     EXPECT_EQ(r.bits, before);
     EXPECT_EQ(r.bitCount, c.bitCount);
@@ -132,7 +132,7 @@ TEST(WriteCard, WritesTheCellsUpToBitCountAndZerosBehindThem) {
 TEST(WriteCard, TheLineIsLeftAtItsLastLevel) {
   for (int ones : {0, 1, 2}) {
     WriteRig rig(StartPulse(650));
-    core::CardRecord& r = rig.analyzer.current();
+    model::CardRecord& r = rig.analyzer.current();
     r.bits.fill(0);
     for (int i = 0; i < ones; ++i) r.bits[10 + i] = 1;
     hardware::WriteCard(rig.analyzer);

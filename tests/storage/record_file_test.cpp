@@ -1,4 +1,5 @@
 #include "storage/record_file.h"
+#include "storage/record_codec.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -30,14 +31,14 @@ void WriteBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<uint8_t> Stored(const core::CardRecord& r) {
+std::vector<uint8_t> Stored(const model::CardRecord& r) {
   auto a = storage::EncodeRecord(r);
   return {a.begin(), a.end()};
 }
 
-core::CardRecord SampleRecord() {
-  core::CardRecord r;
-  for (int i = 0; i < core::kCellCount; ++i) r.bits[i] = static_cast<uint8_t>(i % 3 == 0);
+model::CardRecord SampleRecord() {
+  model::CardRecord r;
+  for (int i = 0; i < model::kCellCount; ++i) r.bits[i] = static_cast<uint8_t>(i % 3 == 0);
   r.bits[1000] = 2;  // a cell as a file may hold it
   r.bitCount = 777;
   r.decodeStart = -3;
@@ -47,7 +48,7 @@ core::CardRecord SampleRecord() {
   return r;
 }
 
-bool SameRecord(const core::CardRecord& a, const core::CardRecord& b) {
+bool SameRecord(const model::CardRecord& a, const model::CardRecord& b) {
   return a.bits == b.bits && a.bitCount == b.bitCount && a.decodeStart == b.decodeStart &&
          a.decodeEnd == b.decodeEnd && a.bitsPerChar == b.bitsPerChar && a.comment == b.comment;
 }
@@ -62,8 +63,8 @@ void Drive(AnalyzerRig& rig) {
 }
 
 TEST(RecordForm, AFreshRecordIs1113KnownBytes) {
-  core::BufferBank bank;
-  core::InitBufferBank(bank);
+  model::BufferBank bank;
+  model::InitBufferBank(bank);
   auto bytes = Stored(bank[0]);
   ASSERT_EQ(bytes.size(), 1113u);
   std::vector<uint8_t> expected(1024, 0);
@@ -73,19 +74,19 @@ TEST(RecordForm, AFreshRecordIs1113KnownBytes) {
 }
 
 TEST(RecordForm, RoundTripAndALongerInput) {
-  const core::CardRecord sample = SampleRecord();
+  const model::CardRecord sample = SampleRecord();
   auto bytes = Stored(sample);
   EXPECT_EQ(bytes[1024], 0x09);  // 777
   EXPECT_EQ(bytes[1025], 0x03);
   EXPECT_EQ(bytes[1026], 0xFD);  // -3
   EXPECT_EQ(bytes[1027], 0xFF);
   EXPECT_EQ(bytes[1032], 11);
-  core::CardRecord loaded;
+  model::CardRecord loaded;
   EXPECT_FALSE(storage::DecodeRecord(bytes, loaded));
   EXPECT_TRUE(SameRecord(loaded, sample));
 
   bytes.insert(bytes.end(), 500, 0xEE);
-  core::CardRecord longer;
+  model::CardRecord longer;
   EXPECT_FALSE(storage::DecodeRecord(bytes, longer));
   EXPECT_TRUE(SameRecord(longer, sample));
 }
@@ -103,28 +104,28 @@ TEST(RecordForm, OutOfRangeFieldsAndShortInputsAreRefusedNamingTheField) {
       {1030, {0x0A, 0x00}, "Datei abgelehnt: bitsPerChar 10 nicht in 4..9"},
       {1032, {81}, "Datei abgelehnt: Kommentarlänge 81 nicht in 0..80"},
   };
-  const core::CardRecord sample = SampleRecord();
+  const model::CardRecord sample = SampleRecord();
   for (const Case& c : cases) {
-    auto bytes = Stored(core::CardRecord{});
+    auto bytes = Stored(model::CardRecord{});
     std::copy(c.value.begin(), c.value.end(), bytes.begin() + static_cast<long>(c.offset));
-    core::CardRecord target = sample;
+    model::CardRecord target = sample;
     auto refused = storage::DecodeRecord(bytes, target);
     ASSERT_TRUE(refused) << c.message;
     EXPECT_EQ(*refused, kit::Cp437FromUtf8(c.message));
     EXPECT_TRUE(SameRecord(target, sample));
   }
   // The limits themselves are fine.
-  core::CardRecord edge;
+  model::CardRecord edge;
   edge.bitCount = 1024;
   edge.bitsPerChar = 9;
   edge.comment = std::string(80, 'k');
-  core::CardRecord target;
+  model::CardRecord target;
   EXPECT_FALSE(storage::DecodeRecord(Stored(edge), target));
   EXPECT_TRUE(SameRecord(target, edge));
 
   auto bytes = Stored(sample);
   bytes.pop_back();
-  core::CardRecord untouched = sample;
+  model::CardRecord untouched = sample;
   EXPECT_TRUE(storage::DecodeRecord(bytes, untouched));
   EXPECT_TRUE(SameRecord(untouched, sample));
 }
@@ -201,7 +202,7 @@ TEST(SaveAndLoad, ShortAndOutOfRangeFilesAreReportedAndTheRecordStays) {
     std::vector<uint8_t> content;
     const char* message;
   };
-  auto wide = Stored(core::CardRecord{});
+  auto wide = Stored(model::CardRecord{});
   wide[1024] = 0xD0;  // 2000
   wide[1025] = 0x07;
   const Case cases[] = {

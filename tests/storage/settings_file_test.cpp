@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "kit/program_exit.h"
+#include "storage/settings_codec.h"
 #include "storage/settings_file.h"
 #include "support/analyzer_rig.h"
 
 namespace {
 
 using testing_support::AnalyzerRig;
+using testing_support::TempWorkDir;
 
 std::vector<uint8_t> FileBytes(const char* name) {
   std::ifstream in(name, std::ios::binary);
@@ -31,16 +33,16 @@ std::vector<uint8_t> DefaultBytes() {
 }
 
 TEST(SettingsFile, CreatedWithTheDefaultBytesWhenMissing) {
-  AnalyzerRig rig;
-  storage::LoadSettings(rig.analyzer);
+  TempWorkDir dir;
+  const model::Settings settings = storage::LoadSettings();
   EXPECT_EQ(FileBytes("VORNIK.INI"), DefaultBytes());
-  EXPECT_EQ(rig.analyzer.activeDataPort, 0x378);
-  EXPECT_EQ(rig.analyzer.activeStatusPort, 0x379);
-  EXPECT_EQ(rig.analyzer.settings.settingsComment, "Default");
+  EXPECT_EQ(settings.dataPort, 0x378);
+  EXPECT_EQ(settings.statusPort, 0x379);
+  EXPECT_EQ(settings.settingsComment, "Default");
 }
 
 TEST(SettingsFile, ALongerFileIsUsedAndLeftUnchangedUntilTheNextSave) {
-  AnalyzerRig rig;
+  TempWorkDir dir;
   std::vector<uint8_t> bytes = DefaultBytes();
   bytes[0] = 33;                      // timing factor
   bytes[6] = 0xBC;                    // data port 0x2BC, none of the table's
@@ -49,23 +51,23 @@ TEST(SettingsFile, ALongerFileIsUsedAndLeftUnchangedUntilTheNextSave) {
   bytes[9] = 0x02;
   bytes.insert(bytes.end(), {1, 2, 3});
   WriteBytes("VORNIK.INI", bytes);
-  storage::LoadSettings(rig.analyzer);
-  EXPECT_EQ(rig.analyzer.settings.timingFactor, 33);
-  EXPECT_EQ(rig.analyzer.activeDataPort, 0x2BC);
-  EXPECT_EQ(rig.analyzer.activeStatusPort, 0x2BD);
+  const model::Settings settings = storage::LoadSettings();
+  EXPECT_EQ(settings.timingFactor, 33);
+  EXPECT_EQ(settings.dataPort, 0x2BC);
+  EXPECT_EQ(settings.statusPort, 0x2BD);
   EXPECT_EQ(FileBytes("VORNIK.INI"), bytes);
-  EXPECT_TRUE(storage::SaveSettings(rig.analyzer).ok);
+  EXPECT_TRUE(storage::SaveSettings(settings).ok);
   bytes.resize(91);
   EXPECT_EQ(FileBytes("VORNIK.INI"), bytes);
 }
 
 TEST(SettingsFile, AShortFileEndsTheStartWithRuntimeError100AndStaysAsItWas) {
   for (size_t size : {0, 90}) {
-    AnalyzerRig rig;
+    TempWorkDir dir;
     std::vector<uint8_t> bytes(size, 0x41);
     WriteBytes("VORNIK.INI", bytes);
     try {
-      storage::LoadSettings(rig.analyzer);
+      storage::LoadSettings();
       FAIL() << "a " << size << "-byte settings file was accepted";
     } catch (const kit::RuntimeError& e) {
       EXPECT_EQ(e.code(), 100);
@@ -84,20 +86,20 @@ TEST(SettingsFile, AWholeProgramRunReportsTheShortFile) {
 TEST(SettingsFile, ACommentLengthBeyondTheRecordIsCutToItsEighty) {
   auto bytes = DefaultBytes();
   bytes[10] = 200;
-  std::array<uint8_t, storage::kSettingsSize> record{};
+  std::array<uint8_t, model::kSettingsSize> record{};
   std::copy(bytes.begin(), bytes.end(), record.begin());
   EXPECT_EQ(storage::DecodeSettings(record).settingsComment.size(), 80u);
 }
 
 TEST(SettingsFile, AFailedSaveIsReportedAndLeavesWhatWasThere) {
-  AnalyzerRig rig;
-  storage::LoadSettings(rig.analyzer);
+  TempWorkDir dir;
+  const model::Settings settings = storage::LoadSettings();
   // A directory where the temporary file would go cannot be written: make
   // the settings name a directory entry that rename cannot replace.
   std::filesystem::remove("VORNIK.INI");
   std::filesystem::create_directory("VORNIK.INI");
   std::filesystem::create_directory("VORNIK.INI/keep");
-  EXPECT_FALSE(storage::SaveSettings(rig.analyzer).ok);
+  EXPECT_FALSE(storage::SaveSettings(settings).ok);
   EXPECT_TRUE(std::filesystem::is_directory("VORNIK.INI/keep"));
   for (const auto& entry : std::filesystem::directory_iterator("."))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();

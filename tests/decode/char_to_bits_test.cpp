@@ -3,7 +3,7 @@
 #include <array>
 
 #include "decode/char_decoding.h"
-#include "edit/char_editors.h"
+#include "decode/char_encoding.h"
 
 namespace {
 
@@ -19,14 +19,14 @@ class CharToBitsInverse : public testing::TestWithParam<Conventions> {};
 // went in, and the cells around the character stay as they were.
 TEST_P(CharToBitsInverse, CharFromBitsReadsBackEveryCode) {
   const Conventions c = GetParam();
-  core::CardRecord record;
+  model::CardRecord record;
   record.bitsPerChar = static_cast<int16_t>(c.bitsPerChar);
-  const core::ViewOptions view{.positiveLogic = c.positiveLogic, .lsbFirst = c.lsbFirst};
+  const model::ViewOptions view{.positiveLogic = c.positiveLogic, .lsbFirst = c.lsbFirst};
   const int position = 37;
   for (int value = 0; value < (1 << c.bitsPerChar); ++value) {
     record.bits.fill(1);
     // Bits above the character's width are not stored.
-    edit::CharToBits(record, view, position, static_cast<int16_t>(value | (0x5A << c.bitsPerChar)));
+    decode::CharToBits(record, view, position, static_cast<int16_t>(value | (0x5A << c.bitsPerChar)));
     EXPECT_EQ(decode::CharFromBits(record, view, position), value) << value;
     EXPECT_EQ(record.bits[position - 1], 1);
     EXPECT_EQ(record.bits[position + c.bitsPerChar], 1);
@@ -61,26 +61,26 @@ TEST(CharToBits, CellsInTheOrderOfTheOptions) {
       {false, false, 0x05, {1, 1, 0, 1, 0}},
   };
   for (const Case& c : cases) {
-    core::CardRecord record;
+    model::CardRecord record;
     record.bitsPerChar = 5;
-    edit::CharToBits(record, {.positiveLogic = c.positiveLogic, .lsbFirst = c.lsbFirst}, 3, static_cast<int16_t>(c.value));
+    decode::CharToBits(record, {.positiveLogic = c.positiveLogic, .lsbFirst = c.lsbFirst}, 3, static_cast<int16_t>(c.value));
     for (int i = 0; i < 5; ++i) EXPECT_EQ(record.bits[3 + i], c.cells[i]) << c.value << " cell " << i;
   }
 }
 
 TEST(CharToBits, NegativeValueStoresItsLowBits) {
-  core::CardRecord record;
+  model::CardRecord record;
   record.bitsPerChar = 9;
-  edit::CharToBits(record, {}, 0, -32);  // 0x...FFE0
+  decode::CharToBits(record, {}, 0, -32);  // 0x...FFE0
   EXPECT_EQ(decode::CharFromBits(record, {}, 0), 0x1E0);
 }
 
 TEST(CharToBits, WritesNoCellOutsideTheRecord) {
-  core::CardRecord record;
+  model::CardRecord record;
   record.bitsPerChar = 8;
-  edit::CharToBits(record, {}, 1020, 0xFF);  // cells 1020..1027: only 1020..1023 exist
+  decode::CharToBits(record, {}, 1020, 0xFF);  // cells 1020..1027: only 1020..1023 exist
   for (int i = 1020; i < 1024; ++i) EXPECT_EQ(record.bits[i], 1);
-  edit::CharToBits(record, {}, -4, 0xFF);
+  decode::CharToBits(record, {}, -4, 0xFF);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(record.bits[i], 1);
   EXPECT_EQ(record.bits[4], 0);
 }

@@ -1,6 +1,7 @@
-#include "core/card_record.h"
+#include "model/buffer_bank.h"
+#include "model/card_record.h"
 
-namespace core {
+namespace model {
 
 void ClearRecord(CardRecord& record) {
   record.bits.fill(0);
@@ -19,4 +20,4 @@ void InitBufferBank(BufferBank& bank) {
   }
 }
 
-}  // namespace core
+}  // namespace model

@@ -1,10 +1,10 @@
 #pragma once
-// The decoding format chosen from bitsPerChar, and the result of the last decode.
+// The decoding format chosen from bitsPerChar, and a decoded track.
 
 #include <array>
 #include <cstdint>
 
-namespace decode {
+namespace model {
 
 struct DecodeFormat {
   uint8_t charOffset = 0x30;
@@ -20,7 +20,7 @@ struct DecodedTrack {
   std::array<uint8_t, kMaxDecodedChars> chars{};
   int16_t charCount = 0;
   std::array<uint8_t, kMaxDecodedChars> parityError{};
-  uint8_t lrc = 0;
+  uint8_t lrc = 0;  // the exclusive or of chars[0 .. charCount)
 };
 
-}  // namespace decode
+}  // namespace model

@@ -1,16 +1,15 @@
 #pragma once
-// One magnetic track as the program sees it, the bank of ten of them and the
-// run-wide view switches.
+// One magnetic track as the program sees it, and its 1113-byte stored form.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace core {
+namespace model {
 
 inline constexpr int kCellCount = 1024;
 inline constexpr int kCommentMax = 80;
-inline constexpr int kBufferCount = 10;
 
 struct CardRecord {
   std::array<uint8_t, kCellCount> bits{};  // cell i: the i-th bit as captured; 0 or 1 (a loaded file may hold others)
@@ -24,16 +23,15 @@ struct CardRecord {
 // Cells and decode window to zero; bitCount, bitsPerChar and comment stay.
 void ClearRecord(CardRecord& record);
 
-struct ViewOptions {
-  bool forwardDirection = true;
-  bool positiveLogic = true;
-  bool lsbFirst = true;
-  bool echoBits = true;
-};
+// The stored form: the cells, bitCount, decodeStart, decodeEnd, bitsPerChar
+// (signed 16-bit little-endian), the comment's length byte and 80 comment
+// bytes, zero behind the text.
+inline constexpr size_t kRecordSize = 1113;
+inline constexpr size_t kBitCountOffset = 1024;
+inline constexpr size_t kDecodeStartOffset = 1026;
+inline constexpr size_t kDecodeEndOffset = 1028;
+inline constexpr size_t kBitsPerCharOffset = 1030;
+inline constexpr size_t kCommentLengthOffset = 1032;
+inline constexpr size_t kCommentOffset = 1033;
 
-using BufferBank = std::array<CardRecord, kBufferCount>;
-
-// Every buffer: 250 zero cells, 5 bits per character, window (0, 0), no comment.
-void InitBufferBank(BufferBank& bank);
-
-}  // namespace core
+}  // namespace model

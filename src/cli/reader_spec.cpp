@@ -1,0 +1,75 @@
+#include "cli/reader_spec.h"
+
+#include <charconv>
+#include <utility>
+
+namespace cli {
+
+namespace {
+
+ReaderSpecParse Accepted(ReaderKind kind, std::string path = {}) {
+  ReaderSpec spec;
+  spec.kind = kind;
+  spec.path = std::move(path);
+  return {spec, std::nullopt};
+}
+
+ReaderSpecParse Refused(std::string_view text, const std::string& why) {
+  return {{}, "Ungültiger Leser \"" + std::string(text) + "\": " + why};
+}
+
+std::optional<int> Number(std::string_view digits) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+// PATH[,NAME=N]: the last ",NAME=" splits the path from its number, so paths
+// with commas of their own stay whole.
+ReaderSpecParse WithNumber(std::string_view text, ReaderKind kind, std::string_view rest, std::string_view name,
+                           int low, int high, int ReaderSpec::*field) {
+  ReaderSpec spec;
+  spec.kind = kind;
+  const std::string key = "," + std::string(name) + "=";
+  const size_t at = rest.rfind(key);
+  spec.path = std::string(rest.substr(0, at));
+  if (at != std::string_view::npos) {
+    const std::optional<int> n = Number(rest.substr(at + key.size()));
+    if (!n || *n < low || *n > high) {
+      return Refused(text, std::string(name) + " muss eine Zahl von " + std::to_string(low) + " bis " +
+                               std::to_string(high) + " sein");
+    }
+    spec.*field = *n;
+  }
+  if (spec.path.empty()) return Refused(text, "der Pfad fehlt");
+  return {spec, std::nullopt};
+}
+
+}  // namespace
+
+ReaderSpecParse ParseReaderSpec(std::string_view text) {
+  if (text == "auto") return Accepted(ReaderKind::Auto);
+  if (text == "sim") return Accepted(ReaderKind::Sim);
+  const size_t colon = text.find(':');
+  const std::string_view kind = text.substr(0, colon);
+  const std::string_view rest = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
+  if (kind == "wav") return WithNumber(text, ReaderKind::Wav, rest, "channel", 1, 64, &ReaderSpec::channel);
+  if (kind == "msr") return WithNumber(text, ReaderKind::Msr, rest, "track", 1, 3, &ReaderSpec::track);
+  if (kind == "alsa") {
+    // ALSA names carry commas themselves (hw:1,0): the whole rest is the device.
+    if (rest.empty()) return Refused(text, "das Gerät fehlt");
+    return Accepted(ReaderKind::Alsa, std::string(rest));
+  }
+  return Refused(text, "unbekannte Art (erlaubt: auto, sim, wav:, alsa:, msr:)");
+}
+
+const char* ReaderSpecForms() {
+  return "  auto                   Parallelport laut Einstellungen, sonst der simulierte Kartenschlitz\n"
+         "  sim                    immer der simulierte Kartenschlitz\n"
+         "  wav:PFAD[,channel=N]   ein aufgenommener Durchzug (WAV), Kanal N (Vorgabe 1)\n"
+         "  alsa:GERÄT             Live-Aufnahme von einem ALSA-Gerät (alsa:default, alsa:hw:1,0)\n"
+         "  msr:PFAD[,track=N]     Leser/Schreiber der MSR605-Klasse (/dev/ttyUSB0, /dev/hidrawN), Spur N 1..3 (Vorgabe 2)\n";
+}
+
+}  // namespace cli
