@@ -15,27 +15,28 @@ constexpr double kMidCellShare = 0.75;
 
 }  // namespace
 
-double SwipeMotion::PositionAt(int64_t ns) const {
-  const double t = static_cast<double>(ns - arrivalNs) / kNsPerSecond;
+double SwipeMotion::PositionAfter(double seconds) const {
   const double omega = 2 * std::numbers::pi / waverPeriodSeconds;
-  return inchesPerSecond * (t + waverSign * waver / omega * (1 - std::cos(omega * t)));
+  return inchesPerSecond * (seconds + waverSign * waver / omega * (1 - std::cos(omega * seconds)));
 }
 
-double SwipeMotion::SpeedAt(int64_t ns) const {
-  const double t = static_cast<double>(ns - arrivalNs) / kNsPerSecond;
+double SwipeMotion::SpeedAfter(double seconds) const {
   const double omega = 2 * std::numbers::pi / waverPeriodSeconds;
-  return inchesPerSecond * (1 + waverSign * waver * std::sin(omega * t));
+  return inchesPerSecond * (1 + waverSign * waver * std::sin(omega * seconds));
 }
+
+double SwipeMotion::PositionAt(int64_t ns) const {
+  return PositionAfter(static_cast<double>(ns - arrivalNs) / kNsPerSecond);
+}
+
+double SwipeMotion::SpeedAt(int64_t ns) const { return SpeedAfter(static_cast<double>(ns - arrivalNs) / kNsPerSecond); }
 
 int64_t SwipeMotion::TimeAt(double inches) const {
   // Newton's method on the position; the speed never drops below 85 % of
   // the mean, so it converges in a few steps.
-  const double omega = 2 * std::numbers::pi / waverPeriodSeconds;
   double t = inches / inchesPerSecond;
   for (int i = 0; i < 50; ++i) {
-    const double position = inchesPerSecond * (t + waverSign * waver / omega * (1 - std::cos(omega * t)));
-    const double speed = inchesPerSecond * (1 + waverSign * waver * std::sin(omega * t));
-    const double step = (position - inches) / speed;
+    const double step = (PositionAfter(t) - inches) / SpeedAfter(t);
     t -= step;
     if (std::abs(step) < 1e-12) break;
   }

@@ -47,6 +47,11 @@ struct SwipeMotion {
   double SpeedAt(int64_t ns) const;
   // When the head is at this position of the card.
   int64_t TimeAt(double inches) const;
+
+ private:
+  // The same, seconds after the arrival.
+  double PositionAfter(double seconds) const;
+  double SpeedAfter(double seconds) const;
 };
 
 // F2F: a transition at the start of every cell, another mid-cell for a 1.

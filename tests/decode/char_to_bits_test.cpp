@@ -41,12 +41,12 @@ std::vector<Conventions> AllConventions() {
   return all;
 }
 
+std::string ConventionsName(const Conventions& c) {
+  return std::to_string(c.bitsPerChar) + (c.lsbFirst ? "_lsb" : "_msb") + (c.positiveLogic ? "_pos" : "_neg");
+}
+void PrintTo(const Conventions& c, std::ostream* out) { *out << ConventionsName(c); }
 INSTANTIATE_TEST_SUITE_P(Widths, CharToBitsInverse, testing::ValuesIn(AllConventions()),
-                         [](const testing::TestParamInfo<Conventions>& param) {
-                           const Conventions& c = param.param;
-                           return std::to_string(c.bitsPerChar) + (c.lsbFirst ? "_lsb" : "_msb") +
-                                  (c.positiveLogic ? "_pos" : "_neg");
-                         });
+                         [](const auto& param) { return ConventionsName(param.param); });
 
 TEST(CharToBits, CellsInTheOrderOfTheOptions) {
   struct Case {

@@ -14,6 +14,7 @@
 #include "kit/cp437.h"
 #include "kit/keys.h"
 #include "support/analyzer_rig.h"
+#include "support/case_name.h"
 
 namespace e2e {
 namespace {
@@ -151,7 +152,8 @@ TEST_P(TerminalKeys, ArriveAsDosCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutCtrlCursorKeysInTerminfo, TerminalKeys,
-                         ::testing::Values("tmux-256color", "screen"));
+                         ::testing::Values("tmux-256color", "screen"),
+                         [](const auto& param) { return testing_support::CaseName(param.param); });
 
 struct SignalCase {
   int signalNumber;
@@ -169,9 +171,11 @@ TEST_P(TerminalSignal, RestoresTheTerminalAndEndsWithTheSignalsCode) {
   EXPECT_EQ(tmux.Format(kRestoredFlags), kRestored);
 }
 
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << "SIG" << sigabbrev_np(c.signalNumber); }
 INSTANTIATE_TEST_SUITE_P(EndingAndCrashSignals, TerminalSignal,
                          ::testing::Values(SignalCase{SIGTERM, 128 + SIGTERM}, SignalCase{SIGHUP, 128 + SIGHUP},
-                                           SignalCase{SIGSEGV, 128 + SIGSEGV}, SignalCase{SIGABRT, 128 + SIGABRT}));
+                                           SignalCase{SIGSEGV, 128 + SIGSEGV}, SignalCase{SIGABRT, 128 + SIGABRT}),
+                         [](const auto& param) { return testing::PrintToString(param.param); });
 
 TEST_F(TerminalEndToEnd, ShortSettingsFileEndsWithRuntimeError100AndStaysUntouched) {
   std::string shortFile(60, '\x01');

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "edit_rig.h"
+#include "support/case_name.h"
 #include "kit/keys.h"
 
 namespace {
@@ -58,12 +59,9 @@ TEST_P(CommentTable, StoredComment) {
   EXPECT_EQ(t.record().bitCount, 250);  // nothing else of the record changes
 }
 
+void PrintTo(const CommentCase& c, std::ostream* out) { *out << c.what; }
 INSTANTIATE_TEST_SUITE_P(Keys, CommentTable, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<CommentCase>& param) {
-                           std::string name;
-                           for (char ch : std::string(param.param.what)) name += std::isalnum(ch) ? ch : '_';
-                           return name;
-                         });
+                         [](const auto& param) { return testing_support::CaseName(param.param.what); });
 
 TEST(EditComment, FieldBehindTheLabelOnRow24) {
   EditRig t;

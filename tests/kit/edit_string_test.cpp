@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/keys.h"
+#include "support/case_name.h"
 #include "support/headless_terminal.h"
 
 namespace {
@@ -162,12 +163,9 @@ TEST_P(EditStringTable, KeysGiveTextCursorAndEscaped) {
   EXPECT_TRUE(rig.terminal.ScriptEmpty());
 }
 
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.what; }
 INSTANTIATE_TEST_SUITE_P(Keys, EditStringTable, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<EditCase>& param) {
-                           std::string name;
-                           for (char ch : std::string(param.param.what)) name += std::isalnum(ch) ? ch : '_';
-                           return name;
-                         });
+                         [](const auto& param) { return testing_support::CaseName(param.param.what); });
 
 TEST(EditString, ShowsPromptFieldAndControlCharactersAndWrapsToTheNextRow) {
   LineEditRig rig;

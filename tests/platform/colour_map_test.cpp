@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 namespace platform {
 namespace {
 
@@ -30,6 +33,15 @@ TEST_P(ColoursForAttributeTest, Maps) {
   EXPECT_EQ(got.reverse, c.expected.reverse);
 }
 
+// "attr_1D_on_16_colours"
+std::string AttributeCaseName(const AttributeCase& c) {
+  static constexpr const char* kDepths[] = {"monochrome", "8_colours", "16_colours"};
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02X", c.attr);
+  return std::string("attr_") + hex + "_on_" + kDepths[static_cast<int>(c.depth)];
+}
+void PrintTo(const AttributeCase& c, std::ostream* out) { *out << AttributeCaseName(c); }
+
 using D = ColourDepth;
 INSTANTIATE_TEST_SUITE_P(
     Table, ColoursForAttributeTest,
@@ -53,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{0x1F, D::kMonochrome, {0, 0, true, false}},  // bit field
         AttributeCase{0x3F, D::kMonochrome, {0, 0, true, true}},   // decode window
         AttributeCase{0x71, D::kMonochrome, {0, 0, false, true}},  // ruler
-        AttributeCase{0x07, D::kMonochrome, {0, 0, false, false}}));
+        AttributeCase{0x07, D::kMonochrome, {0, 0, false, false}}),
+    [](const auto& param) { return AttributeCaseName(param.param); });
 
 }  // namespace
 }  // namespace platform
