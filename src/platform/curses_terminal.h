@@ -11,6 +11,7 @@
 
 #include "kit/terminal.h"
 #include "kit/text_screen.h"
+#include "platform/changed_cells.h"
 #include "platform/colour_map.h"
 #include "platform/key_map.h"
 
@@ -23,7 +24,8 @@ class CursesTerminal : public kit::Terminal {
   // On the process's terminal (standard input and output, $TERM).
   explicit CursesTerminal(kit::TextScreen& screen);
   // On the given streams with the given terminal type (nullptr: $TERM), for
-  // example a pipe. Throws std::runtime_error when the type is unknown.
+  // example a pipe. Throws std::runtime_error when the type is unknown or
+  // cannot place the cursor.
   CursesTerminal(kit::TextScreen& screen, FILE* out, FILE* in, const char* terminalType);
   // Only one at a time: it also prepares the restore that the signal
   // handlers of signal_restore.h carry out.
@@ -48,7 +50,7 @@ class CursesTerminal : public kit::Terminal {
 
  private:
   void SetUpColours();
-  void SetUpCtrlCursorKeys();
+  void SetUpOwnKeys();
 
   // Reads what the terminal has sent, waiting up to waitMs for the first
   // byte; returns how many keys and events it read.
@@ -58,7 +60,6 @@ class CursesTerminal : public kit::Terminal {
   void Handle(int cursesKey);
   void HandleMouse();
   void QueueKey(int dosKey);
-  bool KeyReady() const;
   void CheckSize();
 
   void DrawCell(int col, int row, const kit::Cell& cell);
@@ -77,14 +78,14 @@ class CursesTerminal : public kit::Terminal {
   std::array<short, 16 * 8> pairs_{};
   short nextPair_ = 1;
 
-  std::array<kit::Cell, kit::kScreenCols * kit::kScreenRows> shown_{};
+  ShownCells shown_{};
   bool repaintAll_ = true;
   bool tooSmall_ = false;
   int cursorShape_ = -1;  // as last given to curs_set
 
   std::deque<int> keys_;
   TypedTextDecoder typed_;
-  std::unordered_map<int, int> ctrlCursorKeys_;  // ncurses code -> DOS key
+  std::unordered_map<int, int> ownKeys_;  // ncurses code -> DOS key, beyond DosKeyForCursesKey
 
   std::deque<kit::MouseReading> mouseEvents_;  // not yet read by ReadMouse
   kit::MouseReading mouse_;                    // the last reading handed out

@@ -66,6 +66,16 @@ std::span<const KeySequence> CtrlCursorSequences() {
   return kSequences;
 }
 
+std::span<const KeySequence> HomeEndSequences() {
+  static constexpr std::array<KeySequence, 4> kSequences = {{
+      {"\033[1~", key::Extended(key::kHome)},
+      {"\033[4~", key::Extended(key::kEnd)},
+      {"\033[7~", key::Extended(key::kHome)},
+      {"\033[8~", key::Extended(key::kEnd)},
+  }};
+  return kSequences;
+}
+
 std::span<const KeySequence> CtrlCursorCapabilities() {
   static constexpr std::array<KeySequence, 4> kNames = {{
       {"kLFT5", key::Extended(key::kCtrlLeft)},

@@ -29,6 +29,11 @@ std::span<const KeySequence> CtrlCursorSequences();
 // has them.
 std::span<const KeySequence> CtrlCursorCapabilities();
 
+// Home and End as the Linux console, rxvt, screen and tmux send them, for
+// terminal entries that give these sequences no meaning (xterm's, used inside
+// tmux), where they would otherwise arrive as stray digits.
+std::span<const KeySequence> HomeEndSequences();
+
 // Typed text beyond ASCII: the bytes of a UTF-8 sequence, one at a time, to
 // the CP437 byte of its character.
 class TypedTextDecoder {

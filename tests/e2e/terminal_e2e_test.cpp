@@ -5,6 +5,8 @@
 #include <signal.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -189,18 +191,25 @@ TEST_F(TerminalEndToEnd, ShortSettingsFileEndsWithRuntimeError100AndStaysUntouch
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), shortFile);
 }
 
-TEST_F(TerminalEndToEnd, SmallTerminalShowsTheNoticeUntilEnlargedThenServesTheKeysTypedMeanwhile) {
+TEST_F(TerminalEndToEnd, SmallTerminalShowsTheNoticeUntilEnlargedAndDropsTheKeysTypedMeanwhile) {
   tmux.Start({.cols = 60, .rows = 20});
   ASSERT_TRUE(tmux.WaitForText("Bitte das Terminal auf mindestens 80 × 25")) << tmux.Capture();
   EXPECT_EQ(tmux.Capture().find("Magnetkarten"), std::string::npos);
   tmux.SendKeys({"F7"});
+  // Time for the program to read the key before the terminal grows.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(tmux.WaitForText("Bitte")) << tmux.Capture();  // still the notice
 
   tmux.Resize(80, 25);
-  ASSERT_TRUE(tmux.WaitForText("NegLog")) << tmux.Capture();  // the held F7, served on the full screen
+  ASSERT_TRUE(tmux.WaitForText("Magnetkarten")) << tmux.Capture();
   CapturedScreen shown = Screen();
   EXPECT_EQ(shown.At(1, 1).glyph, "╔");
-  EXPECT_NE(shown.Row(25).find("BPI: 75   65 "), std::string::npos) << shown.Row(25);
   EXPECT_EQ(tmux.Capture().find("Bitte"), std::string::npos);
+  EXPECT_EQ(tmux.Capture().find("NegLog"), std::string::npos) << "F7 typed behind the notice acted";
+
+  tmux.SendKeys({"F7"});  // on the full screen it acts
+  ASSERT_TRUE(tmux.WaitForText("NegLog")) << tmux.Capture();
+  EXPECT_NE(Screen().Row(25).find("BPI: 75   65 "), std::string::npos) << Screen().Row(25);
 }
 
 TEST_F(TerminalEndToEnd, LargerTerminalShowsTheScreenAtTheTopLeft) {

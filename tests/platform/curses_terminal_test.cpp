@@ -14,6 +14,7 @@
 #include "core/analyzer_main.h"
 #include "core/dispatch.h"
 #include "kit/keys.h"
+#include "platform/curses_api.h"
 #include "support/analyzer_rig.h"
 #include "support/pipe_streams.h"
 
@@ -130,6 +131,8 @@ TEST_F(CursesTerminalOnPipes, TypedBytesBecomeDosKeyCodes) {
       {"\033[1;5D\033[1;5C", {key::Extended(key::kCtrlLeft), key::Extended(key::kCtrlRight)}},
       {"\033[1;5H\033[1;5F", {key::Extended(key::kCtrlHome), key::Extended(key::kCtrlEnd)}},
       {"\033Od\033[8^", {key::Extended(key::kCtrlLeft), key::Extended(key::kCtrlEnd)}},  // rxvt's
+      {"\033[1~\033[4~\033[7~\033[8~",  // unknown to this entry, sent inside tmux
+       {key::Extended(key::kHome), key::Extended(key::kEnd), key::Extended(key::kHome), key::Extended(key::kEnd)}},
       {"\x7f\b\r\n", {8, 8, 13, 13}},
       {"\x03\x14", {3, 20}},
       {"a\xc3\xa4\xc3\x9f", {'a', 0x84, 0xE1}},
@@ -181,7 +184,7 @@ TEST_F(CursesTerminalOnPipes, MouseButtonsFollowPressAndReleaseAndAQuickClickIsN
   EXPECT_EQ(terminal->MouseButtons(), 0);
 }
 
-TEST_F(CursesTerminalOnPipes, TooSmallShowsTheNoticeAndHoldsKeysButCtrlC) {
+TEST_F(CursesTerminalOnPipes, TooSmallShowsTheNoticeAndDropsKeysButCtrlC) {
   Open(60, 20);
   EXPECT_NE(firstScreen.find("Bitte das Terminal auf mindestens 80 × 25 Zeichen"), std::string::npos);
   screen.WriteText("Hallo");
@@ -190,6 +193,12 @@ TEST_F(CursesTerminalOnPipes, TooSmallShowsTheNoticeAndHoldsKeysButCtrlC) {
 
   EXPECT_TRUE(KeysFor("ab").empty());
   EXPECT_EQ(KeysFor("\x03"), std::vector<int>{key::kCtrlC});  // the way out stays open
+
+  EXPECT_TRUE(KeysFor("cd").empty());
+  resizeterm(kit::kScreenRows, kit::kScreenCols);  // the terminal grows: the screen is back
+  EXPECT_TRUE(KeysFor("").empty()) << "keys typed behind the notice act after it";
+  EXPECT_NE(pipes.TakeOutput().find("Hallo"), std::string::npos);
+  EXPECT_EQ(KeysFor("e"), std::vector<int>{'e'});
 }
 
 TEST_F(CursesTerminalOnPipes, InputAtItsEndEndsTheWaitInsteadOfSpinning) {
@@ -206,6 +215,17 @@ TEST(CursesTerminal, UnknownTerminalTypeIsAnErrorNotACrash) {
   PipeStreams pipes;
   kit::TextScreen screen;
   EXPECT_THROW(CursesTerminal(screen, pipes.output(), pipes.input(), "no-such-terminal-type"), std::runtime_error);
+}
+
+TEST(CursesTerminal, TerminalThatCannotPlaceTheCursorIsRefused) {
+  PipeStreams pipes;
+  kit::TextScreen screen;
+  try {
+    CursesTerminal terminal(screen, pipes.output(), pipes.input(), "dumb");
+    ADD_FAILURE() << "a dumb terminal was taken";
+  } catch (const std::runtime_error& refusal) {
+    EXPECT_STREQ(refusal.what(), "Terminaltyp ohne Cursorpositionierung: dumb");
+  }
 }
 
 }  // namespace
