@@ -4,10 +4,13 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
+#include "cli/reader_spec.h"
 #include "core/analyzer.h"
 #include "core/analyzer_main.h"
 #include "kit/console.h"
@@ -15,17 +18,50 @@
 #include "kit/program_exit.h"
 #include "kit/text_screen.h"
 #include "platform/curses_terminal.h"
+#include "platform/live_swipe_source.h"
+#include "platform/msr_card_source.h"
 #include "platform/port_router.h"
+#include "platform/recorded_swipe_source.h"
 #include "platform/signal_restore.h"
+#include "platform/simulated_card_slot.h"
 
 namespace {
 
+constexpr int kReaderRefused = 2;
+
+// The port the hardware commands use, as the reader spec chooses: real
+// parallel ports where the kernel has them (auto), else the simulated card
+// slot, fed from a recording, a live input or a reader-writer when one is
+// named. Null, and why not in `failure` (German, UTF-8), when the reader
+// cannot be opened.
+std::unique_ptr<hardware::ParallelPort> OpenReader(const cli::ReaderSpec& spec, std::string& failure) {
+  auto slotWith = [&failure](auto opening) -> std::unique_ptr<hardware::ParallelPort> {
+    if (!opening.source) {
+      failure = std::move(opening.failure);
+      return nullptr;
+    }
+    return std::make_unique<platform::SimulatedCardSlot>(1, std::move(opening.source));
+  };
+  switch (spec.kind) {
+    case cli::ReaderKind::Auto:
+      return std::make_unique<platform::PortRouter>();
+    case cli::ReaderKind::Sim:
+      return std::make_unique<platform::SimulatedCardSlot>();
+    case cli::ReaderKind::Wav:
+      return slotWith(platform::RecordedSwipeSource::Open(spec.path, spec.channel));
+    case cli::ReaderKind::Alsa:
+      return slotWith(platform::LiveSwipeSource::Open(spec.path));
+    case cli::ReaderKind::Msr:
+      return slotWith(platform::MsrCardSource::Open(spec.path, spec.track));
+  }
+  return nullptr;
+}
+
 // Runs the analyzer; the terminal is restored when this returns or throws.
-int RunAnalyzer() {
+int RunAnalyzer(hardware::ParallelPort& port) {
   kit::TextScreen screen;
   platform::CursesTerminal terminal(screen);
   kit::Console console(screen, terminal);
-  platform::PortRouter port;  // real parallel ports where the kernel has them, else the simulated slot
   core::Analyzer analyzer(console, port);
   int code = core::AnalyzerMain(analyzer);
   terminal.Present();  // the cleared screen stays on terminals without an alternate screen
@@ -40,9 +76,22 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::setlocale(LC_ALL, "");
+  const char* readerText = std::getenv("MAGSTRIPE_READER");
+  if (argc == 3 && std::strcmp(argv[1], "--reader") == 0) readerText = argv[2];
+  const cli::ReaderSpecParse reader = cli::ParseReaderSpec(readerText ? readerText : "auto");
+  if (reader.error) {
+    std::fprintf(stderr, "magstripe: %s\n", reader.error->c_str());
+    return kReaderRefused;
+  }
+  std::string failure;
+  const std::unique_ptr<hardware::ParallelPort> port = OpenReader(reader.spec, failure);
+  if (!port) {
+    std::fprintf(stderr, "magstripe: %s\n", failure.c_str());
+    return kReaderRefused;
+  }
   platform::InstallExitSignalHandlers();
   try {
-    return RunAnalyzer();
+    return RunAnalyzer(*port);
   } catch (const kit::ProgramExit& exit) {
     if (exit.code == 255) std::fputs("^C\n", stdout);
     return exit.code;

@@ -42,7 +42,7 @@ void CaptureIntervals(core::Analyzer& a) {
   int intervalCount = 0;
   WaitEnd waited;
   {
-    PortClaim claim(a);
+    PortClaim claim(a, ParallelPort::Use::kRead);
     if (!claim.claimed()) return;
     waited = MeasureIntervals(a, intervals, intervalCount);
   }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/analyzer.h"
+#include "hardware/prompt_note.h"
 
 namespace hardware {
 
@@ -17,12 +18,13 @@ inline constexpr std::chrono::seconds kWaitLimit{30};
 // sampling stays fast, often enough that Esc answers at once.
 inline constexpr int kPollsPerCheck = 4096;
 
-// Claims the active port pair for the life of the object. When the claim
+// Claims the active port pair for the life of the object, for a read (or
+// flux capture) or a write. When the claim
 // fails the reason is shown on the prompt line with a key wait, and claimed()
 // is false.
 class PortClaim {
  public:
-  explicit PortClaim(core::Analyzer& a);
+  PortClaim(core::Analyzer& a, ParallelPort::Use use);
   ~PortClaim();
   PortClaim(const PortClaim&) = delete;
   PortClaim& operator=(const PortClaim&) = delete;
@@ -52,15 +54,16 @@ enum class WaitEnd { kDone, kEscaped, kTimedOut };
 
 // Looked at between batches of polls: why the wait that began at its
 // construction must end now (Esc typed, time run out), if it must. Keys other
-// than Esc are dropped.
+// than Esc are dropped. The port's note is brought up to date at each check.
 class WaitGuard {
  public:
-  explicit WaitGuard(core::Analyzer& a) : a_(a), start_(a.port.Now()) {}
+  explicit WaitGuard(core::Analyzer& a) : a_(a), start_(a.port.Now()), note_(a) {}
   std::optional<WaitEnd> Check();
 
  private:
   core::Analyzer& a_;
   ParallelPort::Nanos start_;
+  PromptNote note_;
 };
 
 // Runs poll() until it returns true, looking at the keyboard and the clock

@@ -2,6 +2,7 @@
 
 #include "decode/sentinels.h"
 #include "hardware/port_claim.h"
+#include "hardware/prompt_note.h"
 #include "kit/cp437.h"
 #include "screen/main_screen.h"
 
@@ -15,7 +16,7 @@ constexpr uint8_t kDataBit = 0x80;
 
 void ReadCard(core::Analyzer& a) {
   {
-    PortClaim claim(a);
+    PortClaim claim(a, ParallelPort::Use::kRead);
     if (!claim.claimed()) return;
     model::ClearRecord(a.current());
     screen::ShowPrompt(a, kit::Cp437FromUtf8("Bitte Magnetkarte durchziehen und Taste drücken!"), false);
@@ -33,7 +34,8 @@ void CaptureBits(core::Analyzer& a) {
   r.bits.fill(0);
   // Locals, so that nothing is fetched again after each call out of the loop.
   ParallelPort& port = a.port;
-  kit::KeyPoller keys(a.console);
+  PromptNote note(a);
+  kit::KeyPoller keys(a.console, [&note] { note.Update(); });
   const uint16_t statusPort = a.activeStatusPort;
   const bool echo = a.view.echoBits;
   uint8_t* const bits = r.bits.data();
