@@ -11,18 +11,21 @@ namespace {
 // Locking: this many consecutive intervals within this share of their mean.
 constexpr size_t kLockIntervals = 6;
 constexpr double kLockTolerance = 0.22;
-// Shares of the clock period: below kHalf an interval is half a cell; two
-// halves make a 1 if they sum to kOneFrom..kOneTo; an interval up to kZeroTo
-// is a 0; beyond kGap the lock is lost (a drop-out or the swipe's end).
+// Where the next flux change falls, in clock periods from the cell's start:
+// from kMiddleFrom to kHalf it is the middle of a 1 (closed by a change at
+// kOneFrom to kZeroTo), before that a stray; up to kZeroTo it closes a 0;
+// beyond kGap the lock is lost (a drop-out or the swipe's end).
+constexpr double kMiddleFrom = 0.25;
 constexpr double kHalf = 0.75;
 constexpr double kOneFrom = 0.7;
-constexpr double kOneTo = 1.3;
 constexpr double kZeroTo = 1.45;
 constexpr double kGap = 4.0;
-// The clock moves this share of the way to each cell's length, by at most
-// kStep of itself: fast enough for a hand's acceleration, slow enough that one
-// misplaced peak does not drag it away.
-constexpr double kFollow = 0.25;
+// How far a cell's closing change moves the clock's phase and its period,
+// each cell's lateness counted up to kStep of a period: fast enough for a
+// hand's acceleration, slow enough that one misplaced peak does not drag the
+// clock away.
+constexpr double kPhase = 0.5;
+constexpr double kFollow = 0.15;
 constexpr double kStep = 0.25;
 // Each error costs kErrorCost, each good cell pays one back; at kUnlockAt the
 // clock has lost the signal.
@@ -54,57 +57,64 @@ double LockPeriod(const std::vector<double>& d, size_t i) {
   return mean;
 }
 
-// Follows the clock from interval i (already locked at `period`) until the
-// lock is lost; i ends on the interval that ended it.
-Run FollowClock(const std::vector<double>& times, const std::vector<double>& d, size_t& i, double period) {
+// Follows the clock from flux change i (already locked at `period`) until the
+// lock is lost; i ends on the last flux change used. Each cell is judged
+// against where the clock expects it, not against the last flux change, so
+// a change pushed about by its neighbours does not move the next decision.
+Run FollowClock(const std::vector<double>& times, size_t& i, double period) {
   Run run;
-  run.start = times[i];
+  run.start = run.end = times[i];
   run.period = period;
+  double edge = times[i];  // the clock's idea of the current cell's start
   int trouble = 0;
-  double carry = 0;  // an interval cut by a stray peak, added to the next
-  for (; i < d.size(); ++i) {
+  size_t j = i + 1;
+  auto fail = [&] {
+    ++run.errors;
+    trouble += kErrorCost;
+    return trouble >= kUnlockAt;
+  };
+  while (j < times.size()) {
     const double p = run.period;
-    const double len = d[i] + carry;
-    carry = 0;
-    if (len > kGap * p) break;
-    double cellLength = len;
+    const double x = (times[j] - edge) / p;
+    if (x > kGap) break;
     int cells = 1;
+    double closing = times[j];
     bool error = false;
-    if (len < kHalf * p) {
-      const bool hasNext = i + 1 < d.size();
-      const double pair = hasNext ? len + d[i + 1] : 0;
-      if (hasNext && d[i + 1] < kHalf * p && pair >= kOneFrom * p && pair <= kOneTo * p) {
+    if (x < kHalf) {
+      const double y = j + 1 < times.size() ? (times[j + 1] - edge) / p : 0;
+      if (x >= kMiddleFrom && y >= kOneFrom && y <= kZeroTo) {
         run.cells.push_back(1);
-        cellLength = pair;
-        ++i;
+        closing = times[j + 1];
+        j += 2;
       } else {
-        carry = len;
-        ++run.errors;
-        trouble += kErrorCost;
-        if (trouble >= kUnlockAt) break;
+        // A stray change: dropped.
+        ++j;
+        if (fail()) break;
         continue;
       }
-    } else if (len <= kZeroTo * p) {
+    } else if (x <= kZeroTo) {
       run.cells.push_back(0);
+      ++j;
     } else {
-      cells = std::max(1, static_cast<int>(std::lround(len / p)));
+      cells = std::max(1, static_cast<int>(std::lround(x)));
       run.cells.insert(run.cells.end(), static_cast<size_t>(cells), 0);
-      cellLength = len / cells;
+      ++j;
       error = true;
     }
-    const double deviation = (cellLength - p) / p;
-    run.jitterSum += deviation * deviation * cells;
-    run.period += kFollow * std::clamp(cellLength - p, -kStep * p, kStep * p);
-    run.periodSum += cellLength * cells;
-    run.end = times[i + 1];
+    const double expected = edge + cells * p;
+    const double late = std::clamp((closing - expected) / cells, -kStep * p, kStep * p);
+    edge = expected + kPhase * late * cells;
+    run.period += kFollow * late;
+    run.jitterSum += (late / p) * (late / p) * cells;
+    run.periodSum += (closing - run.end);
+    run.end = closing;
     if (error) {
-      ++run.errors;
-      trouble += kErrorCost;
-      if (trouble >= kUnlockAt) break;
+      if (fail()) break;
     } else {
       trouble = std::max(0, trouble - 1);
     }
   }
+  i = j - 1;
   return run;
 }
 
@@ -125,7 +135,7 @@ ClockRecovery RecoverClock(const std::vector<double>& times) {
     }
     // After a drop-out a run of ones may be what looks regular first.
     if (lastPeriod > 0 && period < 0.7 * lastPeriod) period *= 2;
-    Run run = FollowClock(times, d, i, period);
+    Run run = FollowClock(times, i, period);
     ++i;
     if (run.cells.size() < kShortestRun) continue;
     lastPeriod = run.period;

@@ -20,9 +20,9 @@ constexpr double kEnvelopeSeconds = 0.03;
 // A pulse is a peak at least kLevel of the envelope away from zero, confirmed
 // when the signal has come back by kHysteresis of the envelope; neither less
 // than kNoiseFloor times the noise.
-constexpr double kLevel = 0.3;
-constexpr double kHysteresis = 0.4;
-constexpr double kNoiseFloor = 5;
+constexpr double kLevel = 0.2;
+constexpr double kHysteresis = 0.25;
+constexpr double kNoiseFloor = 3.5;
 // The noise is the rms of the quieter blocks of the recording.
 constexpr size_t kNoiseBlock = 256;
 constexpr double kQuietShare = 0.1;
@@ -33,10 +33,12 @@ constexpr double kFloorOfLoudest = 0.25;
 constexpr size_t kStrongRun = 4;
 constexpr double kStrong = 0.4;
 constexpr double kTypicalRank = 0.75;
-// Smoothing lengths tried (a triangle of twice the length); longer ones
-// only while they stay below kSmoothingOfHalfCell of the half-cell found.
+// Smoothing lengths tried (a triangle of twice the length): those from
+// kSmoothingFromHalfCell to kSmoothingOfHalfCell of the half-cell found.
 constexpr int kSmoothingLadder[] = {1, 2, 3, 4, 6, 8, 11, 16, 23, 32, 45, 64};
 constexpr double kSmoothingOfHalfCell = 0.7;
+constexpr double kSmoothingFromHalfCell = 0.2;
+constexpr int kProbeSmoothing = 4;
 constexpr int kErrorWeight = 4;
 
 std::vector<float> WithoutOffset(std::span<const float> samples, double sampleRate) {
@@ -53,18 +55,22 @@ std::vector<float> WithoutOffset(std::span<const float> samples, double sampleRa
   return out;
 }
 
-// A running mean of `length` samples (causal: it delays by (length-1)/2).
-std::vector<float> RunningMean(const std::vector<float>& x, int length) {
-  if (length <= 1) return x;
-  std::vector<float> out(x.size());
+// A running mean of `length` samples into `out` (causal: it delays by
+// (length-1)/2).
+void RunningMean(const std::vector<float>& x, int length, std::vector<float>& out) {
+  out.resize(x.size());
   double sum = 0;
   const size_t n = static_cast<size_t>(length);
-  for (size_t i = 0; i < x.size(); ++i) {
+  const double scale = 1.0 / static_cast<double>(n);
+  const size_t head = std::min(n, x.size());
+  for (size_t i = 0; i < head; ++i) {
     sum += x[i];
-    if (i >= n) sum -= x[i - n];
-    out[i] = static_cast<float>(sum / static_cast<double>(n));
+    out[i] = static_cast<float>(sum * scale);
   }
-  return out;
+  for (size_t i = head; i < x.size(); ++i) {
+    sum += static_cast<double>(x[i]) - x[i - n];
+    out[i] = static_cast<float>(sum * scale);
+  }
 }
 
 double QuietRms(const std::vector<float>& y) {
@@ -173,32 +179,47 @@ bool Better(const Candidate& a, const Candidate& b) {
   return a.clock.jitter < b.clock.jitter;
 }
 
+// The buffers the smoothing works in, kept from one try to the next.
+struct Scratch {
+  std::vector<float> once;
+  std::vector<float> twice;
+};
+
+Candidate Try(const std::vector<float>& x, double sampleRate, int length, Scratch& scratch) {
+  RunningMean(x, length, scratch.once);
+  RunningMean(scratch.once, length, scratch.twice);
+  const std::vector<float>& y = scratch.twice;
+  Candidate c;
+  c.changes.smoothing = length;
+  c.changes.noiseLevel = QuietRms(y);
+  float loudest = 0;
+  for (float v : y) loudest = std::max(loudest, std::abs(v));
+  if (loudest == 0) return c;
+  const double floor = std::min(kNoiseFloor * c.changes.noiseLevel, kFloorOfLoudest * loudest);
+  const std::vector<Pulse> pulses = FindPulses(y, sampleRate, floor, length - 1);
+  c.changes.times = SwipeTimes(pulses, c.changes.swipeLevel);
+  c.clock = RecoverClock(c.changes.times);
+  c.score = static_cast<long>(c.clock.cells.size()) - kErrorWeight * static_cast<long>(c.clock.errors);
+  return c;
+}
+
 }  // namespace
 
 FluxChanges FindFluxChanges(std::span<const float> samples, double sampleRate) {
   const std::vector<float> x = WithoutOffset(samples, sampleRate);
-  Candidate best;
-  bool any = false;
+  // A first look with moderate smoothing finds the half-cell; then only the
+  // lengths that suit it are tried, or all when the first look found nothing.
+  Scratch scratch;
+  const Candidate probe = Try(x, sampleRate, kProbeSmoothing, scratch);
+  const double halfCell = probe.clock.meanPeriod / 2 * sampleRate;
+  Candidate best = probe;
   for (int length : kSmoothingLadder) {
-    if (any && best.clock.meanPeriod > 0 &&
-        length > kSmoothingOfHalfCell * best.clock.meanPeriod / 2 * sampleRate) {
-      break;
-    }
     if (static_cast<size_t>(length) * 8 > samples.size()) break;
-    const std::vector<float> y = RunningMean(RunningMean(x, length), length);
-    Candidate c;
-    c.changes.smoothing = length;
-    c.changes.noiseLevel = QuietRms(y);
-    float loudest = 0;
-    for (float v : y) loudest = std::max(loudest, std::abs(v));
-    const double floor = std::min(kNoiseFloor * c.changes.noiseLevel, kFloorOfLoudest * loudest);
-    if (loudest == 0) break;
-    const std::vector<Pulse> pulses = FindPulses(y, sampleRate, floor, length - 1);
-    c.changes.times = SwipeTimes(pulses, c.changes.swipeLevel);
-    c.clock = RecoverClock(c.changes.times);
-    c.score = static_cast<long>(c.clock.cells.size()) - kErrorWeight * static_cast<long>(c.clock.errors);
-    if (!any || Better(c, best)) best = std::move(c);
-    any = true;
+    if (length == kProbeSmoothing) continue;
+    if (halfCell > 0 && length < kSmoothingFromHalfCell * halfCell) continue;
+    if (best.clock.meanPeriod > 0 && length > kSmoothingOfHalfCell * best.clock.meanPeriod / 2 * sampleRate) break;
+    Candidate c = Try(x, sampleRate, length, scratch);
+    if (Better(c, best)) best = std::move(c);
   }
   return best.changes;
 }

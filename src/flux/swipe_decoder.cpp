@@ -1,6 +1,6 @@
 #include "flux/swipe_decoder.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "flux/f2f_clock.h"
 
@@ -8,22 +8,15 @@ namespace flux {
 
 namespace {
 
-// Quieter than this (about -60 dB full scale) a recording is silence.
+// A swing smaller than this (about -60 dB full scale) is silence, whatever
+// the offset.
 constexpr float kSilence = 0.001f;
 
 SwipeResult DecodeChannel(const std::vector<float>& samples, int sampleRate, int channel) {
   SwipeResult result;
   result.channel = channel;
-  float loudest = 0;
-  float first = samples.empty() ? 0 : samples.front();
-  float lowest = first;
-  float highest = first;
-  for (float v : samples) {
-    lowest = std::min(lowest, v);
-    highest = std::max(highest, v);
-  }
-  loudest = (highest - lowest) / 2;
-  if (samples.empty() || loudest < kSilence) {
+  const auto [lowest, highest] = std::minmax_element(samples.begin(), samples.end());
+  if (samples.empty() || (*highest - *lowest) / 2 < kSilence) {
     result.status = SwipeStatus::kNoCard;
     result.message = kNoCardMessage;
     return result;

@@ -99,7 +99,7 @@ const SwipeCase kSwipes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Swipes, SwipeDecoding, testing::ValuesIn(kSwipes),
-                         [](const testing::TestParamInfo<SwipeCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SwipeCase>& param) { return std::string(param.param.name); });
 
 // Two channels: the swipe on one, hiss on the other.
 flux::Pcm Stereo(int swipeChannel) {

@@ -70,7 +70,7 @@ const FormatCase kFormats[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Formats, WavFormats, testing::ValuesIn(kFormats),
-                         [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FormatCase>& param) { return std::string(param.param.name); });
 
 TEST(WavFile, AWrittenSwipeReadsBackAndDecodes) {
   TempWorkDir dir;
