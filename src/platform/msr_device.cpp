@@ -15,21 +15,30 @@ std::string NoAnswerLine() { return kit::Cp437FromUtf8("Gerät antwortet nicht")
 std::string GarbledAnswerLine() { return kit::Cp437FromUtf8("Gerät antwortet unverständlich"); }
 std::string LostLine() { return kit::Cp437FromUtf8("Verbindung zum Gerät unterbrochen"); }
 
+std::optional<std::string> TrackFailure(int track) {
+  if (track >= 1 && track <= kMsrTrackCount) return std::nullopt;
+  return "Spur " + std::to_string(track) + " gibt es nicht (1, 2 oder 3).";
+}
+
 }  // namespace
 
 MsrOpening MsrDevice::Open(const std::string& path, int track) {
-  if (track < 1 || track > kMsrTrackCount) {
-    return {nullptr, "Spur " + std::to_string(track) + " gibt es nicht (1, 2 oder 3)."};
-  }
+  if (std::optional<std::string> failure = TrackFailure(track)) return {nullptr, std::move(*failure)};
   MsrLinkOpening opening = OpenMsrLink(path);
   if (!opening.link) return {nullptr, std::move(opening.failure)};
-  std::unique_ptr<MsrDevice> device(new MsrDevice(std::move(opening.link), track));
+  return Open(std::move(opening.link), path, track);
+}
+
+MsrOpening MsrDevice::Open(std::unique_ptr<MsrLink> link, const std::string& name, int track) {
+  if (std::optional<std::string> failure = TrackFailure(track)) return {nullptr, std::move(*failure)};
+  std::unique_ptr<MsrDevice> device(new MsrDevice(std::move(link), track));
   device->link_->Send(MsrResetCommand());
   const std::optional<bool> answered = device->Ask(MsrCommunicationTestCommand(), ParseMsrCommunicationTest);
   if (!answered) {
     const bool garbled = device->statusLine_ == GarbledAnswerLine();
-    return {nullptr, "Das Gerät an " + path + (garbled ? " antwortet unverständlich auf den Verbindungstest."
-                                                       : " antwortet nicht auf den Verbindungstest (2 s).")};
+    return {nullptr, "Das Gerät an " + name +
+                         (garbled ? " antwortet unverständlich auf den Verbindungstest."
+                                  : " antwortet nicht auf den Verbindungstest (2 s).")};
   }
   device->statusLine_ = kit::Cp437FromUtf8("Gerät bereit");
   return {std::move(device), {}};
@@ -52,11 +61,12 @@ auto MsrDevice::Ask(const MsrBytes& command, Parser parse) -> std::optional<decl
       statusLine_ = GarbledAnswerLine();
       return std::nullopt;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) {
+    const Clock::time_point now = Clock::now();
+    if (now >= deadline) {
       statusLine_ = NoAnswerLine();
       return std::nullopt;
     }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
     if (!link_->Receive(answer, static_cast<int>(left))) {
       statusLine_ = LostLine();
       return std::nullopt;
@@ -109,8 +119,8 @@ bool MsrDevice::StartRawWrite(std::span<const uint8_t> cells, MsrDensity density
   tracks[track_ - 1] = RawWriteBytesFromCells(cells);
   const std::optional<MsrBytes> command = MsrRawWriteCommand(tracks);
   if (!command) {
-    statusLine_ = kit::Cp437FromUtf8("Spur zu lang für das Gerät (höchstens " +
-                                     std::to_string(kMsrMaxTrackBytes * 8) + " Bits)");
+    statusLine_ =
+        kit::Cp437FromUtf8("Spur zu lang für das Gerät (höchstens " + std::to_string(kMsrMaxTrackBytes * 8) + " Bits)");
     return false;
   }
   const std::optional<uint8_t> densitySet = Ask(MsrSetDensityCommand(track_, density), ParseMsrStatus);

@@ -42,6 +42,8 @@ class MsrDevice {
   // Opens the device at path for track 1, 2 or 3, resets it and asks for
   // the communication test answer.
   static MsrOpening Open(const std::string& path, int track);
+  // The same on a link already open; name says which device in messages.
+  static MsrOpening Open(std::unique_ptr<MsrLink> link, const std::string& name, int track);
 
   int track() const { return track_; }
   // The outcome of the last command as one line for the prompt (German, CP437).

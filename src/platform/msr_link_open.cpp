@@ -36,16 +36,15 @@ std::string MsrOpenFailureText(const std::string& path, int error, MsrLinkKind k
 }
 
 MsrLinkKind MsrLinkKindOf(dev_t device, const std::filesystem::path& sysfsRoot) {
-  const std::filesystem::path entry = sysfsRoot / "dev" / "char" /
-                                      (std::to_string(major(device)) + ":" + std::to_string(minor(device))) /
-                                      "subsystem";
+  const std::filesystem::path entry =
+      sysfsRoot / "dev" / "char" / (std::to_string(major(device)) + ":" + std::to_string(minor(device))) / "subsystem";
   std::error_code error;
   const std::filesystem::path subsystem = std::filesystem::read_symlink(entry, error);
   return !error && subsystem.filename() == "hidraw" ? MsrLinkKind::kHid : MsrLinkKind::kSerial;
 }
 
 MsrLinkOpening OpenMsrLink(const std::string& path, const std::filesystem::path& sysfsRoot) {
-  struct stat info{};
+  struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return {nullptr, MsrOpenFailureText(path, errno, MsrLinkKind::kSerial)};
   const MsrLinkKind kind = S_ISCHR(info.st_mode) ? MsrLinkKindOf(info.st_rdev, sysfsRoot) : MsrLinkKind::kSerial;
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

@@ -5,10 +5,11 @@
 // HID reports; any other device must be a terminal (isatty) and gets a
 // serial line.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <sys/types.h>
 
 #include "platform/msr_link.h"
 

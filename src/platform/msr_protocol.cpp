@@ -68,15 +68,11 @@ MsrBytes MsrModelCommand() { return Command('t'); }
 MsrBytes MsrFirmwareCommand() { return Command('v'); }
 MsrBytes MsrRawReadCommand() { return Command('m'); }
 MsrBytes MsrEraseCommand(uint8_t select) { return Command('c', {select}); }
-MsrBytes MsrSetDensityCommand(int track, MsrDensity density) {
-  return Command('b', {MsrDensityCode(track, density)});
-}
+MsrBytes MsrSetDensityCommand(int track, MsrDensity density) { return Command('b', {MsrDensityCode(track, density)}); }
 MsrBytes MsrSetBitsPerCharCommand(uint8_t track1, uint8_t track2, uint8_t track3) {
   return Command('o', {track1, track2, track3});
 }
-MsrBytes MsrSetLeadingZerosCommand(uint8_t tracks1And3, uint8_t track2) {
-  return Command('z', {tracks1And3, track2});
-}
+MsrBytes MsrSetLeadingZerosCommand(uint8_t tracks1And3, uint8_t track2) { return Command('z', {tracks1And3, track2}); }
 
 std::optional<MsrBytes> MsrRawBlock(const MsrRawTracks& tracks) {
   MsrBytes block{kMsrEsc, 's'};

@@ -1,7 +1,7 @@
 #include "platform/msr_device.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "kit/cp437.h"
+#include "platform/msr_hid_link.h"
 #include "platform/msr_link_open.h"
 #include "support/analyzer_rig.h"
 #include "support/msr_emulator.h"
@@ -23,15 +24,15 @@ using platform::MsrOutcome;
 using platform::MsrOutcomeKind;
 using testing_support::MsrEmulator;
 
-// A track-2 stripe as the device reads it: its leading zeros, then data,
-// then trailing zeros, a whole number of bytes.
-MsrCells StripeCells(uint32_t seed) {
+// A stripe as the device reads it: its leading zeros, then data, then
+// trailing zeros, a whole number of bytes.
+MsrCells StripeCells(uint32_t seed, std::size_t length = 256) {
   MsrCells cells(22, 0);
-  for (int i = 0; i < 200; ++i) {
+  while (cells.size() < length - 34) {
     seed = seed * 1103515245u + 12345u;
     cells.push_back(static_cast<uint8_t>((seed >> 16) & 1));
   }
-  cells.resize(256, 0);
+  cells.resize(length, 0);
   return cells;
 }
 
@@ -45,10 +46,16 @@ MsrOutcome PollUntilOver(platform::MsrDevice& device) {
   }
 }
 
+// The device on an emulated reader-writer, behind a serial port or HID reports.
 struct EmulatedDevice {
-  explicit EmulatedDevice(int track = 2) {
+  explicit EmulatedDevice(int track = 2, MsrEmulator::Transport transport = MsrEmulator::Transport::kSerial)
+      : emulator(MsrEmulator::Behaviour::kFaithful, transport) {
+    emulator.SetTrack(1, StripeCells(3, 640));  // the raw answer takes several HID reports
     emulator.SetTrack(2, StripeCells(7));
-    platform::MsrOpening opening = platform::MsrDevice::Open(emulator.path(), track);
+    platform::MsrOpening opening =
+        transport == MsrEmulator::Transport::kHid
+            ? platform::MsrDevice::Open(std::make_unique<platform::MsrHidLink>(emulator.TakeHostEnd()), "hidraw", track)
+            : platform::MsrDevice::Open(emulator.path(), track);
     EXPECT_EQ(opening.failure, "");
     device = std::move(opening.device);
   }
@@ -63,8 +70,10 @@ struct EmulatedDevice {
   std::unique_ptr<platform::MsrDevice> device;
 };
 
-TEST(MsrDevice, ReadsEditsWritesAndReadsBackTheCard) {
-  EmulatedDevice d;
+class MsrDeviceRoundTrip : public testing::TestWithParam<MsrEmulator::Transport> {};
+
+TEST_P(MsrDeviceRoundTrip, ReadsEditsWritesAndReadsBackTheCard) {
+  EmulatedDevice d(2, GetParam());
   const MsrOutcome read = d.Read();
   ASSERT_EQ(read.kind, MsrOutcomeKind::kDone) << d.device->StatusLine();
   EXPECT_EQ(read.cells, StripeCells(7)) << "in swipe order, leading zeros included";
@@ -80,10 +89,16 @@ TEST(MsrDevice, ReadsEditsWritesAndReadsBackTheCard) {
   EXPECT_EQ(d.device->StatusLine(), platform::MsrStatusText(0x30));
   EXPECT_EQ(d.emulator.Track(2), edited);
   EXPECT_EQ(d.emulator.Density(2), MsrDensity::k75Bpi);
-  EXPECT_TRUE(d.emulator.Track(1).empty()) << "other tracks untouched";
+  EXPECT_EQ(d.emulator.Track(1), StripeCells(3, 640)) << "other tracks untouched";
 
   EXPECT_EQ(d.Read().cells, edited);
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, MsrDeviceRoundTrip,
+                         testing::Values(MsrEmulator::Transport::kSerial, MsrEmulator::Transport::kHid),
+                         [](const testing::TestParamInfo<MsrEmulator::Transport>& param) {
+                           return param.param == MsrEmulator::Transport::kHid ? "HidReports" : "SerialPort";
+                         });
 
 TEST(MsrDevice, WritesTheChosenTrackAtTheDensityAsked) {
   EmulatedDevice d(3);

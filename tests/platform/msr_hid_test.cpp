@@ -1,8 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include "platform/msr_hid_framing.h"
 #include "platform/msr_hid_link.h"
@@ -47,12 +46,8 @@ TEST_P(MsrHidFraming, SplitsIntoReportsAndJoinsAgain) {
 }
 
 const FramingCase kFramingCases[] = {
-    {"Empty", 0, {0xC0}},
-    {"OneByte", 1, {0xC1}},
-    {"Command", 2, {0xC2}},
-    {"FullReport", 63, {0xFF}},
-    {"OneOver", 64, {0xBF, 0x41}},
-    {"ThreeReports", 130, {0xBF, 0x3F, 0x44}},
+    {"Empty", 0, {0xC0}},           {"OneByte", 1, {0xC1}},        {"Command", 2, {0xC2}},
+    {"FullReport", 63, {0xFF}},     {"OneOver", 64, {0xBF, 0x41}}, {"ThreeReports", 130, {0xBF, 0x3F, 0x44}},
     {"TwoFull", 126, {0xBF, 0x7F}},
 };
 
@@ -89,7 +84,9 @@ struct HidPair {
   ~HidPair() {
     if (device >= 0) ::close(device);
   }
-  void DeviceSends(const MsrBytes& report) { ASSERT_EQ(::write(device, report.data(), report.size()), ssize_t(report.size())); }
+  void DeviceSends(const MsrBytes& report) {
+    ASSERT_EQ(::write(device, report.data(), report.size()), ssize_t(report.size()));
+  }
 };
 
 TEST(MsrHidLink, SendsNumberedReports) {

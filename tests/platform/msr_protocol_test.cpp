@@ -98,22 +98,32 @@ const RawBlockCase kRawBlockCases[] = {
      MsrParse::kDone,
      {MsrBytes{0xA5}, MsrBytes{0x00, 0x1B}, MsrBytes{'?'}},
      0x30},
-    {"EmptyTracksAsZeroLength", Cat({kBlockHead, {E, 1, 0, E, 2, 1, 0x80, E, 3, 0}, kBlockEnd, kOk}),
-     MsrParse::kDone, {MsrBytes{}, MsrBytes{0x80}, MsrBytes{}}, 0x30},
-    {"EmptyTracksAsEscPlus", Cat({kBlockHead, {E, 1, E, '+', E, 2, 1, 0x80, E, 3, E, '+'}, kBlockEnd, kOk}),
-     MsrParse::kDone, {MsrBytes{}, MsrBytes{0x80}, MsrBytes{}}, 0x30},
+    {"EmptyTracksAsZeroLength",
+     Cat({kBlockHead, {E, 1, 0, E, 2, 1, 0x80, E, 3, 0}, kBlockEnd, kOk}),
+     MsrParse::kDone,
+     {MsrBytes{}, MsrBytes{0x80}, MsrBytes{}},
+     0x30},
+    {"EmptyTracksAsEscPlus",
+     Cat({kBlockHead, {E, 1, E, '+', E, 2, 1, 0x80, E, 3, E, '+'}, kBlockEnd, kOk}),
+     MsrParse::kDone,
+     {MsrBytes{}, MsrBytes{0x80}, MsrBytes{}},
+     0x30},
     {"TwentySevenBytesStartingWithPlus",
      Cat({kBlockHead, {E, 1, 27}, TwentySevenBytesFromPlus(), {E, 2, 0, E, 3, 0}, kBlockEnd, kOk}),
-     MsrParse::kDone, {TwentySevenBytesFromPlus(), MsrBytes{}, MsrBytes{}}, 0x30},
-    {"SwipeErrorAfterBlock", Cat({kBlockHead, {E, 1, 0, E, 2, 0, E, 3, 0}, kBlockEnd, {E, 0x39}}),
-     MsrParse::kDone, {}, 0x39},
+     MsrParse::kDone,
+     {TwentySevenBytesFromPlus(), MsrBytes{}, MsrBytes{}},
+     0x30},
+    {"SwipeErrorAfterBlock",
+     Cat({kBlockHead, {E, 1, 0, E, 2, 0, E, 3, 0}, kBlockEnd, {E, 0x39}}),
+     MsrParse::kDone,
+     {},
+     0x39},
     {"SwipeErrorAlone", {E, 0x39}, MsrParse::kDone, {}, 0x39},
     {"ReadErrorAlone", {E, 0x31}, MsrParse::kDone, {}, 0x31},
     {"OkAloneIsNoAnswer", {E, 0x30}, MsrParse::kMalformed, {}, 0},
     {"TracksOutOfOrder", Cat({kBlockHead, {E, 2, 0}}), MsrParse::kMalformed, {}, 0},
     {"NoFileSeparator", Cat({kBlockHead, {E, 1, 0, E, 2, 0, E, 3, 0, '?', '?'}}), MsrParse::kMalformed, {}, 0},
-    {"UnknownStatus", Cat({kBlockHead, {E, 1, 0, E, 2, 0, E, 3, 0}, kBlockEnd, {E, 'Q'}}), MsrParse::kMalformed,
-     {}, 0},
+    {"UnknownStatus", Cat({kBlockHead, {E, 1, 0, E, 2, 0, E, 3, 0}, kBlockEnd, {E, 'Q'}}), MsrParse::kMalformed, {}, 0},
     {"NoEsc", {'x', 's'}, MsrParse::kMalformed, {}, 0},
     {"Nothing", {}, MsrParse::kNeedMore, {}, 0},
 };
@@ -122,12 +132,11 @@ INSTANTIATE_TEST_SUITE_P(Answers, MsrRawBlockAnswer, testing::ValuesIn(kRawBlock
                          [](const testing::TestParamInfo<RawBlockCase>& param) { return param.param.name; });
 
 TEST(MsrProtocol, EveryPrefixOfARawAnswerWaitsForMore) {
-  const MsrBytes answer = Cat({kBlockHead, {E, 1, E, '+', E, 2, 3, 1, 2, 3, E, 3, 27}, TwentySevenBytesFromPlus(),
-                               kBlockEnd, kOk});
+  const MsrBytes answer =
+      Cat({kBlockHead, {E, 1, E, '+', E, 2, 3, 1, 2, 3, E, 3, 27}, TwentySevenBytesFromPlus(), kBlockEnd, kOk});
   ASSERT_EQ(platform::ParseMsrRawBlock(answer, true).state, MsrParse::kDone);
   for (std::size_t length = 0; length < answer.size(); ++length) {
-    EXPECT_EQ(platform::ParseMsrRawBlock(std::span(answer).first(length), true).state, MsrParse::kNeedMore)
-        << length;
+    EXPECT_EQ(platform::ParseMsrRawBlock(std::span(answer).first(length), true).state, MsrParse::kNeedMore) << length;
   }
   const MsrBytes block(answer.begin(), answer.end() - 2);
   EXPECT_EQ(platform::ParseMsrRawBlock(block, false).state, MsrParse::kDone) << "a write block has no status";
@@ -167,8 +176,7 @@ TEST(MsrProtocol, RawReadIsMsbFirstAndRawWriteLsbFirst) {
   EXPECT_EQ(platform::RawWriteBytesFromCells(cells), (MsrBytes{0x03, 0x02})) << "the last byte is padded";
   EXPECT_EQ(platform::MsrBytesFromCells(cells, platform::MsrBitOrder::kMsbFirst), (MsrBytes{0xC0, 0x40}));
   // The trap: the bytes a raw read gives are written back bit-reversed.
-  EXPECT_EQ(platform::RawWriteBytesFromCells(platform::CellsFromRawRead(MsrBytes{0x0B, 0xF0})),
-            (MsrBytes{0xD0, 0x0F}));
+  EXPECT_EQ(platform::RawWriteBytesFromCells(platform::CellsFromRawRead(MsrBytes{0x0B, 0xF0})), (MsrBytes{0xD0, 0x0F}));
   EXPECT_TRUE(platform::CellsFromRawRead(MsrBytes{}).empty());
 }
 

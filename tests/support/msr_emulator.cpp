@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <stdexcept>
+#include <utility>
+
+#include "platform/msr_hid_framing.h"
 
 namespace testing_support {
 namespace {
@@ -38,15 +42,25 @@ std::size_t FixedCommandLength(uint8_t letter) {
 
 }  // namespace
 
-MsrEmulator::MsrEmulator(Behaviour behaviour) : behaviour_(behaviour) {
-  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-    throw std::runtime_error("no pseudo-terminal");
+MsrEmulator::MsrEmulator(Behaviour behaviour, Transport transport) : behaviour_(behaviour), transport_(transport) {
+  if (transport == Transport::kHid) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) throw std::runtime_error("no socket pair");
+    device_ = ends[0];
+    hostEnd_ = ends[1];
+    ::fcntl(hostEnd_, F_SETFL, O_NONBLOCK);
+  } else {
+    device_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (device_ < 0 || ::grantpt(device_) != 0 || ::unlockpt(device_) != 0) {
+      throw std::runtime_error("no pseudo-terminal");
+    }
+    path_ = ::ptsname(device_);
+    heldSlave_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   }
-  path_ = ::ptsname(master_);
-  heldSlave_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   thread_ = std::thread([this] { Run(); });
 }
+
+int MsrEmulator::TakeHostEnd() { return std::exchange(hostEnd_, -1); }
 
 MsrEmulator::~MsrEmulator() {
   {
@@ -54,8 +68,9 @@ MsrEmulator::~MsrEmulator() {
     stopping_ = true;
   }
   thread_.join();
-  ::close(heldSlave_);
-  ::close(master_);
+  for (int fd : {heldSlave_, hostEnd_, device_}) {
+    if (fd >= 0) ::close(fd);
+  }
 }
 
 void MsrEmulator::SetTrack(int track, platform::MsrCells cells) {
@@ -136,12 +151,33 @@ void MsrEmulator::SendUnasked(const MsrBytes& bytes) {
 }
 
 void MsrEmulator::Answer(const MsrBytes& bytes) {
+  if (transport_ == Transport::kHid) {
+    for (const platform::MsrHidReport& report : platform::MsrHidReportsFromMessage(bytes)) {
+      if (::write(device_, report.data(), report.size()) != ssize_t(report.size())) return;
+    }
+    return;
+  }
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(device_, bytes.data() + done, bytes.size() - done);
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+bool MsrEmulator::ReceiveFromHost(MsrBytes& into) {
+  uint8_t buffer[512];
+  const ssize_t n = ::read(device_, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  if (transport_ == Transport::kSerial) {
+    into.assign(buffer, buffer + n);
+    return true;
+  }
+  // An output report: the report number, then the report.
+  const auto packet = platform::MsrHidPacketFromReport(std::span<const uint8_t>(buffer + 1, std::size_t(n - 1)));
+  if (!packet) return false;
+  into = packet->payload;
+  return true;
 }
 
 bool MsrEmulator::RawAtEightBits() const { return bitsPerChar_ == std::array<uint8_t, 3>{8, 8, 8}; }
@@ -152,11 +188,14 @@ void MsrEmulator::Run() {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
     }
-    pollfd wait{master_, POLLIN, 0};
+    pollfd wait{device_, POLLIN, 0};
     if (::poll(&wait, 1, 10) <= 0 || !(wait.revents & POLLIN)) continue;
-    uint8_t buffer[512];
-    const ssize_t n = ::read(master_, buffer, sizeof buffer);
-    if (n <= 0) continue;
+    MsrBytes received;
+    if (!ReceiveFromHost(received)) {
+      // The host has gone; nothing comes until the emulator ends.
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
     std::lock_guard lock(mutex_);
     switch (behaviour_) {
       case Behaviour::kSilent:
@@ -165,7 +204,7 @@ void MsrEmulator::Run() {
         Answer({0xFF, 'n', 'o', 'i', 's', 'e', 0x00});
         break;
       case Behaviour::kFaithful:
-        inbox_.insert(inbox_.end(), buffer, buffer + n);
+        inbox_.insert(inbox_.end(), received.begin(), received.end());
         while (TakeCommand()) {
         }
         break;

@@ -1,6 +1,8 @@
 #pragma once
-// A reader-writer of the MSR605 family on a pseudo-terminal, for tests: it
-// holds three tracks as cells and answers the documented command language
+// A reader-writer of the MSR605 family for tests, on a pseudo-terminal as
+// behind a USB-serial adapter, or on a datagram socket pair that carries HID
+// reports as the hidraw device does (numbered output reports of 65 bytes in,
+// 64-byte input reports out). It holds three tracks as cells and answers the documented command language
 // from its own thread. Commands that need a card wait until the test swipes
 // one. Raw reads and writes are served at 8 bits per character only (raw
 // reads pack the first cell into the top bit, raw writes take it from the
@@ -21,14 +23,17 @@ namespace testing_support {
 class MsrEmulator {
  public:
   enum class Behaviour { kFaithful, kGarbage, kSilent };
+  enum class Transport { kSerial, kHid };
 
-  explicit MsrEmulator(Behaviour behaviour = Behaviour::kFaithful);
+  explicit MsrEmulator(Behaviour behaviour = Behaviour::kFaithful, Transport transport = Transport::kSerial);
   ~MsrEmulator();
   MsrEmulator(const MsrEmulator&) = delete;
   MsrEmulator& operator=(const MsrEmulator&) = delete;
 
-  // The terminal device a host opens.
+  // The terminal device a host opens (serial only).
   const std::string& path() const { return path_; }
+  // The host's end of the socket pair (HID only), non-blocking; the caller owns it.
+  int TakeHostEnd();
 
   void SetTrack(int track, platform::MsrCells cells);
   platform::MsrCells Track(int track) const;
@@ -50,6 +55,8 @@ class MsrEmulator {
   enum class CardCommand { kNone, kRawRead, kRawWrite, kErase };
 
   void Run();
+  // What the host sent, from one read of the device side; none on nothing.
+  bool ReceiveFromHost(platform::MsrBytes& into);
   // Takes one whole command off the front of inbox_, if one is there.
   bool TakeCommand();
   void Answer(const platform::MsrBytes& bytes);
@@ -57,7 +64,9 @@ class MsrEmulator {
   bool RawAtEightBits() const;
 
   Behaviour behaviour_;
-  int master_ = -1;
+  Transport transport_;
+  int device_ = -1;     // the pseudo-terminal's master, or the device's socket
+  int hostEnd_ = -1;    // the host's socket until taken
   int heldSlave_ = -1;  // keeps the terminal up while no host has it open
   std::string path_;
 

@@ -1,0 +1,52 @@
+#include "support/msr_emulator.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/msr_link_open.h"
+
+namespace {
+
+using platform::MsrBytes;
+constexpr uint8_t E = platform::kMsrEsc;
+
+// Sends one command over a serial link and collects the answer, which is
+// complete once expectedLength bytes are there (or after a quiet moment).
+MsrBytes AnswerTo(platform::MsrLink& link, const MsrBytes& command, std::size_t expectedLength) {
+  link.Flush();
+  EXPECT_TRUE(link.Send(command));
+  MsrBytes answer;
+  while (answer.size() < expectedLength) {
+    const std::size_t before = answer.size();
+    EXPECT_TRUE(link.Receive(answer, 500));
+    if (answer.size() == before) break;
+  }
+  return answer;
+}
+
+TEST(MsrEmulator, AnswersTheCommandLanguage) {
+  testing_support::MsrEmulator emulator;
+  platform::MsrLinkOpening opening = platform::OpenMsrLink(emulator.path());
+  ASSERT_TRUE(opening.link) << opening.failure;
+  platform::MsrLink& link = *opening.link;
+  struct Case {
+    const char* what;
+    MsrBytes command;
+    MsrBytes answer;
+  };
+  const Case cases[] = {
+      {"communication test", platform::MsrCommunicationTestCommand(), {E, 'y'}},
+      {"model", platform::MsrModelCommand(), {E, '3', 'S'}},
+      {"raw read before 8 bits per character", platform::MsrRawReadCommand(), {E, 0x32}},
+      {"leading zeros", platform::MsrSetLeadingZerosCommand(61, 22), {E, 0x30}},
+      {"density", platform::MsrSetDensityCommand(1, platform::MsrDensity::k75Bpi), {E, 0x30}},
+      {"unknown density", {E, 'b', 0x00}, {E, 'A'}},
+      {"unknown command", {E, 'Q'}, {E, 0x34}},
+      {"line noise before a command", {0x00, 0xFF, E, 'e'}, {E, 'y'}},
+      {"bits per character", platform::MsrSetBitsPerCharCommand(8, 8, 8), {E, 0x30, 8, 8, 8}},
+      {"raw write with a broken block", {E, 'n', E, 's', E, 2, 0}, {E, 0x32}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AnswerTo(link, c.command, c.answer.size()), c.answer) << c.what;
+  EXPECT_EQ(emulator.Density(1), platform::MsrDensity::k75Bpi);
+}
+
+}  // namespace
