@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages that are missing: with "program" only what
+# building and running the program needs, otherwise also what the tests,
+# benchmarks, fuzzing and sanitizer runs need. --list prints the packages
+# instead.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config libncurses-dev libsndfile1-dev libasound2-dev libcli11-dev
-          nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev locales
-          dpkg-dev file groff-base man-db)
+program=(cmake ninja-build g++ pkg-config libncurses-dev libsndfile1-dev libasound2-dev libcli11-dev
+         nlohmann-json3-dev)
+tests=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev locales dpkg-dev file groff-base man-db)
+list=false
+if [ "${1:-}" = --list ]; then list=true; shift; fi
+case "${1:-all}" in
+  program) packages=("${program[@]}") ;;
+  all) packages=("${program[@]}" "${tests[@]}") ;;
+  *) echo "usage: $0 [--list] [program|all]" >&2; exit 2 ;;
+esac
+if $list; then printf '%s\n' "${packages[@]}"; exit 0; fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -35,18 +35,27 @@ constexpr int kReaderRefused = 2;
 // named. Null, and why not in `failure` (German, UTF-8), when the reader
 // cannot be opened.
 std::unique_ptr<hardware::ParallelPort> OpenReader(const cli::ReaderSpec& spec, std::string& failure) {
-  auto slotWith = [&failure](auto opening) -> std::unique_ptr<hardware::ParallelPort> {
+  // The program's slot keeps to the wall clock while it is idle; tests drive it at full speed.
+  auto slot = [](std::unique_ptr<platform::CardSource> source) {
+    auto opened = std::make_unique<platform::SimulatedCardSlot>(1, std::move(source));
+    opened->KeepToWallClock();
+    return opened;
+  };
+  auto slotWith = [&](auto opening) -> std::unique_ptr<hardware::ParallelPort> {
     if (!opening.source) {
       failure = std::move(opening.failure);
       return nullptr;
     }
-    return std::make_unique<platform::SimulatedCardSlot>(1, std::move(opening.source));
+    return slot(std::move(opening.source));
   };
   switch (spec.kind) {
-    case cli::ReaderKind::Auto:
-      return std::make_unique<platform::PortRouter>();
+    case cli::ReaderKind::Auto: {
+      auto router = std::make_unique<platform::PortRouter>();
+      router->slot().KeepToWallClock();
+      return router;
+    }
     case cli::ReaderKind::Sim:
-      return std::make_unique<platform::SimulatedCardSlot>();
+      return slot(nullptr);
     case cli::ReaderKind::Wav:
       return slotWith(platform::RecordedSwipeSource::Open(spec.path, spec.channel));
     case cli::ReaderKind::Alsa:

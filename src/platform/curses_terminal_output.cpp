@@ -20,7 +20,7 @@ void CursesTerminal::CheckSize() {
   tooSmall_ = getmaxy(stdscr) < kit::kScreenRows || getmaxx(stdscr) < kit::kScreenCols;
   if (tooSmall_ != wasTooSmall) Repaint();
   if (tooSmall_) {
-    keys_.clear();  // all but a later Ctrl-C would act behind the notice
+    keys_.clear();  // still waiting, they would act behind the notice
     mouseEvents_.clear();
   }
 }

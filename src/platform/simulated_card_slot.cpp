@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <thread>
 
 #include "flux/f2f_clock.h"
 
@@ -17,6 +18,10 @@ constexpr double kNsPerSecond = 1e9;
 constexpr double kMidCellShare = 0.75;
 // A swipe from a source reaches the head this long after it has come.
 constexpr int64_t kSourcedArrivalNs = 1'000'000;
+// While idle, the clocks are compared once per this many reads (five
+// model milliseconds), and a nap lasts at most this long, so a key is seen soon.
+constexpr int64_t kReadsPerClockCheck = 5000;
+constexpr std::chrono::nanoseconds kLongestNap = std::chrono::milliseconds(10);
 
 }  // namespace
 
@@ -91,6 +96,7 @@ SimulatedCardSlot::SimulatedCardSlot(uint32_t seed, std::unique_ptr<CardSource> 
     : random_(seed), track_(F2fTransitions(DemoCardCells(), kDemoBitsPerInch)), source_(std::move(source)) {}
 
 uint8_t SimulatedCardSlot::ReadStatus(uint16_t) {
+  if (keepToWallClock_) NapWhenAhead();
   const int64_t t = now_;
   now_ += kTickNs;
   while (fluxPassed_ < fluxNs_.size() && fluxNs_[fluxPassed_] <= t) ++fluxPassed_;
@@ -272,6 +278,23 @@ void SimulatedCardSlot::Release() {
   fluxPassed_ = 0;
   cellsPassed_ = 0;
   pulseStartNs_ = pulseEndNs_ = 0;
+}
+
+void SimulatedCardSlot::NapWhenAhead() {
+  // Waiting on a source is idle too: nothing moves until the swipe comes.
+  if (swiping_ && !awaitingSwipe_ && now_ < swipeEndNs_) {
+    idleStart_.reset();
+    return;
+  }
+  if (!idleStart_) {
+    idleStart_ = IdleStart{now_, std::chrono::steady_clock::now()};
+    idleReads_ = 0;
+    return;
+  }
+  if (++idleReads_ % kReadsPerClockCheck != 0) return;
+  const auto wallPassed = std::chrono::steady_clock::now() - idleStart_->wall;
+  const auto ahead = std::chrono::nanoseconds(now_ - idleStart_->ns) - wallPassed;
+  if (ahead > std::chrono::nanoseconds::zero()) std::this_thread::sleep_for(std::min(ahead, kLongestNap));
 }
 
 void SimulatedCardSlot::WaitUntil(Nanos deadline) { now_ = std::max(now_, static_cast<int64_t>(deadline.count())); }

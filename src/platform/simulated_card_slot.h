@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -103,6 +104,12 @@ class SimulatedCardSlot : public hardware::ParallelPort {
   bool SwipeInProgress() const { return swiping_ && (now_ < swipeEndNs_ || (writeHandedOn_ && !writeDone_)); }
   const SwipeMotion& swipe() const { return motion_; }
 
+  // Keeps the slot's clock from running ahead of the wall clock while no card
+  // moves: status reads then sleep in small slices, so waiting for a key costs
+  // next to nothing. A swipe reads as fast as ever. For the program; tests
+  // drive the slot at full speed.
+  void KeepToWallClock() { keepToWallClock_ = true; }
+
  private:
   struct ReaderCell {
     int64_t ns;           // decoded: data set, clock falls
@@ -118,6 +125,7 @@ class SimulatedCardSlot : public hardware::ParallelPort {
   // so that time limits mean what they say.
   void KeepUpWithRealTime();
   void StartWaitingOnSource();
+  void NapWhenAhead();
 
   std::mt19937 random_;
   std::vector<double> track_;
@@ -143,6 +151,14 @@ class SimulatedCardSlot : public hardware::ParallelPort {
   bool writeDone_ = false;
   int64_t waitModelStartNs_ = 0;
   std::chrono::steady_clock::time_point waitRealStart_;
+  bool keepToWallClock_ = false;
+  // Where the clocks stood when the slot fell idle; reads since then.
+  struct IdleStart {
+    int64_t ns;
+    std::chrono::steady_clock::time_point wall;
+  };
+  std::optional<IdleStart> idleStart_;
+  int64_t idleReads_ = 0;
 };
 
 }  // namespace platform

@@ -52,11 +52,11 @@ CommandResult RunCommand(const std::vector<std::string>& argv) {
 bool TmuxAvailable() { return RunCommand({"tmux", "-V"}).status == 0; }
 
 TmuxSession::TmuxSession() {
-  static int counter = 0;
   std::string pattern = (std::filesystem::temp_directory_path() / "magstripe-e2e-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   dir_ = pattern;
-  socket_ = "magstripe-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+  // In the working directory, so that it goes with it when the server has ended.
+  socket_ = dir_ / "tmux.sock";
 }
 
 TmuxSession::~TmuxSession() {
@@ -66,7 +66,7 @@ TmuxSession::~TmuxSession() {
 }
 
 CommandResult TmuxSession::Tmux(std::vector<std::string> args) {
-  args.insert(args.begin(), {"tmux", "-u", "-L", socket_, "-f", (dir_ / "tmux.conf").string()});
+  args.insert(args.begin(), {"tmux", "-u", "-S", socket_.string(), "-f", (dir_ / "tmux.conf").string()});
   return RunCommand(args);
 }
 

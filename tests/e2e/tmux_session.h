@@ -35,13 +35,15 @@ struct PaneSetup {
 class TmuxSession {
  public:
   TmuxSession();
-  // Ends the tmux server and removes the working directory.
+  // Ends the tmux server and removes the working directory with its socket.
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
   // Where the program runs; files put here before Start are its files.
   const std::filesystem::path& dir() const { return dir_; }
+  // The tmux server's socket.
+  const std::filesystem::path& socket() const { return socket_; }
 
   // Starts the program in a pane of the given size. When it ends, the pane's
   // shell prints "exit=<code>" and stays, so the terminal's state after the
@@ -72,7 +74,7 @@ class TmuxSession {
   CommandResult Tmux(std::vector<std::string> args);
 
   std::filesystem::path dir_;
-  std::string socket_;
+  std::filesystem::path socket_;
 };
 
 }  // namespace e2e
