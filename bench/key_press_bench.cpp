@@ -7,8 +7,8 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "core/analyzer_main.h"
-#include "core/dispatch.h"
+#include "app/analyzer_main.h"
+#include "app/dispatch.h"
 #include "kit/keys.h"
 #include "platform/curses_terminal.h"
 #include "support/analyzer_rig.h"
@@ -22,7 +22,7 @@ struct PipeRig {
     std::setlocale(LC_ALL, "C.UTF-8");
     ::setenv("COLUMNS", "80", 1);
     ::setenv("LINES", "25", 1);
-    core::StartUp(analyzer);
+    app::StartUp(analyzer);
     terminal.Present();
     pipes.TakeOutput();
   }
@@ -33,7 +33,7 @@ struct PipeRig {
   platform::CursesTerminal terminal{screen, pipes.output(), pipes.input(), "xterm-256color"};
   kit::Console console{screen, terminal};
   testing_support::RecordingPort port;
-  core::Analyzer analyzer{console, port};
+  commands::Analyzer analyzer{console, port};
 };
 
 enum class Presentation { kChangedCells, kFullRepaint };
@@ -43,7 +43,7 @@ void PressKey(benchmark::State& state, uint8_t code, Presentation presentation) 
   double bytes = 0;
   for (auto _ : state) {
     rig.analyzer.dispatchKey = code;
-    core::DispatchCommand(rig.analyzer);
+    app::DispatchCommand(rig.analyzer);
     if (presentation == Presentation::kFullRepaint) rig.terminal.Repaint();
     rig.terminal.Present();
     state.PauseTiming();

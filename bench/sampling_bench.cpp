@@ -14,8 +14,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "core/analyzer.h"
-#include "hardware/read_card.h"
+#include "commands/analyzer.h"
+#include "commands/read_card.h"
 #include "kit/console.h"
 #include "kit/terminal.h"
 #include "platform/simulated_card_slot.h"
@@ -43,9 +43,9 @@ class CountdownTerminal : public kit::Terminal {
 };
 
 // The slot with the cost of a real port's read: one system call.
-class SyscallCostPort : public hardware::ParallelPort {
+class SyscallCostPort : public port::ParallelPort {
  public:
-  explicit SyscallCostPort(hardware::ParallelPort& inner) : inner_(inner) {}
+  explicit SyscallCostPort(port::ParallelPort& inner) : inner_(inner) {}
   uint8_t ReadStatus(uint16_t statusPort) override {
     benchmark::DoNotOptimize(::syscall(SYS_getppid));
     return inner_.ReadStatus(statusPort);
@@ -54,7 +54,7 @@ class SyscallCostPort : public hardware::ParallelPort {
   std::string Describe(uint16_t dataPort) const override { return inner_.Describe(dataPort); }
 
  private:
-  hardware::ParallelPort& inner_;
+  port::ParallelPort& inner_;
 };
 
 struct Bench {
@@ -63,10 +63,10 @@ struct Bench {
   kit::TextScreen screen;
   CountdownTerminal terminal;
   kit::Console console{screen, terminal};
-  core::Analyzer analyzer;
+  commands::Analyzer analyzer;
 
   explicit Bench(bool syscallCost = false)
-      : analyzer(console, syscallCost ? syscallPort : static_cast<hardware::ParallelPort&>(slot)) {
+      : analyzer(console, syscallCost ? syscallPort : static_cast<port::ParallelPort&>(slot)) {
     slot.Claim(0x378, 0x379);
   }
 
@@ -74,14 +74,14 @@ struct Bench {
   double Capture() {
     terminal.Arm(kPasses / kit::KeyPoller::kStride - 1);
     const auto start = std::chrono::steady_clock::now();
-    hardware::CaptureBits(analyzer);
+    commands::CaptureBits(analyzer);
     const auto end = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(end - start).count();
   }
   // Seconds for kPasses passes of the capture loop without echo and key test:
   // the read, the edge test and the store.
   double EdgeOnly() {
-    hardware::ParallelPort& port = analyzer.port;
+    port::ParallelPort& port = analyzer.port;
     uint8_t* const bits = analyzer.current().bits.data();
     int count = 0;
     bool previousClock = true;
@@ -99,7 +99,7 @@ struct Bench {
   // Seconds for kPasses bare status reads.
   double Bare() {
     // Through the port interface, as the capture reads it.
-    hardware::ParallelPort& port = analyzer.port;
+    port::ParallelPort& port = analyzer.port;
     uint8_t sink = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int64_t i = 0; i < kPasses; ++i) sink ^= port.ReadStatus(0x379);

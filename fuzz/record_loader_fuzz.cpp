@@ -1,36 +1,21 @@
 // Any bytes as a card record file: the decoder must refuse or take them
 // without reading outside the input, a taken record must survive its own
 // stored form, and the whole redraw must cope with what a file may hold
-// (any cell values, any decode window).
+// (any cell values, any decode window), as must the sentinel search.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-#include "core/analyzer.h"
-#include "core/refresh.h"
+#include "decode/char_decoding.h"
+#include "decode/format.h"
+#include "decode/sentinels.h"
+#include "kit/text_screen.h"
+#include "screen/decoded_display.h"
+#include "screen/main_screen.h"
 #include "storage/record_codec.h"
 
 namespace {
-
-class QuietTerminal : public kit::Terminal {
- public:
-  bool KeyAvailable() override { return false; }
-  int TakeKey() override { return 0; }
-  void FlushKeys() override {}
-  void Idle() override {}
-  int MouseButtons() override { return 0; }
-  kit::MouseReading ReadMouse() override { return {}; }
-  void Beep() override {}
-  void Present() override {}
-};
-
-class QuietPort : public hardware::ParallelPort {
- public:
-  uint8_t ReadStatus(uint16_t) override { return 0xFF; }
-  void WriteData(uint16_t, uint8_t) override {}
-  std::string Describe(uint16_t) const override { return "-"; }
-};
 
 bool Same(const model::CardRecord& a, const model::CardRecord& b) {
   return a.bits == b.bits && a.bitCount == b.bitCount && a.decodeStart == b.decodeStart &&
@@ -48,16 +33,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (storage::DecodeRecord(stored, again) || !Same(record, again)) __builtin_trap();
 
   static kit::TextScreen screen;
-  static QuietTerminal terminal;
-  static kit::Console console(screen, terminal);
-  static QuietPort port;
   for (bool positiveLogic : {true, false}) {
-    core::Analyzer a(console, port);
-    a.current() = record;
-    a.view.positiveLogic = positiveLogic;
-    a.view.forwardDirection = positiveLogic;
-    a.view.lsbFirst = !positiveLogic;
-    core::RefreshAll(a);
+    const model::ViewOptions view{.forwardDirection = positiveLogic, .positiveLogic = positiveLogic, .lsbFirst = !positiveLogic};
+    model::CardRecord shown = record;
+    const model::DecodeFormat format = decode::FormatFor(shown.bitsPerChar, {});
+    const model::DecodedTrack decoded = decode::DecodeTrack(shown, view, format);
+    screen::ShowBitField(screen, shown);
+    screen::ShowDecoded(screen, shown.bitsPerChar, format, decoded);
+    screen::ShowStatus(screen, {.record = shown,
+                                .bufferNumber = 0,
+                                .keyBar = {},
+                                .decoded = decoded,
+                                .bpi = decode::DensityFigure(shown.bitCount),
+                                .lastCode = 0});
+    decode::FindSentinels(shown, view, format);
   }
   return 0;
 }

@@ -2,6 +2,8 @@
 # Installs what is missing, builds, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Lower folders never include higher ones.
+python3 scripts/check-layers.py
 bash scripts/build.sh
 # The file loaders under libFuzzer, briefly.
 FUZZ_SECONDS="${FUZZ_SECONDS:-10}" bash scripts/fuzz.sh

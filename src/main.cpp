@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "app/analyzer_main.h"
 #include "cli/reader_spec.h"
-#include "core/analyzer.h"
-#include "core/analyzer_main.h"
+#include "commands/analyzer.h"
 #include "kit/console.h"
 #include "kit/cp437.h"
 #include "kit/program_exit.h"
@@ -34,14 +34,14 @@ constexpr int kReaderRefused = 2;
 // slot, fed from a recording, a live input or a reader-writer when one is
 // named. Null, and why not in `failure` (German, UTF-8), when the reader
 // cannot be opened.
-std::unique_ptr<hardware::ParallelPort> OpenReader(const cli::ReaderSpec& spec, std::string& failure) {
+std::unique_ptr<port::ParallelPort> OpenReader(const cli::ReaderSpec& spec, std::string& failure) {
   // The program's slot keeps to the wall clock while it is idle; tests drive it at full speed.
   auto slot = [](std::unique_ptr<platform::CardSource> source) {
     auto opened = std::make_unique<platform::SimulatedCardSlot>(1, std::move(source));
     opened->KeepToWallClock();
     return opened;
   };
-  auto slotWith = [&](auto opening) -> std::unique_ptr<hardware::ParallelPort> {
+  auto slotWith = [&](auto opening) -> std::unique_ptr<port::ParallelPort> {
     if (!opening.source) {
       failure = std::move(opening.failure);
       return nullptr;
@@ -67,12 +67,12 @@ std::unique_ptr<hardware::ParallelPort> OpenReader(const cli::ReaderSpec& spec, 
 }
 
 // Runs the analyzer; the terminal is restored when this returns or throws.
-int RunAnalyzer(hardware::ParallelPort& port) {
+int RunAnalyzer(port::ParallelPort& port) {
   kit::TextScreen screen;
   platform::CursesTerminal terminal(screen);
   kit::Console console(screen, terminal);
-  core::Analyzer analyzer(console, port);
-  int code = core::AnalyzerMain(analyzer);
+  commands::Analyzer analyzer(console, port);
+  int code = app::AnalyzerMain(analyzer);
   terminal.Present();  // the cleared screen stays on terminals without an alternate screen
   return code;
 }
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     return kReaderRefused;
   }
   std::string failure;
-  const std::unique_ptr<hardware::ParallelPort> port = OpenReader(reader.spec, failure);
+  const std::unique_ptr<port::ParallelPort> port = OpenReader(reader.spec, failure);
   if (!port) {
     std::fprintf(stderr, "magstripe: %s\n", failure.c_str());
     return kReaderRefused;

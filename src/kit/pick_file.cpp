@@ -95,7 +95,7 @@ fs::path EntryPath(const fs::path& dir, const FileEntry& entry) {
   return dir / entry.name;
 }
 
-int PickFile(Console& console, PickListState& state, std::string_view mask, int attributeMask, int leftCol,
+PickFileResult PickFile(Console& console, PickListState& state, std::string_view mask, int attributeMask, int leftCol,
              int topRow, int bottomRow, int columns, const PickColours& colours, std::string& name) {
   name.clear();
   std::error_code ec;
@@ -117,13 +117,13 @@ int PickFile(Console& console, PickListState& state, std::string_view mask, int 
     if (!PickList(console, state, itemText, static_cast<int>(texts.size()), leftCol, topRow, rightCol, bottomRow,
                   true, colours, header, choice, fit))
       return kPickFileNoWindow;
-    if (state.pickExitCommand != kPickSelected) return 0;
+    if (state.pickExitCommand != kPickSelected) return PickFileResult::kListed;
 
     const FileEntry chosen = (*entries)[choice - 1];
     const fs::path target = EntryPath(dir, chosen);
     if (!chosen.isDirectory) {
       name = target.string();
-      return 0;
+      return PickFileResult::kListed;
     }
     auto listed = ListDirectory(target, mask, attributeMask);
     if (!listed) {

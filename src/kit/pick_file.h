@@ -20,10 +20,12 @@ namespace kit {
 inline constexpr int kAttrHidden = 0x02;
 inline constexpr int kAttrDirectory = 0x10;
 
-// PickFile results other than 0: nothing could be listed.
-inline constexpr int kPickFileNoEntries = 18;
-inline constexpr int kPickFileDirectoryError = 3;
-inline constexpr int kPickFileNoWindow = 8;
+// How PickFile ended: kListed (a file chosen, or the list left with Esc), or
+// why nothing could be listed (the numbers are the kit's own codes for them).
+enum class PickFileResult { kListed = 0, kDirectoryError = 3, kNoWindow = 8, kNoEntries = 18 };
+inline constexpr PickFileResult kPickFileNoEntries = PickFileResult::kNoEntries;
+inline constexpr PickFileResult kPickFileDirectoryError = PickFileResult::kDirectoryError;
+inline constexpr PickFileResult kPickFileNoWindow = PickFileResult::kNoWindow;
 
 // Width of one name column, the frame's two sides aside.
 inline constexpr int kPickFileColumnWidth = 15;
@@ -53,10 +55,10 @@ std::filesystem::path EntryPath(const std::filesystem::path& dir, const FileEntr
 // Lists the current directory in a framed list from leftCol, topRow to
 // bottomRow with `columns` name columns (fewer when the names need the room),
 // header " " + mask + " ", the highlight on the first file. Empties name at
-// entry. Result 0 with name set: a file was chosen, name is its absolute
-// path. Result 0 with name empty: left with Esc. Any other result: nothing
+// entry. kListed with name set: a file was chosen, name is its absolute
+// path. kListed with name empty: left with Esc. Any other result: nothing
 // could be listed. The current directory of the process is never changed.
-int PickFile(Console& console, PickListState& state, std::string_view mask, int attributeMask, int leftCol,
+PickFileResult PickFile(Console& console, PickListState& state, std::string_view mask, int attributeMask, int leftCol,
              int topRow, int bottomRow, int columns, const PickColours& colours, std::string& name);
 
 }  // namespace kit

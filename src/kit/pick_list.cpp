@@ -124,7 +124,7 @@ class ListRun {
   }
 
  private:
-  int Finish(int exitCommand) {
+  int Finish(PickExit exitCommand) {
     state_.pickExitCommand = exitCommand;
     return highlight_;
   }

@@ -17,15 +17,16 @@ namespace kit {
 // marked-item mode (not offered here).
 using PickColours = std::array<uint8_t, 6>;
 
-// pickExitCommand values.
-inline constexpr int kPickSelected = 9;
-inline constexpr int kPickLeft = 8;
+// What ended a list (the numbers are the kit's own codes for them).
+enum class PickExit { kNone = 0, kLeft = 8, kSelected = 9 };
+inline constexpr PickExit kPickSelected = PickExit::kSelected;
+inline constexpr PickExit kPickLeft = PickExit::kLeft;
 
 inline constexpr int kPickSearchLength = 16;
 
 // The settings and the outcome shared by every pick list of a run.
 struct PickListState {
-  int pickExitCommand = 0;  // what ended the last list: kPickSelected or kPickLeft
+  PickExit pickExitCommand = PickExit::kNone;  // what ended the last list
   int pickSearchMode = 1;   // 1: typed characters search the item texts; 0: they do nothing
 };
 

@@ -11,9 +11,11 @@ namespace model {
 struct PortPair {
   uint16_t dataPort;
   uint16_t statusPort;
+  const char* name;  // as the port dialog lists it
 };
 
-inline constexpr std::array<PortPair, 3> portTable = {{{0x378, 0x379}, {0x278, 0x279}, {0x3BC, 0x3BD}}};
+inline constexpr std::array<PortPair, 3> portTable = {
+    {{0x378, 0x379, "LPT 1"}, {0x278, 0x279, "LPT 2"}, {0x3BC, 0x3BD, "Hercules"}}};
 
 inline constexpr int kSettingsCommentMax = 80;
 

@@ -5,17 +5,17 @@ namespace platform {
 PortRouter::PortRouter(std::filesystem::path procRoot, std::filesystem::path deviceRoot, uint32_t simulatorSeed)
     : ppdev_(std::move(procRoot), std::move(deviceRoot)), slot_(simulatorSeed) {}
 
-hardware::ParallelPort& PortRouter::ForStatus(uint16_t statusPort) {
+port::ParallelPort& PortRouter::ForStatus(uint16_t statusPort) {
   const bool real = claimed_ ? statusReal_ : ppdev_.HasPort(static_cast<uint16_t>(statusPort - 1));
   return real ? static_cast<ParallelPort&>(ppdev_) : slot_;
 }
 
-hardware::ParallelPort& PortRouter::ForData(uint16_t dataPort) {
+port::ParallelPort& PortRouter::ForData(uint16_t dataPort) {
   const bool real = claimed_ ? dataReal_ : ppdev_.HasPort(dataPort);
   return real ? static_cast<ParallelPort&>(ppdev_) : slot_;
 }
 
-hardware::ParallelPort& PortRouter::Timing() {
+port::ParallelPort& PortRouter::Timing() {
   return claimed_ && statusReal_ ? static_cast<ParallelPort&>(ppdev_) : slot_;
 }
 
@@ -54,9 +54,9 @@ void PortRouter::EndTimedSection() {
   if (claimed_ && (dataReal_ || statusReal_)) ppdev_.EndTimedSection();
 }
 
-hardware::ParallelPort::Nanos PortRouter::Now() { return Timing().Now(); }
+port::ParallelPort::Nanos PortRouter::Now() { return Timing().Now(); }
 
-hardware::ParallelPort::PassTime PortRouter::DelayPassTime(PassTime measuringPass) {
+port::ParallelPort::PassTime PortRouter::DelayPassTime(PassTime measuringPass) {
   return Timing().DelayPassTime(measuringPass);
 }
 

@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
-#include "hardware/parallel_port.h"
+#include "port/parallel_port.h"
 #include "platform/ppdev_port.h"
 #include "platform/simulated_card_slot.h"
 
 namespace platform {
 
-class PortRouter : public hardware::ParallelPort {
+class PortRouter : public port::ParallelPort {
  public:
   explicit PortRouter(std::filesystem::path procRoot = kKernelParportRoot,
                       std::filesystem::path deviceRoot = kDeviceRoot, uint32_t simulatorSeed = 1);

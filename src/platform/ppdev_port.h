@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "hardware/parallel_port.h"
+#include "port/parallel_port.h"
 #include "platform/real_time_section.h"
 
 namespace platform {
@@ -26,7 +26,7 @@ std::optional<std::filesystem::path> FindKernelParport(const std::filesystem::pa
 // Why a port's device could not be used, for the prompt line (German, CP437).
 std::string DeviceFailureText(const std::filesystem::path& device, int error);
 
-class PpdevPort : public hardware::ParallelPort {
+class PpdevPort : public port::ParallelPort {
  public:
   explicit PpdevPort(std::filesystem::path procRoot = kKernelParportRoot,
                      std::filesystem::path deviceRoot = kDeviceRoot);

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hardware/parallel_port.h"
 #include "platform/card_source.h"
+#include "port/parallel_port.h"
 
 namespace platform {
 
@@ -77,7 +77,7 @@ inline constexpr const char* kDemoTrack = ";4111111111111111=2912101123400001?";
 // Without a source the slot holds its own card: the demo card at first, then
 // whatever is written to it. With one, a read waits for the source's swipe
 // and a write is passed on to it; the slot's own card stays as it is.
-class SimulatedCardSlot : public hardware::ParallelPort {
+class SimulatedCardSlot : public port::ParallelPort {
  public:
   explicit SimulatedCardSlot(uint32_t seed = 1, std::unique_ptr<CardSource> source = nullptr);
 

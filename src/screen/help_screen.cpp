@@ -6,8 +6,6 @@
 namespace screen {
 namespace {
 
-constexpr uint8_t kYellowOnBlue = 0x1E;
-
 // One less than the text window's 76 columns: a character in its last
 // column would scroll the window.
 constexpr size_t kCreditRoom = 75;
@@ -36,27 +34,21 @@ constexpr const char* kHelpLines[] = {
 
 }  // namespace
 
-std::string HelpCreditLine(const core::Analyzer& a) {
-  std::string line = std::string(kProgramName) + " " + kProgramVersion + "  -  Port: " + a.port.Describe(a.activeDataPort);
+std::string HelpCreditLine(std::string_view portDescription) {
+  std::string line = std::string(kProgramName) + " " + kProgramVersion + "  -  Port: " + std::string(portDescription);
   if (line.size() > kCreditRoom) line.resize(kCreditRoom);
   return line;
 }
 
-void ShowHelp(core::Analyzer& a) {
-  kit::TextScreen& s = a.screen;
-  s.DrawFrame(1, 4, 80, 25, a.frameAttr, a.frameAttr, "Hilfe");
+void ShowHelp(kit::TextScreen& s, std::string_view portDescription) {
+  s.DrawFrame(1, 4, 80, 25, kFrameAttr, kFrameAttr, "Hilfe");
   s.textAttr = kWhiteOnBlue;
   s.SetWindow(2, 5, 79, 24);
   s.ClearWindow();
   s.SetWindow(4, 5, 79, 24);
   for (const char* line : kHelpLines) s.WriteLine(kit::Cp437FromUtf8(line));
-  s.textAttr = kYellowOnBlue;
-  s.WriteText(HelpCreditLine(a));
-  a.lastKey = static_cast<char>(a.console.ReadKeyCode());
-  ShowRuler(a);
-  s.ClearWindow();
-  SelectDataWindow(a);
-  s.ClearWindow();
+  s.textAttr = kCredit;
+  s.WriteText(HelpCreditLine(portDescription));
 }
 
 }  // namespace screen

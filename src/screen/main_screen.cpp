@@ -5,12 +5,6 @@
 namespace screen {
 namespace {
 
-constexpr uint8_t kYellowOnCyan = 0x3E;
-constexpr uint8_t kLightRedOnCyan = 0x3C;
-constexpr uint8_t kLightBlueOnCyan = 0x39;
-constexpr uint8_t kYellowOnGrey = 0x7E;
-constexpr uint8_t kMagentaOnGrey = 0x7D;
-constexpr uint8_t kBitFieldHighlight = 0x3F;
 
 // The bit field shows 960 cells; a record of up to 1024 shows its first 960
 // in place, so every cell stands where a click maps it.
@@ -19,8 +13,7 @@ constexpr int kBitFieldCells = 80 * kBitFieldRows;
 // Room for the comment from column 12 to the end of row 24.
 constexpr int kCommentRoom = 69;
 
-void DrawKeyBar(core::Analyzer& a) {
-  kit::TextScreen& s = a.screen;
+void DrawKeyBar(kit::TextScreen& s, const KeyBarSlots& keyBar) {
   s.CursorTo(1, 1);
   s.textAttr = kBlueOnGrey;
   for (int k = 1; k <= 9; ++k) {
@@ -29,70 +22,61 @@ void DrawKeyBar(core::Analyzer& a) {
     s.WriteText("      ");
   }
   s.WriteText("F10");
-  const model::ViewOptions& v = a.view;
-  s.WriteAt("Help  ", 1, 3, kYellowOnCyan);
-  s.WriteAt("Write ", 1, 11, kYellowOnCyan);
-  s.WriteAt("EdBit ", 1, 19, kYellowOnCyan);
-  s.WriteAt("EdISO ", 1, 27, kYellowOnCyan);
-  s.WriteAt("EdHex ", 1, 35, kYellowOnCyan);
-  s.WriteAt(v.forwardDirection ? "-->-->" : "<--<--", 1, 43, kYellowOnCyan);
-  s.WriteAt(v.positiveLogic ? "PosLog" : "NegLog", 1, 51, v.positiveLogic ? kLightRedOnCyan : kLightBlueOnCyan);
-  s.WriteAt(v.lsbFirst ? "LSBiso" : "MSBrev", 1, 59, kYellowOnCyan);
-  s.WriteAt("FindSE", 1, 67, kYellowOnCyan);
-  s.WriteAt("Fill0", 1, 76, kYellowOnCyan);
+  // Each label follows its "Fn"; F10's name is a column wider.
+  for (size_t k = 0; k < keyBar.size(); ++k) {
+    const int col = 1 + static_cast<int>(k) * kKeyBarSlotWidth + (k + 1 < keyBar.size() ? 2 : 3);
+    s.WriteAt(keyBar[k].text, 1, col, keyBar[k].attr);
+  }
 }
 
-void DrawStatusLine(core::Analyzer& a) {
-  kit::TextScreen& s = a.screen;
-  const model::CardRecord& r = a.current();
+void DrawStatusLine(kit::TextScreen& s, const StatusView& status) {
+  const model::CardRecord& r = status.record;
   s.WriteAt("Buff:    Bits:     Start:     Ende:     ", 9, 1, kBlueOnGrey);
   s.WriteAt("Zeichen:     CRC:     BPI:              ", 9, 41, kBlueOnGrey);
-  s.textAttr = kYellowOnCyan;
+  s.textAttr = kBufferNumber;
   s.CursorTo(7, 9);
-  s.WriteNumber(a.currentBuffer);
-  s.textAttr = kYellowOnGrey;
-  const long values[] = {r.bitCount, r.decodeStart, r.decodeEnd, a.decoded.charCount};
+  s.WriteNumber(status.bufferNumber);
+  s.textAttr = kStatusFigure;
+  const long values[] = {r.bitCount, r.decodeStart, r.decodeEnd, status.decoded.charCount};
   const int columns[] = {16, 27, 37, 50};
   for (int i = 0; i < 4; ++i) {
     s.CursorTo(columns[i], 9);
     s.WriteNumber(values[i]);
   }
   s.CursorTo(59, 9);
-  s.WriteText("$" + HexText(a, a.decoded.lrc));
+  s.WriteText("$" + HexText(r.bitsPerChar, status.decoded.lrc));
   s.CursorTo(68, 9);
-  s.WriteNumber(a.bpi);
-  s.textAttr = kMagentaOnGrey;
+  s.WriteNumber(status.bpi);
+  s.textAttr = kLastCode;
   s.WriteText("   ");
-  s.WriteNumber(a.dispatchKey);
+  s.WriteNumber(status.lastCode);
   s.WriteText(" ");
 }
 
-void DrawCommentLine(core::Analyzer& a) {
-  kit::TextScreen& s = a.screen;
+void DrawCommentLine(kit::TextScreen& s, const model::CardRecord& record) {
   s.textAttr = kMagentaOnBlue;
   s.CursorTo(1, 8);
   s.WriteText("Kommentar: ");
   // A comment longer than the row (only from a loaded file) is cut at
   // column 80 so that it never runs into the status line.
-  std::string_view comment = a.current().comment;
+  std::string_view comment = record.comment;
   s.WriteAt(comment.substr(0, kCommentRoom), 8, 12, kWhiteOnBlue);
 }
 
 }  // namespace
 
-void SelectBitFieldWindow(core::Analyzer& a) {
-  a.screen.SetWindow(1, kBitFieldFirstRow, 80, kBitFieldFirstRow + kBitFieldRows - 1);
-  a.screen.textAttr = kWhiteOnBlue;
+void SelectBitFieldWindow(kit::TextScreen& s) {
+  s.SetWindow(kFirstCol, kBitFieldFirstRow, kLastCol, kBitFieldLastRow);
+  s.textAttr = kWhiteOnBlue;
 }
 
-void SelectDataWindow(core::Analyzer& a) {
-  a.screen.SetWindow(1, 18, 80, 24);
-  a.screen.textAttr = kWhiteOnBlue;
+void SelectDataWindow(kit::TextScreen& s) {
+  s.SetWindow(kFirstCol, kDataFirstRow, kLastCol, kDataLastRow);
+  s.textAttr = kWhiteOnBlue;
 }
 
-void ShowPrompt(core::Analyzer& a, std::string_view text, bool waitKey) {
-  kit::TextScreen& s = a.screen;
-  s.SetWindow(2, 2, 79, 2);
+void ShowPrompt(kit::TextScreen& s, std::string_view text) {
+  s.SetWindow(kPromptFirstCol, kPromptRow, kPromptLastCol, kPromptRow);
   s.textAttr = kWhiteOnBlue;
   s.ClearWindow();
   // The line holds 78 characters. Written text that fills the last cell would
@@ -100,22 +84,18 @@ void ShowPrompt(core::Analyzer& a, std::string_view text, bool waitKey) {
   text = text.substr(0, 78);
   s.WriteText(text.substr(0, 77));
   if (text.size() == 78) s.WriteAt(text.substr(77), 1, 78, s.textAttr);
-  if (waitKey) a.lastKey = static_cast<char>(a.console.ReadKeyCode());
 }
 
-void ShowRuler(core::Analyzer& a) {
-  kit::TextScreen& s = a.screen;
-  s.SetWindow(1, 4, 80, 16);
+void ShowRuler(kit::TextScreen& s) {
+  s.SetWindow(kFirstCol, kRulerRow, kLastCol, kBitFieldLastRow);
   s.textAttr = kBlueOnGrey;
   s.CursorTo(1, 1);
   for (int i = 0; i < 8; ++i) s.WriteText("0----5----");
-  SelectBitFieldWindow(a);
+  SelectBitFieldWindow(s);
 }
 
-void ShowBitField(core::Analyzer& a) {
-  SelectBitFieldWindow(a);
-  kit::TextScreen& s = a.screen;
-  const model::CardRecord& r = a.current();
+void ShowBitField(kit::TextScreen& s, const model::CardRecord& r) {
+  SelectBitFieldWindow(s);
   s.CursorTo(1, 1);
   const int shown = std::clamp<int>(r.bitCount, 0, kBitFieldCells);
   const int highlightEnd = r.decodeEnd + r.bitsPerChar;
@@ -129,19 +109,18 @@ void ShowBitField(core::Analyzer& a) {
   }
 }
 
-void ShowStatus(core::Analyzer& a) {
-  kit::TextScreen& s = a.screen;
-  s.SetWindow(1, kKeyBarRow, 80, 25);
-  DrawKeyBar(a);
-  DrawStatusLine(a);
-  DrawCommentLine(a);
-  SelectDataWindow(a);
+void ShowStatus(kit::TextScreen& s, const StatusView& status) {
+  s.SetWindow(kFirstCol, kKeyBarRow, kLastCol, kStatusRow);
+  DrawKeyBar(s, status.keyBar);
+  DrawStatusLine(s, status);
+  DrawCommentLine(s, status.record);
+  SelectDataWindow(s);
 }
 
-std::string HexText(const core::Analyzer& a, uint8_t value) {
+std::string HexText(int16_t bitsPerChar, uint8_t value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text;
-  if (a.current().bitsPerChar > 4) text += kDigits[value >> 4];
+  if (bitsPerChar > 4) text += kDigits[value >> 4];
   text += kDigits[value & 0x0F];
   return text;
 }

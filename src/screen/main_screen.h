@@ -1,44 +1,53 @@
 #pragma once
 // The fixed layout of the main screen: prompt line, ruler, bit field, key bar,
-// status line and comment line, and the two window selectors.
+// status line and comment line, and the two window selectors. Each function
+// draws what it is given and changes nothing but the screen.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "core/analyzer.h"
+#include "kit/text_screen.h"
+#include "model/card_record.h"
+#include "model/decode_format.h"
+#include "model/view_options.h"
+#include "screen/geometry.h"
+#include "screen/palette.h"
 
 namespace screen {
 
-// Attributes of the main screen (background high nibble, foreground low).
-inline constexpr uint8_t kWhiteOnBlack = 0x0F;
-inline constexpr uint8_t kWhiteOnBlue = 0x1F;
-inline constexpr uint8_t kMagentaOnBlue = 0x1D;
-inline constexpr uint8_t kWhiteOnCyan = 0x3F;
-inline constexpr uint8_t kBlueOnGrey = 0x71;
 
-// A field edited on the prompt or comment line, and control characters in it.
-inline constexpr uint8_t kEditFieldAttr = kWhiteOnCyan;
-inline constexpr uint8_t kEditControlAttr = 0x6F;  // white on brown
-
-inline constexpr int kBitFieldFirstRow = 5;
-inline constexpr int kBitFieldRows = 12;
-inline constexpr int kKeyBarRow = 17;
-
-void SelectBitFieldWindow(core::Analyzer& a);
-void SelectDataWindow(core::Analyzer& a);
+void SelectBitFieldWindow(kit::TextScreen& s);
+void SelectDataWindow(kit::TextScreen& s);
 
 // Clears the prompt line and writes text (CP437, at most 78 characters) from
-// column 2; with waitKey it then reads a key into lastKey. The prompt-line
-// window stays selected.
-void ShowPrompt(core::Analyzer& a, std::string_view text, bool waitKey);
+// column 2. The prompt-line window stays selected.
+void ShowPrompt(kit::TextScreen& s, std::string_view text);
 
-void ShowRuler(core::Analyzer& a);
-void ShowBitField(core::Analyzer& a);
-void ShowStatus(core::Analyzer& a);
+void ShowRuler(kit::TextScreen& s);
+void ShowBitField(kit::TextScreen& s, const model::CardRecord& record);
 
-// One upper-case hex digit when the current record has 4 or fewer bits per
-// character, else two.
-std::string HexText(const core::Analyzer& a, uint8_t value);
+// One function key's label on the key bar, and the room each key has there.
+struct KeyBarSlot {
+  std::string_view text;
+  uint8_t attr = kKeyBarLabel;
+};
+using KeyBarSlots = std::array<KeyBarSlot, 10>;
+inline constexpr int kKeyBarSlotWidth = 8;
+
+// What the key bar, status line and comment line show.
+struct StatusView {
+  const model::CardRecord& record;
+  int bufferNumber;
+  const KeyBarSlots& keyBar;
+  const model::DecodedTrack& decoded;
+  int16_t bpi;
+  uint8_t lastCode;  // the code of the last command, shown at the line's end
+};
+void ShowStatus(kit::TextScreen& s, const StatusView& status);
+
+// One upper-case hex digit for 4 or fewer bits per character, else two.
+std::string HexText(int16_t bitsPerChar, uint8_t value);
 
 }  // namespace screen

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/refresh.h"
+#include "app/refresh.h"
 #include "decode/char_decoding.h"
 #include "decode/format.h"
 #include "decode/sentinels.h"
@@ -172,11 +172,11 @@ TEST(Sentinels, FindsStartAndEndOnTheCharacterGrid) {
 
 TEST(Sentinels, TheFoundTrackIsShownWithoutParityMarks) {
   AnalyzerRig rig;
-  core::Analyzer& a = rig.analyzer;
+  commands::Analyzer& a = rig.analyzer;
   rig.StartAndType("");
   LaySemicolonOneQuestion(a.current());
   decode::FindSentinels(a.current(), a.view, a.format);
-  core::RefreshAll(a);
+  app::RefreshAll(a);
   EXPECT_EQ(a.decoded.charCount, 3);
   EXPECT_EQ(a.decoded.lrc, 0x05);
   EXPECT_EQ(rig.Row(19).substr(0, 4), ";1? ");

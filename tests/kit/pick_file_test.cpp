@@ -90,7 +90,7 @@ struct PickerRig {
   kit::PickListState state;
   std::string name = "CARD.DAT";
 
-  int Run(int leftCol = 18) {
+  kit::PickFileResult Run(int leftCol = 18) {
     return kit::PickFile(console, state, "*.DAT", kAll, leftCol, 6, 16, 3, kColours, name);
   }
 };
@@ -100,7 +100,7 @@ TEST_F(PickFileDir, EnterOnADirectoryOpensItAndOnAFileReturnsItsPathInItsRealCas
   // Starts on the first file; "su" finds the directory, Enter opens it, the
   // highlight is on its only file, Enter chooses it.
   rig.terminal.Type("su\r\r");
-  EXPECT_EQ(rig.Run(), 0);
+  EXPECT_EQ(rig.Run(), kit::PickFileResult::kListed);
   EXPECT_EQ(rig.name, (dir.path() / "sub" / "Inner.Dat").string());
   EXPECT_EQ(fs::current_path(), dir.path());  // the process stays where it was
 
@@ -109,14 +109,14 @@ TEST_F(PickFileDir, EnterOnADirectoryOpensItAndOnAFileReturnsItsPathInItsRealCas
   up.terminal.Extended(key::kHome);
   up.terminal.Type("\r");  // ".." back up
   up.terminal.Type("\r");  // the first file there
-  EXPECT_EQ(up.Run(), 0);
+  EXPECT_EQ(up.Run(), kit::PickFileResult::kListed);
   EXPECT_EQ(up.name, (dir.path() / ".h.dat").string());
 }
 
 TEST_F(PickFileDir, EscEmptiesTheNameAndNoRoomIsAResult) {
   PickerRig rig;
   rig.terminal.Key(key::kEsc);
-  EXPECT_EQ(rig.Run(), 0);
+  EXPECT_EQ(rig.Run(), kit::PickFileResult::kListed);
   EXPECT_EQ(rig.name, "");
 
   PickerRig tooWide;

@@ -60,7 +60,7 @@ struct KeyCase {
   int start;
   std::vector<int> keys;
   int choice;
-  int exitCommand;
+  kit::PickExit exitCommand;
 };
 
 std::vector<std::string> Numbered(int n) {
@@ -203,7 +203,7 @@ TEST(PickList, DrawsFramedItemsFittedToTheirCountAndRestoresTheScreen) {
 
 TEST(PickList, NothingToShowOrNoRoomReturnsFalseAndChangesNothing) {
   ListRig rig;
-  rig.state.pickExitCommand = 9;
+  rig.state.pickExitCommand = kit::kPickSelected;
   auto items = Fruits();
   kit::ItemText text = [&](int n) { return items[n - 1]; };
   int choice = 3;
@@ -211,7 +211,7 @@ TEST(PickList, NothingToShowOrNoRoomReturnsFalseAndChangesNothing) {
   EXPECT_FALSE(kit::PickList(rig.console, rig.state, text, 5, 70, 5, 81, 15, true, kColours, "", choice));
   EXPECT_FALSE(kit::PickList(rig.console, rig.state, text, 5, 30, 5, 50, 6, true, kColours, "", choice));
   EXPECT_EQ(choice, 3);
-  EXPECT_EQ(rig.state.pickExitCommand, 9);
+  EXPECT_EQ(rig.state.pickExitCommand, kit::kPickSelected);
 }
 
 TEST(PickList, ColumnsRunRowByRow) {

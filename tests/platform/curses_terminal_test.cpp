@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/analyzer_main.h"
-#include "core/dispatch.h"
+#include "app/analyzer_main.h"
+#include "app/dispatch.h"
 #include "kit/keys.h"
 #include "platform/curses_api.h"
 #include "support/analyzer_rig.h"
@@ -62,15 +62,15 @@ TEST_F(CursesTerminalOnPipes, AKeyThatChangesOneLabelSendsLittleAndNoChangeSends
   Open();
   kit::Console console(screen, *terminal);
   testing_support::RecordingPort port;
-  core::Analyzer analyzer(console, port);
-  core::StartUp(analyzer);
+  commands::Analyzer analyzer(console, port);
+  app::StartUp(analyzer);
   terminal->Present();
   std::string full = pipes.TakeOutput();
   EXPECT_NE(full.find("Magnetkarten-Analyzer"), std::string::npos);
   EXPECT_NE(full.find("╔═"), std::string::npos);
 
   analyzer.dispatchKey = key::kF7;
-  core::DispatchCommand(analyzer);
+  app::DispatchCommand(analyzer);
   terminal->Present();
   std::string f7 = pipes.TakeOutput();
   EXPECT_NE(f7.find("NegLog"), std::string::npos);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/analyzer_main.h"
+#include "app/analyzer_main.h"
 #include "kit/cp437.h"
 #include "kit/keys.h"
 #include "support/analyzer_rig.h"
@@ -37,9 +37,9 @@ const char* const kLines[] = {
 
 TEST(ShowHelp, TheFramedKeySummaryWithTheCreditLine) {
   AnalyzerRig rig;
-  core::StartUp(rig.analyzer);
+  app::StartUp(rig.analyzer);
   rig.terminal.Type("h");
-  EXPECT_THROW(core::MainLoopPass(rig.analyzer), ScriptExhausted);  // waiting with the help on screen
+  EXPECT_THROW(app::MainLoopPass(rig.analyzer), ScriptExhausted);  // waiting with the help on screen
   const kit::TextScreen& s = rig.screen;
 
   EXPECT_EQ(s.At(1, 4).ch, 0xC9);
@@ -61,7 +61,7 @@ TEST(ShowHelp, TheFramedKeySummaryWithTheCreditLine) {
   EXPECT_EQ(s.At(4, 24).attr, 30);
   EXPECT_EQ(s.At(2, 24).attr, 31);
   // Rows 1 to 3 untouched: the main prompt stays readable.
-  EXPECT_EQ(s.RowText(2).substr(1, std::string(core::kMainPrompt).size()), core::kMainPrompt);
+  EXPECT_EQ(s.RowText(2).substr(1, std::string(app::kMainPrompt).size()), app::kMainPrompt);
   EXPECT_EQ(s.RowText(3).substr(1, 78), std::string(78, '\xCD'));
 }
 
@@ -73,38 +73,34 @@ TEST(ShowHelp, QClosingItEndsTheProgram) {
 
 TEST(ShowHelp, AnExtendedKeyLeavesItsCodeForTheNextPass) {
   AnalyzerRig rig;
-  core::StartUp(rig.analyzer);
+  app::StartUp(rig.analyzer);
   rig.analyzer.current().decodeStart = 20;
   rig.analyzer.current().decodeEnd = 30;
   rig.terminal.Type("h");
   rig.terminal.Extended(key::kHome);
-  core::MainLoopPass(rig.analyzer);  // the help, closed by the 0 of Home
+  app::MainLoopPass(rig.analyzer);  // the help, closed by the 0 of Home
   EXPECT_EQ(rig.analyzer.lastKey, 0);
   EXPECT_EQ(rig.analyzer.current().decodeStart, 20);
-  core::MainLoopPass(rig.analyzer);  // Home itself
+  app::MainLoopPass(rig.analyzer);  // Home itself
   EXPECT_EQ(rig.analyzer.dispatchKey, key::kHome);
   EXPECT_EQ(rig.analyzer.current().decodeStart, 0);
   EXPECT_EQ(rig.screen.RowText(4).substr(0, 10), "0----5----");  // ruler back
   EXPECT_EQ(rig.screen.RowText(5).substr(0, 5), "00000");     // bit field back
 
   AnalyzerRig again;  // F1 closing the help opens it again
-  core::StartUp(again.analyzer);
+  app::StartUp(again.analyzer);
   again.terminal.Extended(key::kF1);
   again.terminal.Extended(key::kF1);
-  core::MainLoopPass(again.analyzer);  // the 0 of the first F1: nothing
-  core::MainLoopPass(again.analyzer);  // F1: help, closed by the 0 of the second F1
-  EXPECT_THROW(core::MainLoopPass(again.analyzer), ScriptExhausted);  // F1 again: help waiting
+  app::MainLoopPass(again.analyzer);  // the 0 of the first F1: nothing
+  app::MainLoopPass(again.analyzer);  // F1: help, closed by the 0 of the second F1
+  EXPECT_THROW(app::MainLoopPass(again.analyzer), ScriptExhausted);  // F1 again: help waiting
   EXPECT_EQ(again.screen.RowText(4).substr(37, 5), "Hilfe");
 }
 
 TEST(HelpCreditLine, FitsTheTextWindowWithoutScrolling) {
-  struct LongPort : testing_support::RecordingPort {
-    std::string Describe(uint16_t) const override { return std::string(120, 'p'); }
-  };
-  AnalyzerRig rig;
-  LongPort port;
-  core::Analyzer a(rig.console, port);
-  EXPECT_EQ(screen::HelpCreditLine(a).size(), 75u);
+  const std::string line = screen::HelpCreditLine(std::string(120, 'p'));
+  EXPECT_EQ(line.size(), 75u);
+  EXPECT_EQ(line.substr(0, 33), "Magstripe Analyzer 1.0  -  Port: ");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "storage/record_file.h"
+#include "commands/record_file.h"
 #include "storage/record_codec.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-#include "core/analyzer_main.h"
+#include "app/analyzer_main.h"
 #include "kit/cp437.h"
 #include "kit/keys.h"
 #include "support/analyzer_rig.h"
@@ -59,7 +59,7 @@ std::string Prompt(const AnalyzerRig& rig, std::string_view expected) {
 }
 
 void Drive(AnalyzerRig& rig) {
-  while (!rig.terminal.ScriptEmpty()) core::MainLoopPass(rig.analyzer);
+  while (!rig.terminal.ScriptEmpty()) app::MainLoopPass(rig.analyzer);
 }
 
 TEST(RecordForm, AFreshRecordIs1113KnownBytes) {
@@ -132,7 +132,7 @@ TEST(RecordForm, OutOfRangeFieldsAndShortInputsAreRefusedNamingTheField) {
 
 TEST(SaveAndLoad, SaveThenLoadIntoAnotherBufferAndTheNameCarriesOver) {
   AnalyzerRig rig;
-  core::StartUp(rig.analyzer);
+  app::StartUp(rig.analyzer);
   rig.analyzer.bank[0] = SampleRecord();
   rig.terminal.Type("s\r");  // "CARD.DAT" as offered
   Drive(rig);
@@ -154,7 +154,7 @@ TEST(SaveAndLoad, SaveThenLoadIntoAnotherBufferAndTheNameCarriesOver) {
 
 TEST(SaveAndLoad, ALoadedPathTooLongForTheFieldIsOfferedFromTheCurrentDirectory) {
   AnalyzerRig rig;
-  core::StartUp(rig.analyzer);
+  app::StartUp(rig.analyzer);
   const fs::path sub = rig.dir.path() / "long-directory-name-number-one";
   fs::create_directory(sub);
   WriteBytes(sub / "CARD.DAT", Stored(SampleRecord()));
@@ -173,7 +173,7 @@ TEST(SaveAndLoad, ALoadedPathTooLongForTheFieldIsOfferedFromTheCurrentDirectory)
 
 TEST(SaveAndLoad, TypedNamesKeepTheirCaseAndAnEmptyNameWritesNothing) {
   AnalyzerRig rig;
-  core::StartUp(rig.analyzer);
+  app::StartUp(rig.analyzer);
   rig.terminal.Type("smein.dat\r");
   Drive(rig);
   EXPECT_TRUE(fs::exists("mein.dat"));
@@ -189,7 +189,7 @@ TEST(SaveAndLoad, TypedNamesKeepTheirCaseAndAnEmptyNameWritesNothing) {
 
 TEST(SaveAndLoad, EscInThePickerEmptiesTheNameAndKeepsTheRecord) {
   AnalyzerRig rig;
-  core::StartUp(rig.analyzer);
+  app::StartUp(rig.analyzer);
   WriteBytes("CARD.DAT", Stored(SampleRecord()));
   rig.terminal.Type("l\x1b");
   Drive(rig);
@@ -213,11 +213,11 @@ TEST(SaveAndLoad, ShortAndOutOfRangeFilesAreReportedAndTheRecordStays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     AnalyzerRig rig;
-    core::StartUp(rig.analyzer);
+    app::StartUp(rig.analyzer);
     rig.analyzer.bank[0] = SampleRecord();
     WriteBytes("BAD.DAT", c.content);
     rig.terminal.Type("l\rx");  // the key after the message acknowledges it
-    core::MainLoopPass(rig.analyzer);
+    app::MainLoopPass(rig.analyzer);
     EXPECT_EQ(Prompt(rig, c.message), kit::Cp437FromUtf8(c.message));
     EXPECT_EQ(rig.analyzer.lastKey, 'x');
     EXPECT_TRUE(SameRecord(rig.analyzer.bank[0], SampleRecord()));
@@ -227,19 +227,19 @@ TEST(SaveAndLoad, ShortAndOutOfRangeFilesAreReportedAndTheRecordStays) {
 
 TEST(SaveAndLoad, ASaveThatCannotBeWrittenIsReportedAndTheProgramGoesOn) {
   AnalyzerRig rig;
-  core::StartUp(rig.analyzer);
+  app::StartUp(rig.analyzer);
   std::ofstream("plain") << "a regular file, no directory";
   rig.terminal.Type("s");
   rig.terminal.Key(key::kCtrlY);
   rig.terminal.Type("plain/card.dat\rq");
-  core::MainLoopPass(rig.analyzer);
+  app::MainLoopPass(rig.analyzer);
   EXPECT_EQ(Prompt(rig, "Datei nicht geschrieben: Pfad nicht gefunden"), "Datei nicht geschrieben: Pfad nicht gefunden");
   EXPECT_EQ(rig.analyzer.lastKey, 'q');  // acknowledged with "q": the loop ends after this pass
 
   rig.terminal.Type("s");
   rig.terminal.Key(key::kCtrlY);
   rig.terminal.Type("missing/card.dat\rx");
-  core::MainLoopPass(rig.analyzer);
+  app::MainLoopPass(rig.analyzer);
   EXPECT_EQ(Prompt(rig, "Datei nicht geschrieben: Datei nicht gefunden"), "Datei nicht geschrieben: Datei nicht gefunden");
 }
 
@@ -265,13 +265,13 @@ class FileSizeLimit {
 
 TEST(SaveAndLoad, AFailedSaveLeavesTheExistingFileIntact) {
   AnalyzerRig rig;
-  core::StartUp(rig.analyzer);
+  app::StartUp(rig.analyzer);
   const std::vector<uint8_t> old(1113, 0xAA);
   WriteBytes("CARD.DAT", old);
   rig.terminal.Type("s\rx");
   {
     FileSizeLimit limit(100);
-    core::MainLoopPass(rig.analyzer);
+    app::MainLoopPass(rig.analyzer);
   }
   EXPECT_EQ(FileBytes("CARD.DAT"), old);
   const char* message = "Datei nicht geschrieben: Schreibfehler, Datenträger voll?";

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "core/analyzer_main.h"
+#include "app/analyzer_main.h"
 #include "kit/cp437.h"
 #include "kit/program_exit.h"
 
@@ -25,7 +25,7 @@ TempWorkDir::~TempWorkDir() {
 
 int AnalyzerRig::Run() {
   try {
-    return core::AnalyzerMain(analyzer);
+    return app::AnalyzerMain(analyzer);
   } catch (const ScriptExhausted&) {
     return -1;
   } catch (const kit::ProgramExit& e) {
@@ -33,14 +33,14 @@ int AnalyzerRig::Run() {
   }
 }
 
-void AnalyzerRig::Start() { core::StartUp(analyzer); }
+void AnalyzerRig::Start() { app::StartUp(analyzer); }
 
 void AnalyzerRig::Press(std::string_view keys) {
   terminal.Type(keys);
   // Passes until the program waits for input that the script no longer has:
   // the screen is then what the user sees while the program waits.
   try {
-    for (;;) core::MainLoopPass(analyzer);
+    for (;;) app::MainLoopPass(analyzer);
   } catch (const ScriptExhausted&) {
   }
 }

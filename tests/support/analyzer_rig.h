@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/analyzer.h"
-#include "hardware/parallel_port.h"
+#include "commands/analyzer.h"
+#include "port/parallel_port.h"
 #include "kit/console.h"
 #include "kit/text_screen.h"
 #include "support/headless_terminal.h"
@@ -27,7 +27,7 @@ class TempWorkDir {
 };
 
 // A port whose status register reads a fixed byte and which records every write.
-class RecordingPort : public hardware::ParallelPort {
+class RecordingPort : public port::ParallelPort {
  public:
   uint8_t ReadStatus(uint16_t) override { return status; }
   void WriteData(uint16_t address, uint8_t value) override { writes.push_back({address, value}); }
@@ -46,7 +46,7 @@ struct AnalyzerRig {
   HeadlessTerminal terminal;
   kit::Console console{screen, terminal};
   RecordingPort port;
-  core::Analyzer analyzer{console, port};
+  commands::Analyzer analyzer{console, port};
 
   // Runs the whole program on the scripted input. Returns its exit code, or
   // -1 when the script ran out while the program still waited for input.

@@ -1,0 +1,84 @@
+#include "commands/capture_intervals.h"
+#include "commands/prompt.h"
+
+#include <cmath>
+#include <string>
+
+#include "commands/port_claim.h"
+#include "kit/cp437.h"
+#include "screen/main_screen.h"
+
+namespace commands {
+namespace {
+
+constexpr uint8_t kFluxBit = 0x10;
+
+}  // namespace
+
+WaitEnd MeasureIntervals(commands::Analyzer& a, Intervals& intervals, int& intervalCount) {
+  port::ParallelPort& port = a.port;
+  const uint16_t statusPort = a.activeStatusPort;
+  TimedSection section(port);
+  intervalCount = 0;
+  const uint8_t firstLevel = port.ReadStatus(statusPort) & kFluxBit;
+  const WaitEnd waited = PollUntil(a, [&] { return (port.ReadStatus(statusPort) & kFluxBit) != firstLevel; });
+  if (waited != WaitEnd::kDone) return waited;
+  int16_t count = 0;
+  do {
+    count = 0;
+    const uint8_t reference = port.ReadStatus(statusPort) & kFluxBit;
+    uint8_t level = reference;
+    while (level == reference && count < kIntervalTimeout) {
+      ++count;
+      level = port.ReadStatus(statusPort) & kFluxBit;
+    }
+    intervals[intervalCount++] = count;
+  } while (intervalCount < kMaxIntervals && count < kIntervalTimeout);
+  return WaitEnd::kDone;
+}
+
+void CaptureIntervals(commands::Analyzer& a) {
+  a.screen.textAttr = screen::kWhiteOnBlue;
+  Intervals intervals{};
+  int intervalCount = 0;
+  WaitEnd waited;
+  {
+    PortClaim claim(a, port::ParallelPort::Use::kRead);
+    if (!claim.claimed()) return;
+    waited = MeasureIntervals(a, intervals, intervalCount);
+  }
+  if (waited == WaitEnd::kEscaped) {
+    ShowPrompt(a, kit::Cp437FromUtf8("Flussmessung abgebrochen..."), true);
+    return;
+  }
+  if (waited == WaitEnd::kTimedOut) {
+    ShowPrompt(
+        a,
+        kit::Cp437FromUtf8("Kein Flusswechsel in " + std::to_string(kWaitLimit.count()) + " s: Messung abgebrochen..."),
+        true);
+    return;
+  }
+  if (intervalCount < kMinIntervals) {
+    ShowPrompt(
+        a, kit::Cp437FromUtf8("Zu wenige Flusswechsel (" + std::to_string(intervalCount) + ") für eine Auswertung..."),
+        true);
+    return;
+  }
+  screen::SelectBitFieldWindow(a.screen);
+  a.screen.ClearWindow();
+  ClassifyIntervals(intervals, intervalCount, a.current());
+}
+
+void ClassifyIntervals(const Intervals& intervals, int intervalCount, model::CardRecord& record) {
+  double sum = 0;
+  for (int j = 10; j <= intervalCount - 10; ++j) sum += intervals[j];
+  const double meanInterval = sum / intervalCount;
+  const double shortThreshold = meanInterval / 3;
+  for (int j = 0; j <= intervalCount; ++j) {
+    const double r = std::round(intervals[j] / shortThreshold);
+    record.bits[j] = r < 2 ? 1 : 0;
+  }
+  record.bitCount = static_cast<int16_t>(intervalCount);
+}
+
+}  // namespace commands

@@ -1,0 +1,21 @@
+#pragma once
+// Editing the decoded track as characters or as hexadecimal codes.
+
+#include <cstdint>
+
+#include "commands/analyzer.h"
+
+namespace commands {
+
+// The decoded characters (as the data window shows them) in a 160-cell field
+// on rows 19-20. Enter writes every character back from the decode window's
+// first cell on, with fresh parity where the format has it, and moves the
+// window's end to the last one; the window repair then raises bitCount if the
+// window reaches beyond it.
+void EditChars(commands::Analyzer& a);
+
+// As EditChars, with the raw codes as hexadecimal digits on rows 22-23: two
+// digits per character, one at 4 bits per character or fewer.
+void EditHex(commands::Analyzer& a);
+
+}  // namespace commands

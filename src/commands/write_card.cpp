@@ -1,0 +1,210 @@
+#include "commands/write_card.h"
+#include "commands/prompt.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "commands/port_claim.h"
+#include "kit/cp437.h"
+#include "screen/main_screen.h"
+
+namespace commands {
+namespace {
+
+using Nanos = port::ParallelPort::Nanos;
+using PassTime = port::ParallelPort::PassTime;
+
+constexpr int kLeadInCells = 8;
+constexpr int32_t kMinPulseLoops = 500;
+
+bool Fits16(int64_t v) { return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max(); }
+
+std::string Refusal(std::string_view cause) { return kit::Cp437FromUtf8("Schreiben abgelehnt: " + std::string(cause)); }
+
+// The write line and its pacing: every level change is due a whole number of
+// counting-loop passes after the first one. Waiting for each deadline, rather
+// than counting each delay from the previous change, lets a late change
+// delay only itself.
+class WriteLine {
+ public:
+  WriteLine(commands::Analyzer& a, PassTime passTime)
+      : port_(a.port), dataPort_(a.activeDataPort), passTime_(passTime), start_(port_.Now()), deadline_(start_) {}
+
+  void Toggle() {
+    level_ = !level_;
+    Output();
+  }
+  // Writes the level again, changed or not.
+  void Output() {
+    port_.WaitUntil(deadline_);
+    const Nanos lateness = port_.Now() - deadline_;
+    if (lateness > worstLateness_) worstLateness_ = lateness;
+    port_.WriteData(dataPort_, level_ ? 1 : 0);
+  }
+  // A delay of n: an empty counting loop from 0 up to n, no pass when n < 0.
+  void Delay(int16_t n) {
+    if (n < 0) return;
+    passes_ += n + 1;
+    deadline_ = start_ + std::chrono::round<Nanos>(passTime_ * static_cast<double>(passes_));
+  }
+  Nanos worstLateness() const { return worstLateness_; }
+
+ private:
+  port::ParallelPort& port_;
+  uint16_t dataPort_;
+  PassTime passTime_;
+  Nanos start_;
+  Nanos deadline_;
+  int64_t passes_ = 0;
+  bool level_ = false;
+  Nanos worstLateness_{0};
+};
+
+struct WriteResult {
+  WaitEnd waited = WaitEnd::kDone;
+  bool pulseSeen = false;
+  std::optional<std::string> refusal;
+  int32_t startPulseLoops = 0;
+  WriteTiming timing;
+  bool late = false;
+  bool handedOn = false;  // the port passed the card on and was waited for
+  std::string note;       // what the port says about the write, if anything
+};
+
+// Steps from the idle value to the last written cell, with the port claimed.
+WriteResult RunWrite(commands::Analyzer& a, const std::array<uint8_t, model::kCellCount>& cells, int16_t cellDivisor) {
+  port::ParallelPort& port = a.port;
+  const uint16_t statusPort = a.activeStatusPort;
+  WriteResult result;
+  result.timing.cellDivisor = cellDivisor;
+  const uint8_t idle = port.ReadStatus(statusPort);
+  TimedSection section(port);
+  result.waited = PollUntil(a, [&] { return port.ReadStatus(statusPort) != idle; });
+  if (result.waited != WaitEnd::kDone) return result;
+  result.pulseSeen = true;
+
+  // The pulse, counted in passes and timed on the port's clock alongside.
+  const Nanos pulseStart = port.Now();
+  int32_t loops = 0;
+  WaitGuard guard(a);
+  for (;;) {
+    ++loops;
+    if (port.ReadStatus(statusPort) == idle && loops > kMinPulseLoops) break;
+    if (loops % kPollsPerCheck == 0) {
+      if (std::optional<WaitEnd> end = guard.Check()) {
+        result.waited = *end;
+        return result;
+      }
+    }
+  }
+  const Nanos pulseTime = port.Now() - pulseStart;
+  result.startPulseLoops = loops;
+  result.refusal = LoopCounts(loops, a.settings.loopOffset, result.timing);
+  if (result.refusal) return result;
+
+  const WriteTiming& t = result.timing;
+  const PassTime passTime = port.DelayPassTime(PassTime(pulseTime) / loops);
+  WriteLine line(a, passTime);
+  for (int i = 0; i < kLeadInCells; ++i) {
+    line.Toggle();
+    line.Delay(t.bit0Loops);
+  }
+  for (uint8_t cell : cells) {
+    line.Toggle();
+    line.Delay(t.bit1Loops);
+    if (cell == 1)
+      line.Toggle();
+    else
+      line.Output();
+    line.Delay(t.bit1Loops);
+  }
+  // Late by more than a quarter of a half cell (one delay of bit1Loops). With
+  // delays that take no passes nothing is ever due later than the start.
+  result.late = t.bit1Loops >= 0 && line.worstLateness() * 4 > passTime * (t.bit1Loops + 1);
+  return result;
+}
+
+// A port that passes the written card on (a reader-writer writes it when a
+// card is swiped through it) is waited for, its state on the prompt line.
+void AwaitHandOn(commands::Analyzer& a, WriteResult& result) {
+  if (!a.port.WriteDone()) {
+    result.handedOn = true;
+    ShowPrompt(a, kit::Cp437FromUtf8("Zum Schreiben Karte durch das Gerät ziehen..."), false);
+    result.waited = PollUntil(a, [&a] { return a.port.WriteDone(); });
+  }
+  result.note = a.port.Tend();
+}
+
+void ShowLoopCounts(commands::Analyzer& a, const WriteResult& result) {
+  kit::TextScreen& s = a.screen;
+  s.textAttr = screen::kWhiteOnBlue;
+  screen::SelectBitFieldWindow(a.screen);
+  s.CursorTo(1, screen::kBitFieldRows);
+  s.WriteText("Startpuls-Loops: ");
+  s.WriteNumber(result.startPulseLoops);
+  s.WriteText("  Bit0-Loops: ");
+  s.WriteNumber(result.timing.bit0Loops);
+  s.WriteText("  Bit1-Loops: ");
+  s.WriteNumber(result.timing.bit1Loops);
+}
+
+}  // namespace
+
+std::optional<std::string> CellDivisor(const commands::Analyzer& a, int16_t& cellDivisor) {
+  const int32_t product = int32_t{a.settings.timingFactor} * a.bpi;
+  if (!Fits16(product)) return Refusal("Timing-Faktor x BPI passt nicht in 16 Bit...");
+  const int32_t divisor = product / 20 + a.settings.timingCorrection;
+  if (!Fits16(divisor)) return Refusal("Zellteiler passt nicht in 16 Bit...");
+  if (divisor == 0) return Refusal("Zellteiler ist 0 (Timing-Faktor/Korrektur prüfen)...");
+  cellDivisor = static_cast<int16_t>(divisor);
+  return std::nullopt;
+}
+
+std::optional<std::string> LoopCounts(int32_t startPulseLoops, int16_t loopOffset, WriteTiming& timing) {
+  const int64_t bit0 = int64_t{startPulseLoops} * 10 / timing.cellDivisor + loopOffset;
+  if (!Fits16(bit0)) return Refusal("Startimpuls zu lang, Bit0-Loops über 16 Bit...");
+  timing.bit0Loops = static_cast<int16_t>(bit0);
+  timing.bit1Loops = static_cast<int16_t>(timing.bit0Loops / 2 - 2);
+  return std::nullopt;
+}
+
+void WriteCard(commands::Analyzer& a) {
+  int16_t cellDivisor = 0;
+  if (std::optional<std::string> refusal = CellDivisor(a, cellDivisor)) {
+    ShowPrompt(a, *refusal, true);
+    return;
+  }
+  WriteResult result;
+  {
+    PortClaim claim(a, port::ParallelPort::Use::kWrite);
+    if (!claim.claimed()) return;
+    ShowPrompt(a, kit::Cp437FromUtf8("Karte gleichmäßig durchziehen. Warte auf Startimpuls..."), false);
+    const model::CardRecord& r = a.current();
+    std::array<uint8_t, model::kCellCount> cells = r.bits;
+    for (int i = std::max(0, r.bitCount + 1); i < model::kCellCount; ++i) cells[i] = 0;
+    result = RunWrite(a, cells, cellDivisor);
+    if (result.waited == WaitEnd::kDone && !result.refusal) AwaitHandOn(a, result);
+  }
+  if (result.waited == WaitEnd::kEscaped) {
+    ShowPrompt(a, kit::Cp437FromUtf8("Schreiben abgebrochen..."), true);
+  } else if (result.waited == WaitEnd::kTimedOut) {
+    const std::string limit = std::to_string(kWaitLimit.count()) + " s";
+    ShowPrompt(
+        a,
+        kit::Cp437FromUtf8(result.handedOn    ? "Keine Karte am Gerät in " + limit + ": Schreiben abgebrochen..."
+                           : result.pulseSeen ? "Startimpuls endet nicht (" + limit + "): Schreiben abgebrochen..."
+                                              : "Kein Startimpuls in " + limit + ": Schreiben abgebrochen..."),
+        true);
+  } else if (result.refusal) {
+    ShowPrompt(a, *result.refusal, true);
+  } else {
+    ShowLoopCounts(a, result);
+    if (result.late)
+      ShowPrompt(a, kit::Cp437FromUtf8("Achtung: Zellen verspätet geschrieben. Bitte noch einmal schreiben..."),
+                         true);
+    if (!result.note.empty()) ShowPrompt(a, result.note, true);
+  }
+}
+
+}  // namespace commands

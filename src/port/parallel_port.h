@@ -1,0 +1,65 @@
+#pragma once
+// Access to the parallel-port registers. The Linux ppdev backend and the
+// simulated card slot implement it; tests script it.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace port {
+
+class ParallelPort {
+ public:
+  using Nanos = std::chrono::nanoseconds;
+  // Pass times are fractional: a write sums tens of thousands of them.
+  using PassTime = std::chrono::duration<double, std::nano>;
+
+  virtual ~ParallelPort() = default;
+  virtual uint8_t ReadStatus(uint16_t statusPort) = 0;
+  virtual void WriteData(uint16_t dataPort, uint8_t value) = 0;
+  // What answers at this data-register address, for the user: a real port
+  // and its device, or the simulated card slot (CP437 text, one short line).
+  virtual std::string Describe(uint16_t dataPort) const = 0;
+
+  // What the next claim is for. A port whose cards come from another kind of
+  // reader waits for a card from it for a read, and passes a written card on
+  // to it after a write.
+  enum class Use { kRead, kWrite };
+  virtual void Announce(Use /*use*/) {}
+
+  // Takes the registers of one port pair for one hardware command. Returns an
+  // empty text when they are ready, else why not (German, CP437, one line).
+  virtual std::string Claim(uint16_t /*dataPort*/, uint16_t /*statusPort*/) { return {}; }
+  virtual void Release() {}
+
+  // Looked at with the keyboard while a command waits: a port whose card
+  // comes from elsewhere (a recording, a live input, a device) listens for it
+  // here, briefly. Returns a note for the prompt line on how things stand (a
+  // live input's level, a device's state; CP437), empty when there is none.
+  virtual std::string_view Tend() { return {}; }
+  // After a write: whether the written card has gone where it goes. A
+  // reader-writer writes it only when a card is swiped through it; Tend keeps
+  // watching it meanwhile.
+  virtual bool WriteDone() { return true; }
+
+  // Stands in for "interrupts off": polling in between should run undisturbed.
+  virtual void BeginTimedSection() {}
+  virtual void EndTimedSection() {}
+
+  // The port's monotonic clock: real time for a real port, model time for a
+  // simulated one. Time-outs and the write's deadlines are read from it.
+  virtual Nanos Now() { return std::chrono::steady_clock::now().time_since_epoch(); }
+  // How long one pass of the write's counting loop lasts, given how long one
+  // pass of the start-pulse measurement took. On real hardware an empty loop
+  // is far shorter than a port read, so a pass is made exactly as long as the
+  // measuring pass; a simulated port may have a loop speed of its own.
+  virtual PassTime DelayPassTime(PassTime measuringPass) { return measuringPass; }
+  // Busy-waits until Now() has reached the deadline.
+  virtual void WaitUntil(Nanos deadline) {
+    while (Now() < deadline) {
+    }
+  }
+};
+
+}  // namespace port

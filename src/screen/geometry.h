@@ -1,0 +1,32 @@
+#pragma once
+// Where each region of the 80 x 25 main screen lies: absolute rows and
+// columns, 1-based.
+
+namespace screen {
+
+inline constexpr int kFirstCol = 1;
+inline constexpr int kLastCol = 80;
+
+// The title frame on rows 1-3 and, inside it, the prompt line.
+inline constexpr int kTitleFrameBottom = 3;
+inline constexpr int kPromptRow = 2;
+inline constexpr int kPromptFirstCol = 2;
+inline constexpr int kPromptLastCol = 79;
+
+// The ruler row, then the bit field below it: cell i at column i mod 80 + 1,
+// row kBitFieldFirstRow + i div 80.
+inline constexpr int kRulerRow = 4;
+inline constexpr int kBitFieldFirstRow = 5;
+inline constexpr int kBitFieldRows = 12;
+inline constexpr int kBitFieldLastRow = kBitFieldFirstRow + kBitFieldRows - 1;
+
+// The key bar; below it the data window, then the comment and status lines.
+inline constexpr int kKeyBarRow = 17;
+inline constexpr int kDataFirstRow = 18;
+inline constexpr int kDataLastRow = 24;
+inline constexpr int kDecodedCharsRow = 19;  // where the character editor's field lies
+inline constexpr int kRawCodesRow = 22;      // where the hex editor's field lies
+inline constexpr int kCommentRow = 24;
+inline constexpr int kStatusRow = 25;
+
+}  // namespace screen

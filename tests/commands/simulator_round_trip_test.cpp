@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/analyzer_main.h"
+#include "app/refresh.h"
+#include "commands/capture_intervals.h"
+#include "commands/read_card.h"
+#include "commands/slot_rig.h"
+#include "commands/write_card.h"
+
+namespace {
+
+using testing_support::SlotRig;
+
+constexpr int kLeadingZeros = 10;
+
+// A track of `bitCount` cells: zeros, an ISO character string with its LRC
+// filling most of the room, zeros.
+std::vector<uint8_t> IsoTrack(int bitCount, int bitsPerChar) {
+  const int room = (bitCount - 2 * kLeadingZeros) / bitsPerChar - 1;  // characters, LRC aside
+  const std::string body = bitsPerChar == 5 ? "0123456789=" : "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 /^";
+  std::string text(1, bitsPerChar == 5 ? ';' : '%');
+  while (static_cast<int>(text.size()) < room - 1) text += body[text.size() % body.size()];
+  text += '?';
+  std::vector<uint8_t> cells(kLeadingZeros, 0);
+  const std::vector<uint8_t> chars = platform::IsoTrackCells(text, bitsPerChar);
+  cells.insert(cells.end(), chars.begin(), chars.end());
+  cells.resize(bitCount, 0);
+  return cells;
+}
+
+TEST(SimulatedCardSlot, WhatIsWrittenReadsBackAtEveryDensityAndBothCodings) {
+  for (int bitCount : {200, 250, 333, 500, 700}) {
+    for (int bitsPerChar : {5, 7}) {
+      for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        SlotRig rig(seed);
+        commands::Analyzer& a = rig.analyzer;
+        app::StartUp(a);
+        const std::vector<uint8_t> track = IsoTrack(bitCount, bitsPerChar);
+        a.currentBuffer = 1;
+        model::CardRecord& written = a.current();
+        std::copy(track.begin(), track.end(), written.bits.begin());
+        written.bitCount = static_cast<int16_t>(bitCount);
+        written.bitsPerChar = static_cast<int16_t>(bitsPerChar);
+        app::SelectFormat(a);
+        commands::WriteCard(a);
+        const std::string counts = rig.Row(16);
+
+        a.currentBuffer = 2;
+        rig.terminal.Type(" ");
+        commands::ReadCard(a);
+        const model::CardRecord& read = a.current();
+        const std::string where = std::to_string(bitCount) + " bits, " + std::to_string(bitsPerChar) + "-bit, seed " +
+                                  std::to_string(seed) + ", " + counts;
+        int firstOne = 0;
+        while (firstOne < read.bitCount && read.bits[firstOne] == 0) ++firstOne;
+        // Cell 0 of the record comes after what the reader took of the lead-in.
+        const int leadIn = firstOne - kLeadingZeros;
+        ASSERT_GE(leadIn, 0) << where;
+        ASSERT_LE(leadIn, 8) << where;
+        ASSERT_GE(read.bitCount, leadIn + bitCount) << where;
+        for (int i = 0; i < bitCount; ++i) ASSERT_EQ(read.bits[leadIn + i], track[i]) << where << ", cell " << i;
+        EXPECT_EQ(rig.analyzer.lastKey, ' ');
+      }
+    }
+  }
+}
+
+TEST(SimulatedCardSlot, CellsThatDoNotFitOnTheCardAreLost) {
+  SlotRig rig;
+  commands::Analyzer& a = rig.analyzer;
+  app::StartUp(a);
+  model::CardRecord& r = a.current();
+  r.bits.fill(1);  // 1024 cells of 1: far more than a stripe holds at this density
+  r.bitCount = 1024;
+  app::SelectFormat(a);
+  a.settings.timingFactor = 10;  // longer cells than the density asks for
+  commands::WriteCard(a);
+  a.currentBuffer = 3;
+  rig.terminal.Type(" ");
+  commands::ReadCard(a);
+  const model::CardRecord& read = a.current();
+  EXPECT_GT(read.bitCount, 200);
+  EXPECT_LT(read.bitCount, 1024 + 8);
+  int ones = 0;
+  for (int i = 0; i < read.bitCount; ++i) ones += read.bits[i];
+  EXPECT_GT(ones, read.bitCount - 10);  // the lead-in, then only ones
+}
+
+TEST(SimulatedCardSlot, EachCommandSeesOneSwipeSoonAtAFewHundredPassesPerCell) {
+  platform::SimulatedCardSlot slot;
+  for (int swipe = 0; swipe < 5; ++swipe) {
+    ASSERT_EQ(slot.Claim(0x378, 0x379), "");
+    const uint8_t idle = slot.ReadStatus(0x379);
+    int64_t reads = 1;
+    int64_t firstChange = -1;
+    std::vector<int64_t> falls;
+    uint8_t previous = idle;
+    while (slot.SwipeInProgress()) {
+      const uint8_t status = slot.ReadStatus(0x379);
+      if (status != idle && firstChange < 0) firstChange = reads;
+      if ((previous & platform::kReaderClock) && !(status & platform::kReaderClock)) falls.push_back(reads);
+      previous = status;
+      ++reads;
+    }
+    slot.Release();
+    EXPECT_GT(firstChange, 0);
+    EXPECT_LT(firstChange * platform::kTickNs, 1'000'000'000) << "the card comes well within a second";
+    ASSERT_GT(falls.size(), 240u);
+    int64_t shortest = INT64_MAX, longest = 0;
+    for (size_t i = 1; i < falls.size(); ++i) {
+      shortest = std::min(shortest, falls[i] - falls[i - 1]);
+      longest = std::max(longest, falls[i] - falls[i - 1]);
+    }
+    EXPECT_GT(shortest, 200) << "swipe " << swipe;
+    EXPECT_LT(longest, 1500) << "swipe " << swipe;
+  }
+}
+
+TEST(SimulatedCardSlot, TheSwipeSpeedWaversByFifteenPercentDuringThePass) {
+  platform::SimulatedCardSlot slot(7);
+  for (int swipe = 0; swipe < 4; ++swipe) {
+    slot.Claim(0x378, 0x379);
+    const platform::SwipeMotion& m = slot.swipe();
+    const int64_t end = m.TimeAt(platform::kStripeInches);
+    double slowest = 1e9, fastest = 0;
+    for (int64_t t = m.arrivalNs; t < end; t += 100'000) {
+      slowest = std::min(slowest, m.SpeedAt(t));
+      fastest = std::max(fastest, m.SpeedAt(t));
+    }
+    EXPECT_LT(slowest, 0.87 * m.inchesPerSecond);
+    EXPECT_GE(slowest, 0.85 * m.inchesPerSecond - 1e-9);
+    EXPECT_GT(fastest, 1.13 * m.inchesPerSecond);
+    EXPECT_LE(fastest, 1.15 * m.inchesPerSecond + 1e-9);
+    EXPECT_NEAR(m.PositionAt(m.TimeAt(1.234)), 1.234, 1e-6);
+    slot.Release();
+  }
+}
+
+TEST(SimulatedCardSlot, TheFluxLineShowsEachZeroAsOneLongIntervalAndEachOneAsTwoShort) {
+  SlotRig rig;
+  commands::Analyzer& a = rig.analyzer;
+  app::StartUp(a);
+  commands::Intervals intervals{};
+  int intervalCount = 0;
+  ASSERT_EQ(rig.slot.Claim(a.activeDataPort, a.activeStatusPort), "");
+  ASSERT_EQ(commands::MeasureIntervals(a, intervals, intervalCount), commands::WaitEnd::kDone);
+  rig.slot.Release();
+  // The wait takes the first transition; every later one ends an interval,
+  // and the quiet after the card ends the last.
+  ASSERT_EQ(intervalCount, static_cast<int>(rig.slot.track().size()));
+  EXPECT_EQ(intervals[intervalCount - 1], commands::kIntervalTimeout);
+  // Rebuild the cells with the reader's own rule: an interval well short of
+  // the last full cell is half a cell.
+  std::vector<uint8_t> cells;
+  int cellLength = intervals[0];
+  for (int j = 0; j < intervalCount - 1; ++j) {
+    if (intervals[j] < 0.75 * cellLength) {
+      ASSERT_LT(intervals[j + 1], 0.75 * cellLength) << "half cells come in pairs, interval " << j;
+      cells.push_back(1);
+      ++j;
+    } else {
+      cells.push_back(0);
+      cellLength = intervals[j];
+    }
+  }
+  const std::vector<uint8_t> demo = platform::DemoCardCells();
+  EXPECT_EQ(cells, std::vector<uint8_t>(demo.begin(), demo.end() - 1));  // the last cell has no end
+}
+
+TEST(SimulatedCardSlot, TheFluxCaptureOfTheDemoCardClassifiesByHalfTheMeanInterval) {
+  SlotRig rig;
+  commands::Analyzer& a = rig.analyzer;
+  app::StartUp(a);
+  commands::CaptureIntervals(a);
+  const model::CardRecord& r = a.current();
+  EXPECT_EQ(r.bitCount, static_cast<int>(rig.slot.track().size()));
+  // Half-cell intervals are never shorter than half the mean interval (the
+  // mean lies between a half and a whole cell), so every measured interval
+  // comes out 0; only the cell behind them is 1.
+  for (int i = 0; i < r.bitCount; ++i) ASSERT_EQ(r.bits[i], 0) << i;
+  EXPECT_EQ(r.bits[r.bitCount], 1);
+}
+
+}  // namespace
