@@ -1,17 +1,19 @@
-// The program on the real terminal: the analyzer on a text screen presented
-// through ncurses, and every way out mapped to its exit code with the
-// terminal restored first.
+// The program: the command line decides between a subcommand and the
+// analyzer on a text screen presented through ncurses; every way out of the
+// analyzer is mapped to its exit code with the terminal restored first.
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/analyzer_main.h"
-#include "cli/reader_spec.h"
+#include "cli/command_line.h"
+#include "cli/streams.h"
 #include "commands/analyzer.h"
 #include "kit/console.h"
 #include "kit/cp437.h"
@@ -26,8 +28,6 @@
 #include "platform/simulated_card_slot.h"
 
 namespace {
-
-constexpr int kReaderRefused = 2;
 
 // The port the hardware commands use, as the reader spec chooses: real
 // parallel ports where the kernel has them (auto), else the simulated card
@@ -80,23 +80,15 @@ int RunAnalyzer(port::ParallelPort& port) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::puts("magstripe " MAGSTRIPE_VERSION);
-    return 0;
-  }
   std::setlocale(LC_ALL, "");
-  const char* readerText = std::getenv("MAGSTRIPE_READER");
-  if (argc == 3 && std::strcmp(argv[1], "--reader") == 0) readerText = argv[2];
-  const cli::ReaderSpecParse reader = cli::ParseReaderSpec(readerText ? readerText : "auto");
-  if (reader.error) {
-    std::fprintf(stderr, "magstripe: %s\n", reader.error->c_str());
-    return kReaderRefused;
-  }
+  const cli::Invocation invocation = cli::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                                         std::getenv("MAGSTRIPE_READER"), {std::cin, std::cout, std::cerr});
+  if (invocation.exitCode) return *invocation.exitCode;
   std::string failure;
-  const std::unique_ptr<port::ParallelPort> port = OpenReader(reader.spec, failure);
+  const std::unique_ptr<port::ParallelPort> port = OpenReader(invocation.reader, failure);
   if (!port) {
     std::fprintf(stderr, "magstripe: %s\n", failure.c_str());
-    return kReaderRefused;
+    return cli::kExitUsage;  // the same status as a bad SPEC
   }
   platform::InstallExitSignalHandlers();
   try {

@@ -1,0 +1,22 @@
+#pragma once
+// magstripe convert: a track from one interchange format to another, the
+// output format chosen by the extension (.dat, .txt, .wav, .json).
+
+#include <optional>
+#include <string>
+
+#include "cli/streams.h"
+
+namespace cli {
+
+struct ConvertOptions {
+  std::string input;
+  std::string output;
+  std::optional<int> bpi;  // .wav: default 75 for 5-bit, 210 for 7-bit tracks
+  double speed = 0.5;      // .wav: swipe speed in m/s
+  int rate = 48000;        // .wav: samples per second
+};
+
+int RunConvert(const ConvertOptions& options, Streams io);
+
+}  // namespace cli

@@ -1,0 +1,37 @@
+#pragma once
+// The tracks of an input, whatever its format: a card record file, a WAV
+// recording of a swipe or a text of bits ("-" is standard input).
+
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/card_record.h"
+#include "storage/bit_text.h"
+
+namespace cli {
+
+enum class InputKind { RecordFile, Swipe, BitText };
+
+struct InputReading {
+  InputKind kind = InputKind::BitText;
+  std::vector<model::CardRecord> tracks;  // a text or a swipe gives cells and bitCount only
+  std::optional<std::string> error;       // German, naming the file
+};
+
+// By content first (a WAV header; binary bytes: a record file; text: bits),
+// then by extension where the content leaves it open.
+InputReading ReadInput(const std::string& path, std::istream& standardInput);
+
+// True when path ends in extension (given in lower case), in any case.
+bool HasExtension(const std::string& path, std::string_view extension);
+
+// A record holding these cells (at most 1024), 5 bits per character, window at 0.
+std::optional<model::CardRecord> RecordFromCells(const storage::TrackCells& cells);
+
+// The cells below bitCount.
+storage::TrackCells CellsOf(const model::CardRecord& record);
+
+}  // namespace cli

@@ -1,0 +1,13 @@
+#pragma once
+// The German text of a decoded track: a line with coding, direction, check
+// and text, then what the card is, and the repair where one was asked for.
+
+#include <string>
+
+#include "cli/track_result.h"
+
+namespace cli {
+
+std::string TrackReport(const std::string& label, const TrackResult& track, bool showPan);
+
+}  // namespace cli

@@ -1,0 +1,25 @@
+#include "cli/track_result.h"
+
+#include "cli/input_file.h"
+
+namespace cli {
+
+TrackResult DecodeTrackResult(const model::CardRecord& record, int width, bool repair) {
+  TrackResult result;
+  result.cells = CellsOf(record);
+  result.reading = decode::BestReading(record, width);
+  const bool needed = result.reading.status != decode::TrackStatus::Ok &&
+                      result.reading.status != decode::TrackStatus::NoData;
+  if (repair && needed) {
+    if (std::optional<decode::RepairedTrack> repaired = decode::RepairSlip(record, width)) {
+      result.reading = std::move(repaired->reading);
+      result.repairs = std::move(repaired->repairs);
+    } else {
+      result.repairFailed = true;
+    }
+  }
+  result.fields = decode::IdentifyCard(result.reading.text);
+  return result;
+}
+
+}  // namespace cli

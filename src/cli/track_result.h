@@ -1,0 +1,24 @@
+#pragma once
+// One track of an input as the subcommands report it: the best reading,
+// the repair when asked for, and what the card is.
+
+#include "decode/card_fields.h"
+#include "decode/slip_repair.h"
+#include "decode/track_reading.h"
+#include "model/card_record.h"
+#include "storage/bit_text.h"
+
+namespace cli {
+
+struct TrackResult {
+  storage::TrackCells cells;  // as read from the input, never changed
+  decode::TrackReading reading;
+  std::vector<decode::Repair> repairs;
+  bool repairFailed = false;  // a repair was asked for, needed, and none was clean
+  decode::CardFields fields;
+};
+
+// width 0: the coding is found by the ranking; otherwise only that width.
+TrackResult DecodeTrackResult(const model::CardRecord& record, int width, bool repair);
+
+}  // namespace cli

@@ -1,0 +1,125 @@
+#include "decode/track_reading.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "decode/char_decoding.h"
+#include "decode/format.h"
+#include "decode/sentinels.h"
+#include "model/view_options.h"
+
+namespace decode {
+
+const char* TrackStatusName(TrackStatus status) {
+  switch (status) {
+    case TrackStatus::Ok: return "ok";
+    case TrackStatus::LrcError: return "lrc_error";
+    case TrackStatus::ParityError: return "parity_error";
+    case TrackStatus::NoEndSentinel: return "no_end_sentinel";
+    case TrackStatus::NoStartSentinel: return "no_start_sentinel";
+    case TrackStatus::NoData: break;
+  }
+  return "no_data";
+}
+
+namespace {
+
+// Default view: first cell least significant, positive logic, track order.
+const model::ViewOptions kView{};
+
+// The cells below bitCount in reading order; those above are cleared so a
+// reverse reading does not pick up what lies behind the track.
+model::CardRecord InReadingOrder(const model::CardRecord& record, Direction direction) {
+  if (direction == Direction::Forward) return record;
+  model::CardRecord reversed = record;
+  const int count = std::clamp<int>(record.bitCount, 0, model::kCellCount);
+  reversed.bits.fill(0);
+  std::reverse_copy(record.bits.begin(), record.bits.begin() + count, reversed.bits.begin());
+  return reversed;
+}
+
+bool HasOneCell(const model::CardRecord& record) {
+  const int count = std::clamp<int>(record.bitCount, 0, model::kCellCount);
+  return std::any_of(record.bits.begin(), record.bits.begin() + count, [](uint8_t cell) { return cell == 1; });
+}
+
+// The character after the end sentinel holds the LRC of the window's data.
+bool LrcFollows(const TrackReading& r) {
+  const int16_t code = CharFromBits(r.cells, kView, r.cells.decodeEnd + r.bitsPerChar);
+  if (!r.format.parityCheck) return (code & 0xFF) == r.decoded.lrc;
+  const int16_t mask = static_cast<int16_t>(1 << (r.bitsPerChar - 1));
+  const int16_t data = static_cast<int16_t>(code & (mask - 1));
+  const bool parityOk = ((code & mask) != 0) == (EvenParity(data) == 1);
+  return parityOk && data == r.decoded.lrc;
+}
+
+std::string ShownText(const model::DecodedTrack& decoded, const model::DecodeFormat& format) {
+  std::string text;
+  for (int k = 0; k < decoded.charCount; ++k) {
+    const uint8_t code = decoded.chars[k];
+    text += static_cast<char>(format.asciiMode ? code : static_cast<uint8_t>(format.charOffset + code));
+  }
+  return text;
+}
+
+}  // namespace
+
+TrackReading ReadAs(const model::CardRecord& record, int16_t bitsPerChar, Direction direction) {
+  TrackReading r;
+  r.bitsPerChar = bitsPerChar;
+  r.direction = direction;
+  r.format = FormatFor(bitsPerChar, model::DecodeFormat{});
+  r.cells = InReadingOrder(record, direction);
+  r.cells.bitsPerChar = bitsPerChar;
+  FindSentinels(r.cells, kView, r.format);
+  r.decoded = DecodeTrack(r.cells, kView, r.format);
+  r.text = ShownText(r.decoded, r.format);
+  if (r.format.parityCheck) {
+    for (int k = 0; k < r.decoded.charCount; ++k) {
+      if (r.decoded.parityError[k]) r.parityErrors.push_back(k);
+    }
+  }
+  const bool startFound = CharFromBits(r.cells, kView, r.cells.decodeStart) == r.format.startSentinel;
+  const bool endFound = CharFromBits(r.cells, kView, r.cells.decodeEnd) == r.format.endSentinel;
+  r.lrcOk = startFound && endFound && LrcFollows(r);
+  if (!HasOneCell(record)) {
+    r.status = TrackStatus::NoData;
+  } else if (!startFound) {
+    r.status = TrackStatus::NoStartSentinel;
+  } else if (!endFound) {
+    r.status = TrackStatus::NoEndSentinel;
+  } else if (!r.parityErrors.empty()) {
+    r.status = TrackStatus::ParityError;
+  } else if (!r.lrcOk) {
+    r.status = TrackStatus::LrcError;
+  } else {
+    r.status = TrackStatus::Ok;
+  }
+  return r;
+}
+
+bool RanksBefore(const TrackReading& a, const TrackReading& b) {
+  auto key = [](const TrackReading& r) {
+    const int count = std::max<int>(r.decoded.charCount, 0);
+    const bool iso = r.bitsPerChar == 5 || r.bitsPerChar == 7;
+    return std::make_tuple(static_cast<int>(r.status), -(count - 2 * static_cast<int>(r.parityErrors.size())),
+                           !iso, r.direction == Direction::Reverse, r.bitsPerChar);
+  };
+  return key(a) < key(b);
+}
+
+TrackReading BestReading(const model::CardRecord& record, int width) {
+  TrackReading best;
+  bool first = true;
+  for (int16_t bits = 4; bits <= 9; ++bits) {
+    if (width != 0 && bits != width) continue;
+    for (Direction direction : {Direction::Forward, Direction::Reverse}) {
+      TrackReading r = ReadAs(record, bits, direction);
+      if (first || RanksBefore(r, best)) best = std::move(r);
+      first = false;
+    }
+  }
+  return best;
+}
+
+}  // namespace decode

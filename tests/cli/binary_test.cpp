@@ -1,0 +1,53 @@
+// A few runs of the built program: the command line reaches main, exit codes
+// and standard error come out as the in-process runs say.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "cli/cli_rig.h"
+
+namespace {
+
+using cli_testing::TempDir;
+
+struct BinaryRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+BinaryRun RunBinary(const TempDir& dir, const std::string& arguments, const std::string& environment = "") {
+  const std::string command = "cd '" + dir.Path("") + "' && " + environment + " '" + MAGSTRIPE_BINARY + "' " +
+                              arguments + " >out.txt 2>err.txt </dev/null";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("out.txt"), dir.Read("err.txt")};
+}
+
+TEST(Binary, VersionAndBadReader) {
+  TempDir dir;
+  const BinaryRun version = RunBinary(dir, "--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, std::string("magstripe ") + MAGSTRIPE_VERSION + "\n");
+
+  const BinaryRun reader = RunBinary(dir, "", "MAGSTRIPE_READER=msr:/dev/ttyUSB0,track=9");
+  EXPECT_EQ(reader.code, 2);
+  EXPECT_EQ(reader.err,
+            "magstripe: Ungültiger Leser \"msr:/dev/ttyUSB0,track=9\": track muss eine Zahl von 1 bis 3 sein\n");
+}
+
+TEST(Binary, EncodeDecodeAndAMissingFile) {
+  TempDir dir;
+  EXPECT_EQ(RunBinary(dir, "encode --track 2 ';4111111111111111=2912101?'").code, 0);
+  const BinaryRun decoded = RunBinary(dir, "decode CARD.DAT");
+  EXPECT_EQ(decoded.code, 0);
+  EXPECT_EQ(decoded.out.substr(0, decoded.out.find('\n')),
+            "CARD.DAT: ISO 5-Bit, vorwärts, LRC gut: ;4111111111111111=2912101?");
+
+  const BinaryRun missing = RunBinary(dir, "decode CARD.DAT NONE.DAT");
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(missing.err, "magstripe: NONE.DAT: Datei nicht gefunden oder nicht lesbar\n");
+}
+
+}  // namespace

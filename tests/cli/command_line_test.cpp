@@ -1,0 +1,110 @@
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/cli_rig.h"
+
+namespace {
+
+using cli_testing::RunCli;
+
+cli::Invocation Invoke(const std::vector<std::string>& args, const char* variable, std::string& err) {
+  std::istringstream in;
+  std::ostringstream out, errors;
+  cli::Invocation invocation = cli::RunCommandLine(args, variable, {in, out, errors});
+  err = errors.str();
+  return invocation;
+}
+
+TEST(CommandLine, WithoutArgumentsTheAnalyzerStartsWithTheAutomaticReader) {
+  std::string err;
+  const cli::Invocation i = Invoke({}, nullptr, err);
+  EXPECT_FALSE(i.exitCode);
+  EXPECT_EQ(i.reader.kind, cli::ReaderKind::Auto);
+  EXPECT_EQ(err, "");
+}
+
+TEST(CommandLine, ReaderFromOptionOrVariableAndTheOptionWins) {
+  std::string err;
+  cli::Invocation i = Invoke({}, "msr:/dev/ttyUSB1,track=3", err);
+  EXPECT_FALSE(i.exitCode);
+  EXPECT_EQ(i.reader.kind, cli::ReaderKind::Msr);
+  EXPECT_EQ(i.reader.path, "/dev/ttyUSB1");
+  EXPECT_EQ(i.reader.track, 3);
+
+  i = Invoke({"--reader", "wav:swipe.wav,channel=2"}, "msr:/dev/ttyUSB1", err);
+  EXPECT_FALSE(i.exitCode);
+  EXPECT_EQ(i.reader.kind, cli::ReaderKind::Wav);
+  EXPECT_EQ(i.reader.path, "swipe.wav");
+  EXPECT_EQ(i.reader.channel, 2);
+
+  i = Invoke({"--reader=sim"}, "usb:nothing", err);  // the refused variable does not matter then
+  EXPECT_FALSE(i.exitCode);
+  EXPECT_EQ(i.reader.kind, cli::ReaderKind::Sim);
+}
+
+TEST(CommandLine, BadReaderEndsWithCode2BeforeAnythingStarts) {
+  std::string err;
+  cli::Invocation i = Invoke({"--reader", "msr:/dev/ttyUSB0,track=5"}, nullptr, err);
+  EXPECT_EQ(i.exitCode, 2);
+  EXPECT_EQ(err, "magstripe: Ungültiger Leser \"msr:/dev/ttyUSB0,track=5\": track muss eine Zahl von 1 bis 3 sein\n");
+
+  i = Invoke({}, "floppy", err);
+  EXPECT_EQ(i.exitCode, 2);
+  EXPECT_NE(err.find("Ungültiger Leser \"floppy\""), std::string::npos) << err;
+}
+
+TEST(CommandLine, VersionAndHelp) {
+  const cli_testing::CliRun version = RunCli({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, std::string("magstripe ") + MAGSTRIPE_VERSION + "\n");
+
+  const cli_testing::CliRun help = RunCli({"--help"});
+  EXPECT_EQ(help.code, 0);
+  for (const char* part : {"Aufruf", "--reader SPEC", "--version", "decode", "encode", "convert", "auto", "sim",
+                           "wav:PFAD[,channel=N]", "alsa:GERÄT", "msr:PFAD[,track=N]"}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  }
+  const cli_testing::CliRun decodeHelp = RunCli({"decode", "--help"});
+  EXPECT_EQ(decodeHelp.code, 0);
+  for (const char* part : {"--json", "--bits", "--repair", "--show-pan"}) {
+    EXPECT_NE(decodeHelp.out.find(part), std::string::npos) << part;
+  }
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;
+};
+
+class UsageErrors : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageErrors, EndWithCode2AndAGermanMessage) {
+  const cli_testing::CliRun run = RunCli(GetParam().args);
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, std::string("magstripe: ") + GetParam().message + "\nAufrufe und Optionen zeigt: magstripe --help\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, UsageErrors,
+    testing::Values(
+        UsageCase{"UnknownOption", {"--colour"}, "unbekannte Option oder überzähliges Argument: --colour"},
+        UsageCase{"UnknownDecodeOption", {"decode", "--fast", "a.dat"},
+                  "unbekannte Option oder überzähliges Argument: --fast"},
+        UsageCase{"UnknownSubcommandWord", {"decrypt"}, "unbekannte Option oder überzähliges Argument: decrypt"},
+        UsageCase{"BitsOutOfRange", {"decode", "--bits", "3", "a.dat"},
+                  "ungültiger Wert bei --bits: erlaubt sind auto und 4 bis 9"},
+        UsageCase{"TrackOutOfRange", {"encode", "--track", "4", ";1?"},
+                  "ungültiger Wert bei --track: muss eine ganze Zahl von 1 bis 3 sein"},
+        UsageCase{"DecodeWithoutFiles", {"decode", "--json"}, "decode braucht mindestens eine Datei"},
+        UsageCase{"EncodeWithoutTrack", {"encode", ";1?"}, "encode braucht --track 1, 2 oder 3"},
+        UsageCase{"ConvertWithoutOutput", {"convert", "a.dat"}, "convert braucht eine Eingabe und eine Ausgabe"},
+        UsageCase{"SpeedNotANumber", {"convert", "a.dat", "b.wav", "--speed", "fast"},
+                  "ungültiger Wert bei --speed: muss eine positive Zahl sein"}),
+    [](const testing::TestParamInfo<UsageCase>& p) { return std::string(p.param.name); });
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_rig.h"
+
+namespace {
+
+using cli_testing::CliRun;
+using cli_testing::RunCli;
+using cli_testing::TempDir;
+using nlohmann::json;
+
+struct TrackText {
+  const char* name;
+  int track;
+  const char* text;
+};
+
+class EncodeThenDecode : public testing::TestWithParam<TrackText> {};
+
+TEST_P(EncodeThenDecode, GivesTheTextBack) {
+  const TrackText& c = GetParam();
+  TempDir dir;
+  const CliRun encoded = RunCli({"encode", "--track", std::to_string(c.track), "-o", dir.Path("T.DAT"), c.text});
+  ASSERT_EQ(encoded.code, 0) << encoded.err;
+  EXPECT_EQ(dir.Read("T.DAT").size(), 1113u);
+  const CliRun decoded = RunCli({"decode", "--json", dir.Path("T.DAT")});
+  EXPECT_EQ(decoded.code, 0);
+  const json t = json::parse(decoded.out)["tracks"][0];
+  EXPECT_EQ(t["text"], c.text);
+  EXPECT_EQ(t["status"], "ok");
+  EXPECT_EQ(t["bits_per_char"], c.track == 1 ? 7 : 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, EncodeThenDecode,
+    testing::Values(TrackText{"Track1", 1, "%B4111111111111111^MUSTERMANN/ERIKA^2912101000000?"},
+                    TrackText{"Track2", 2, ";5555555555554444=2705201123400001?"},
+                    TrackText{"Track3", 3, ";011234567890123445=724724100000000000030300000000=0=0000000000000000?"}),
+    [](const testing::TestParamInfo<TrackText>& p) { return std::string(p.param.name); });
+
+TEST(Encode, CharacterOutsideTheSetIsNamedAndNothingIsWritten) {
+  TempDir dir;
+  const CliRun run = RunCli({"encode", "--track", "2", "-o", dir.Path("X.DAT"), ";12B4?"});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.err, "magstripe: Zeichen \"B\" an Stelle 4 gehört nicht zum Zeichensatz von Spur 2 (0 bis ?)\n");
+  EXPECT_FALSE(dir.Exists("X.DAT"));
+}
+
+TEST(Encode, ExistingOutputOnlyWithForce) {
+  TempDir dir;
+  dir.Write("CARD.DAT", "keep");
+  const CliRun refused = RunCli({"encode", "--track", "2", "-o", dir.Path("CARD.DAT"), ";1?"});
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_EQ(refused.err, "magstripe: " + dir.Path("CARD.DAT") + " gibt es schon (--force ersetzt die Datei)\n");
+  EXPECT_EQ(dir.Read("CARD.DAT"), "keep");
+
+  const CliRun forced = RunCli({"encode", "--track", "2", "--force", "--zeros", "10", "-o", dir.Path("CARD.DAT"), ";1?"});
+  EXPECT_EQ(forced.code, 0);
+  const std::string bytes = dir.Read("CARD.DAT");
+  ASSERT_EQ(bytes.size(), 1113u);
+  EXPECT_EQ(bytes.substr(0, 10), std::string(10, '\0'));
+  EXPECT_EQ(bytes[10], 1);              // the start sentinel's first cell right after the zeros
+  EXPECT_EQ(bytes[1024], 10 + 20 + 10);  // bitCount: zeros, four characters, zeros
+  EXPECT_EQ(bytes[1026], 10);            // decodeStart on the start sentinel
+}
+
+TEST(Convert, RecordToBitsAndBackIsByteForByte) {
+  TempDir dir;
+  ASSERT_EQ(RunCli({"encode", "--track", "1", "-o", dir.Path("A.DAT"), "%B5555555555554444^X/Y^2705201?"}).code, 0);
+  ASSERT_EQ(RunCli({"convert", dir.Path("A.DAT"), dir.Path("a.txt")}).code, 0);
+  const std::string bits = dir.Read("a.txt");
+  EXPECT_EQ(bits.find_first_not_of("01\n"), std::string::npos);
+  EXPECT_EQ(bits.size(), static_cast<size_t>(static_cast<unsigned char>(dir.Read("A.DAT")[1024]) +
+                                             256 * static_cast<unsigned char>(dir.Read("A.DAT")[1025]) + 1));
+  const CliRun back = RunCli({"convert", dir.Path("a.txt"), dir.Path("B.DAT")});
+  ASSERT_EQ(back.code, 0) << back.err;
+  EXPECT_EQ(dir.Read("B.DAT"), dir.Read("A.DAT"));
+}
+
+TEST(Convert, JsonIsWhatDecodePrints) {
+  TempDir dir;
+  ASSERT_EQ(RunCli({"encode", "--track", "2", "-o", dir.Path("A.DAT"), ";4111111111111111=2912101?"}).code, 0);
+  ASSERT_EQ(RunCli({"convert", dir.Path("A.DAT"), dir.Path("a.json")}).code, 0);
+  EXPECT_EQ(dir.Read("a.json"), RunCli({"decode", "--json", dir.Path("A.DAT")}).out);
+}
+
+TEST(Convert, RefusalsEndWithCode2) {
+  TempDir dir;
+  ASSERT_EQ(RunCli({"encode", "--track", "2", "-o", dir.Path("A.DAT"), ";1?"}).code, 0);
+  dir.Write("two.txt", "0101\n1100\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"convert", dir.Path("A.DAT"), dir.Path("a.bin")},
+       dir.Path("a.bin") + ": unbekanntes Ausgabeformat (erlaubt: .dat, .txt, .wav, .json)"},
+      {{"convert", dir.Path("two.txt"), dir.Path("two.dat")},
+       dir.Path("two.txt") + ": 2 Spuren, " + dir.Path("two.dat") + " fasst nur eine"},
+      {{"convert", dir.Path("A.DAT"), dir.Path("a.wav"), "--rate", "22050"},
+       dir.Path("a.wav") + ": WAV-Ausgabe wird noch nicht unterstützt: die F2F-Synthese ist nicht eingebaut"},
+      {{"convert", dir.Path("none.dat"), dir.Path("a.txt")},
+       dir.Path("none.dat") + ": Datei nicht gefunden oder nicht lesbar"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "magstripe: " + c.message + "\n");
+  }
+  EXPECT_FALSE(dir.Exists("a.bin"));
+  EXPECT_FALSE(dir.Exists("two.dat"));
+}
+
+}  // namespace
