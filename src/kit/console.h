@@ -3,8 +3,8 @@
 // a Terminal: ReadKeyCode with the two-code convention of extended keys, the
 // break check, the mouse calls and the cursor shapes.
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 
 #include "kit/terminal.h"
 #include "kit/text_screen.h"
