@@ -7,32 +7,70 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/analyzer_main.h"
 #include "cli/command_line.h"
+#include "cli/streams.h"
 #include "commands/analyzer.h"
 #include "kit/console.h"
 #include "kit/cp437.h"
 #include "kit/program_exit.h"
 #include "kit/text_screen.h"
 #include "platform/curses_terminal.h"
+#include "platform/live_swipe_source.h"
+#include "platform/msr_card_source.h"
 #include "platform/port_router.h"
+#include "platform/recorded_swipe_source.h"
 #include "platform/signal_restore.h"
+#include "platform/simulated_card_slot.h"
 
 namespace {
 
+// The port the hardware commands use, as the reader spec chooses: real
+// parallel ports where the kernel has them (auto), else the simulated card
+// slot, fed from a recording, a live input or a reader-writer when one is
+// named. Null, and why not in `failure` (German, UTF-8), when the reader
+// cannot be opened.
+std::unique_ptr<port::ParallelPort> OpenReader(const cli::ReaderSpec& spec, std::string& failure) {
+  // The program's slot keeps to the wall clock while it is idle; tests drive it at full speed.
+  auto slot = [](std::unique_ptr<platform::CardSource> source) {
+    auto opened = std::make_unique<platform::SimulatedCardSlot>(1, std::move(source));
+    opened->KeepToWallClock();
+    return opened;
+  };
+  auto slotWith = [&](auto opening) -> std::unique_ptr<port::ParallelPort> {
+    if (!opening.source) {
+      failure = std::move(opening.failure);
+      return nullptr;
+    }
+    return slot(std::move(opening.source));
+  };
+  switch (spec.kind) {
+    case cli::ReaderKind::Auto: {
+      auto router = std::make_unique<platform::PortRouter>();
+      router->slot().KeepToWallClock();
+      return router;
+    }
+    case cli::ReaderKind::Sim:
+      return slot(nullptr);
+    case cli::ReaderKind::Wav:
+      return slotWith(platform::RecordedSwipeSource::Open(spec.path, spec.channel));
+    case cli::ReaderKind::Alsa:
+      return slotWith(platform::LiveSwipeSource::Open(spec.path));
+    case cli::ReaderKind::Msr:
+      return slotWith(platform::MsrCardSource::Open(spec.path, spec.track));
+  }
+  return nullptr;
+}
+
 // Runs the analyzer; the terminal is restored when this returns or throws.
-// Every reader kind is answered by the port router for now: auto and sim are
-// today's routing, the recorded and device readers plug in here.
-int RunAnalyzer(const cli::ReaderSpec& reader) {
-  (void)reader;
+int RunAnalyzer(port::ParallelPort& port) {
   kit::TextScreen screen;
   platform::CursesTerminal terminal(screen);
   kit::Console console(screen, terminal);
-  platform::PortRouter port;  // real parallel ports where the kernel has them, else the simulated slot
-  port.slot().KeepToWallClock();
   commands::Analyzer analyzer(console, port);
   int code = app::AnalyzerMain(analyzer);
   terminal.Present();  // the cleared screen stays on terminals without an alternate screen
@@ -46,9 +84,15 @@ int main(int argc, char** argv) {
   const cli::Invocation invocation = cli::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                                                          std::getenv("MAGSTRIPE_READER"), {std::cin, std::cout, std::cerr});
   if (invocation.exitCode) return *invocation.exitCode;
+  std::string failure;
+  const std::unique_ptr<port::ParallelPort> port = OpenReader(invocation.reader, failure);
+  if (!port) {
+    std::fprintf(stderr, "magstripe: %s\n", failure.c_str());
+    return cli::kExitUsage;  // the same status as a bad SPEC
+  }
   platform::InstallExitSignalHandlers();
   try {
-    return RunAnalyzer(invocation.reader);
+    return RunAnalyzer(*port);
   } catch (const kit::ProgramExit& exit) {
     if (exit.code == 255) std::fputs("^C\n", stdout);
     return exit.code;

@@ -14,7 +14,7 @@ enum class ReaderKind { Auto, Sim, Wav, Alsa, Msr };
 struct ReaderSpec {
   ReaderKind kind = ReaderKind::Auto;
   std::string path;  // wav: the recording, alsa: the device name, msr: the serial or hidraw device
-  int channel = 1;   // wav: the channel that carries the swipe, 1-based
+  int channel = 0;   // wav: the channel that carries the swipe, 1-based; 0: the one with the signal
   int track = 2;     // msr: the track read and written, 1..3
 };
 

@@ -8,7 +8,8 @@
 
 namespace commands {
 
-PortClaim::PortClaim(commands::Analyzer& a) : a_(a) {
+PortClaim::PortClaim(commands::Analyzer& a, port::ParallelPort::Use use) : a_(a) {
+  a.port.Announce(use);
   const std::string refusal = a.port.Claim(a.activeDataPort, a.activeStatusPort);
   if (refusal.empty()) {
     claimed_ = true;
@@ -27,6 +28,7 @@ void PortClaim::Release() {
 std::optional<WaitEnd> WaitGuard::Check() {
   while (a_.console.KeyWaiting())
     if (a_.console.ReadKeyCode() == kit::key::kEsc) return WaitEnd::kEscaped;
+  note_.Update();
   if (a_.port.Now() - start_ >= kWaitLimit) return WaitEnd::kTimedOut;
   return std::nullopt;
 }

@@ -9,6 +9,7 @@
 
 #include "commands/analyzer.h"
 #include "commands/closing_key.h"
+#include "commands/prompt_note.h"
 
 namespace commands {
 
@@ -18,12 +19,13 @@ inline constexpr std::chrono::seconds kWaitLimit{30};
 // sampling stays fast, often enough that Esc answers at once.
 inline constexpr int kPollsPerCheck = 4096;
 
-// Claims the active port pair for the life of the object. When the claim
-// fails the reason is shown on the prompt line with a key wait, claimed() is
-// false and refusal() holds the key that answered it.
+// Claims the active port pair for the life of the object, for a read (or
+// flux capture) or a write. When the claim fails the reason is shown on the
+// prompt line with a key wait, claimed() is false and refusal() holds the key
+// that answered it.
 class PortClaim {
  public:
-  explicit PortClaim(commands::Analyzer& a);
+  PortClaim(commands::Analyzer& a, port::ParallelPort::Use use);
   ~PortClaim();
   PortClaim(const PortClaim&) = delete;
   PortClaim& operator=(const PortClaim&) = delete;
@@ -55,15 +57,16 @@ enum class WaitEnd { kDone, kEscaped, kTimedOut };
 
 // Looked at between batches of polls: why the wait that began at its
 // construction must end now (Esc typed, time run out), if it must. Keys other
-// than Esc are dropped.
+// than Esc are dropped. The port's note is brought up to date at each check.
 class WaitGuard {
  public:
-  explicit WaitGuard(commands::Analyzer& a) : a_(a), start_(a.port.Now()) {}
+  explicit WaitGuard(commands::Analyzer& a) : a_(a), start_(a.port.Now()), note_(a) {}
   std::optional<WaitEnd> Check();
 
  private:
   commands::Analyzer& a_;
   port::ParallelPort::Nanos start_;
+  PromptNote note_;
 };
 
 // Runs poll() until it returns true, looking at the keyboard and the clock

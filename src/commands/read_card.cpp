@@ -3,6 +3,7 @@
 
 #include "decode/sentinels.h"
 #include "commands/port_claim.h"
+#include "commands/prompt_note.h"
 #include "kit/cp437.h"
 #include "screen/main_screen.h"
 
@@ -16,7 +17,7 @@ constexpr uint8_t kDataBit = 0x80;
 
 ClosingKey ReadCard(commands::Analyzer& a) {
   {
-    PortClaim claim(a);
+    PortClaim claim(a, port::ParallelPort::Use::kRead);
     if (!claim.claimed()) return claim.refusal();
     model::ClearRecord(a.current());
     ShowPrompt(a, kit::Cp437FromUtf8("Bitte Magnetkarte durchziehen und Taste drücken!"), false);
@@ -35,7 +36,8 @@ void CaptureBits(commands::Analyzer& a) {
   r.bits.fill(0);
   // Locals, so that nothing is fetched again after each call out of the loop.
   port::ParallelPort& port = a.port;
-  kit::KeyPoller keys(a.console);
+  PromptNote note(a);
+  kit::KeyPoller keys(a.console, [&note] { note.Update(); });
   const uint16_t statusPort = a.activeStatusPort;
   const bool echo = a.view.echoBits;
   uint8_t* const bits = r.bits.data();

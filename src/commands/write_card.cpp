@@ -72,6 +72,8 @@ struct WriteResult {
   int32_t startPulseLoops = 0;
   WriteTiming timing;
   bool late = false;
+  bool handedOn = false;  // the port passed the card on and was waited for
+  std::string note;       // what the port says about the write, if anything
 };
 
 // Steps from the idle value to the last written cell, with the port claimed.
@@ -126,6 +128,17 @@ WriteResult RunWrite(commands::Analyzer& a, const std::array<uint8_t, model::kCe
   return result;
 }
 
+// A port that passes the written card on (a reader-writer writes it when a
+// card is swiped through it) is waited for, its state on the prompt line.
+void AwaitHandOn(commands::Analyzer& a, WriteResult& result) {
+  if (!a.port.WriteDone()) {
+    result.handedOn = true;
+    ShowPrompt(a, kit::Cp437FromUtf8("Zum Schreiben Karte durch das Gerät ziehen..."), false);
+    result.waited = PollUntil(a, [&a] { return a.port.WriteDone(); });
+  }
+  result.note = a.port.Tend();
+}
+
 void ShowLoopCounts(commands::Analyzer& a, const WriteResult& result) {
   kit::TextScreen& s = a.screen;
   s.textAttr = screen::kWhiteOnBlue;
@@ -171,13 +184,14 @@ ClosingKey WriteCard(commands::Analyzer& a) {
   if (std::optional<std::string> refusal = CellDivisor(a, cellDivisor)) return ShowPrompt(a, *refusal, true);
   WriteResult result;
   {
-    PortClaim claim(a);
+    PortClaim claim(a, port::ParallelPort::Use::kWrite);
     if (!claim.claimed()) return claim.refusal();
     ShowPrompt(a, kit::Cp437FromUtf8("Karte gleichmäßig durchziehen. Warte auf Startimpuls..."), false);
     const model::CardRecord& r = a.current();
     std::array<uint8_t, model::kCellCount> cells = r.bits;
     for (int i = std::max(0, r.bitCount + 1); i < model::kCellCount; ++i) cells[i] = 0;
     result = RunWrite(a, cells, cellDivisor);
+    if (result.waited == WaitEnd::kDone && !result.refusal) AwaitHandOn(a, result);
   }
   if (result.waited == WaitEnd::kEscaped) {
     return ShowPrompt(a, kit::Cp437FromUtf8("Schreiben abgebrochen..."), true);
@@ -185,8 +199,9 @@ ClosingKey WriteCard(commands::Analyzer& a) {
     const std::string limit = std::to_string(kWaitLimit.count()) + " s";
     return ShowPrompt(
         a,
-        kit::Cp437FromUtf8(result.pulseSeen ? "Startimpuls endet nicht (" + limit + "): Schreiben abgebrochen..."
-                                            : "Kein Startimpuls in " + limit + ": Schreiben abgebrochen..."),
+        kit::Cp437FromUtf8(result.handedOn    ? "Keine Karte am Gerät in " + limit + ": Schreiben abgebrochen..."
+                           : result.pulseSeen ? "Startimpuls endet nicht (" + limit + "): Schreiben abgebrochen..."
+                                              : "Kein Startimpuls in " + limit + ": Schreiben abgebrochen..."),
         true);
   } else if (result.refusal) {
     return ShowPrompt(a, *result.refusal, true);
@@ -195,6 +210,7 @@ ClosingKey WriteCard(commands::Analyzer& a) {
     if (result.late)
       return ShowPrompt(a, kit::Cp437FromUtf8("Achtung: Zellen verspätet geschrieben. Bitte noch einmal schreiben..."),
                          true);
+    if (!result.note.empty()) return ShowPrompt(a, result.note, true);
   }
   return {};
 }

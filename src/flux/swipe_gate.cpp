@@ -41,7 +41,9 @@ GateReport SwipeGate::Feed(std::span<const float> block) {
   const double loud = std::max(kLoudFloor, kLoudOverQuiet * std::max(0.0, quiet_));
   const bool sound = report.level >= loud;
   if (!started_) {
-    if (sound) {
+    // The first block is taken for quiet: nobody swipes that fast, and an
+    // input's hiss must not pass for a card before its level is known.
+    if (sound && quiet_ >= 0) {
       started_ = true;
     } else {
       quiet_ = quiet_ < 0 ? report.level : std::min(quiet_, report.level);

@@ -4,6 +4,7 @@
 // break check, the mouse calls and the cursor shapes.
 
 #include <cstdint>
+#include <functional>
 
 #include "kit/terminal.h"
 #include "kit/text_screen.h"
@@ -54,15 +55,19 @@ class Console {
 class KeyPoller {
  public:
   static constexpr int kStride = 64;
-  explicit KeyPoller(Console& console) : console_(console) {}
+  // onLook runs at every look at the keyboard, before it.
+  explicit KeyPoller(Console& console, std::function<void()> onLook = {})
+      : console_(console), onLook_(std::move(onLook)) {}
   bool KeyWaiting() {
     if (--untilLook_ > 0) return false;
     untilLook_ = kStride;
+    if (onLook_) onLook_();
     return console_.KeyWaiting();
   }
 
  private:
   Console& console_;
+  std::function<void()> onLook_;
   int untilLook_ = 0;
 };
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <thread>
+
+#include "flux/f2f_clock.h"
 
 namespace platform {
 namespace {
@@ -13,6 +16,8 @@ constexpr double kNsPerSecond = 1e9;
 // The reader takes a transition closer than this share of the last cell
 // length to the last cell start for a mid-cell one.
 constexpr double kMidCellShare = 0.75;
+// A swipe from a source reaches the head this long after it has come.
+constexpr int64_t kSourcedArrivalNs = 1'000'000;
 // While idle, the clocks are compared once per this many reads (five
 // model milliseconds), and a nap lasts at most this long, so a key is seen soon.
 constexpr int64_t kReadsPerClockCheck = 5000;
@@ -87,8 +92,8 @@ std::vector<uint8_t> DemoCardCells() {
   return cells;
 }
 
-SimulatedCardSlot::SimulatedCardSlot(uint32_t seed)
-    : random_(seed), track_(F2fTransitions(DemoCardCells(), kDemoBitsPerInch)) {}
+SimulatedCardSlot::SimulatedCardSlot(uint32_t seed, std::unique_ptr<CardSource> source)
+    : random_(seed), track_(F2fTransitions(DemoCardCells(), kDemoBitsPerInch)), source_(std::move(source)) {}
 
 uint8_t SimulatedCardSlot::ReadStatus(uint16_t) {
   if (keepToWallClock_) NapWhenAhead();
@@ -125,9 +130,47 @@ void SimulatedCardSlot::WriteData(uint16_t, uint8_t value) {
   now_ += kTickNs;
 }
 
-std::string SimulatedCardSlot::Describe(uint16_t) const { return "Kartenslot-Simulator"; }
+std::string SimulatedCardSlot::Describe(uint16_t) const {
+  return source_ ? source_->Describe() : "Kartenslot-Simulator";
+}
 
 std::string SimulatedCardSlot::Claim(uint16_t, uint16_t) {
+  writing_ = false;
+  written_.clear();
+  writeHandedOn_ = false;
+  writeDone_ = false;
+  if (!source_) {
+    PullCard(track_);
+  } else if (use_ == Use::kWrite) {
+    PullCard({});  // a blank card takes what is written
+  } else {
+    std::string refusal = source_->StartListening();
+    if (!refusal.empty()) return refusal;
+    StartWaitingOnSource();
+  }
+  swiping_ = true;
+  return {};
+}
+
+void SimulatedCardSlot::StartWaitingOnSource() {
+  awaitingSwipe_ = true;
+  swipeEndNs_ = std::numeric_limits<int64_t>::max();
+  pulseStartNs_ = pulseEndNs_ = 0;
+  fluxNs_.clear();
+  reader_.clear();
+  fluxPassed_ = 0;
+  cellsPassed_ = 0;
+  waitModelStartNs_ = now_;
+  waitRealStart_ = std::chrono::steady_clock::now();
+}
+
+void SimulatedCardSlot::KeepUpWithRealTime() {
+  const auto real = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
+                                                                         waitRealStart_);
+  now_ = std::max(now_, waitModelStartNs_ + static_cast<int64_t>(real.count()));
+}
+
+void SimulatedCardSlot::PullCard(const std::vector<double>& track) {
   std::uniform_real_distribution<double> startDelay(0.1, 0.3);
   std::uniform_real_distribution<double> speed(16, 24);
   std::uniform_real_distribution<double> waverCycles(1, 2);
@@ -141,22 +184,28 @@ std::string SimulatedCardSlot::Claim(uint16_t, uint16_t) {
       now_ + std::llround((startDelay(random_) + sensorToHead / motion_.inchesPerSecond) * kNsPerSecond);
   pulseStartNs_ = motion_.TimeAt(-sensorToHead);
   pulseEndNs_ = motion_.TimeAt(-kPulseGapInches);
+  fluxNs_.clear();
+  for (double x : track)
+    if (x >= 0 && x < kStripeInches) fluxNs_.push_back(motion_.TimeAt(x));
   PlanReader();
   swipeEndNs_ = motion_.TimeAt(kStripeInches);
   if (!reader_.empty()) swipeEndNs_ = std::max(swipeEndNs_, reader_.back().clockHighNs);
-  swiping_ = true;
-  writing_ = false;
-  written_.clear();
-  return {};
+}
+
+void SimulatedCardSlot::PlayRecording(const std::vector<double>& times) {
+  const int64_t arrivalNs = now_ + kSourcedArrivalNs;
+  pulseStartNs_ = pulseEndNs_ = 0;
+  fluxNs_.clear();
+  for (double t : times) fluxNs_.push_back(arrivalNs + std::llround((t - times.front()) * kNsPerSecond));
+  PlanReader();
+  swipeEndNs_ = fluxNs_.empty() ? arrivalNs : fluxNs_.back() + kSourcedArrivalNs;
+  if (!reader_.empty()) swipeEndNs_ = std::max(swipeEndNs_, reader_.back().clockHighNs);
 }
 
 void SimulatedCardSlot::PlanReader() {
-  fluxNs_.clear();
   reader_.clear();
   fluxPassed_ = 0;
   cellsPassed_ = 0;
-  for (double x : track_)
-    if (x >= 0 && x < kStripeInches) fluxNs_.push_back(motion_.TimeAt(x));
   // A self-clocking F2F decoder: the first interval is taken for a 0 cell
   // (tracks start with zeros), after that every transition well short of the
   // last cell length is a mid-cell one.
@@ -178,8 +227,46 @@ void SimulatedCardSlot::PlanReader() {
   }
 }
 
+std::string_view SimulatedCardSlot::Tend() {
+  if (!source_ || !swiping_) return {};
+  if (awaitingSwipe_) {
+    KeepUpWithRealTime();
+    SourcedSwipe swipe = source_->Listen();
+    if (swipe.kind != SourcedSwipe::Kind::kNone) {
+      awaitingSwipe_ = false;
+      if (swipe.kind == SourcedSwipe::Kind::kAlongStripe) {
+        PullCard(swipe.flux);
+      } else {
+        PlayRecording(swipe.flux);
+      }
+    }
+  } else if (writeHandedOn_ && !writeDone_) {
+    KeepUpWithRealTime();
+    writeDone_ = source_->PollWrite();
+  }
+  return source_->Note();
+}
+
+bool SimulatedCardSlot::WriteDone() {
+  if (!source_ || use_ != Use::kWrite || !swiping_) return true;
+  if (!writeHandedOn_) {
+    writeHandedOn_ = true;
+    now_ = std::max(now_, swipeEndNs_);  // the card has left the head
+    std::sort(written_.begin(), written_.end());
+    const std::vector<uint8_t> cells = flux::CellsFromFlux(written_);
+    const double span = written_.empty() ? 0 : written_.back() - written_.front();
+    const double bitsPerInch = span > 0 ? static_cast<double>(cells.size()) / span : 0;
+    writeDone_ = !source_->StartWrite(cells, bitsPerInch);
+    waitModelStartNs_ = now_;
+    waitRealStart_ = std::chrono::steady_clock::now();
+  }
+  return writeDone_;
+}
+
 void SimulatedCardSlot::Release() {
-  if (writing_ && writeFrom_ < kStripeInches) {
+  if (source_ && swiping_ && (awaitingSwipe_ || (writeHandedOn_ && !writeDone_))) source_->Cancel();
+  awaitingSwipe_ = false;
+  if (!source_ && writing_ && writeFrom_ < kStripeInches) {
     std::erase_if(track_, [&](double x) { return x >= writeFrom_; });
     track_.insert(track_.end(), written_.begin(), written_.end());
   }
@@ -194,7 +281,8 @@ void SimulatedCardSlot::Release() {
 }
 
 void SimulatedCardSlot::NapWhenAhead() {
-  if (SwipeInProgress()) {
+  // Waiting on a source is idle too: nothing moves until the swipe comes.
+  if (swiping_ && !awaitingSwipe_ && now_ < swipeEndNs_) {
     idleStart_.reset();
     return;
   }

@@ -8,12 +8,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/card_source.h"
 #include "port/parallel_port.h"
 
 namespace platform {
@@ -72,9 +74,12 @@ inline constexpr double kDemoBitsPerInch = 75;
 inline constexpr int kDemoLeadingZeros = 22;
 inline constexpr const char* kDemoTrack = ";4111111111111111=2912101123400001?";
 
+// Without a source the slot holds its own card: the demo card at first, then
+// whatever is written to it. With one, a read waits for the source's swipe
+// and a write is passed on to it; the slot's own card stays as it is.
 class SimulatedCardSlot : public port::ParallelPort {
  public:
-  explicit SimulatedCardSlot(uint32_t seed = 1);
+  explicit SimulatedCardSlot(uint32_t seed = 1, std::unique_ptr<CardSource> source = nullptr);
 
   uint8_t ReadStatus(uint16_t statusPort) override;
   void WriteData(uint16_t dataPort, uint8_t value) override;
@@ -84,6 +89,9 @@ class SimulatedCardSlot : public port::ParallelPort {
   std::string Claim(uint16_t dataPort, uint16_t statusPort) override;
   // Level changes written during the swipe become the card's track.
   void Release() override;
+  void Announce(Use use) override { use_ = use; }
+  std::string_view Tend() override;
+  bool WriteDone() override;
   Nanos Now() override { return Nanos(now_); }
   PassTime DelayPassTime(PassTime) override { return PassTime(kDelayPassNs); }
   void WaitUntil(Nanos deadline) override;
@@ -91,8 +99,9 @@ class SimulatedCardSlot : public port::ParallelPort {
   // The track as flux-transition positions, inches from the leading edge.
   const std::vector<double>& track() const { return track_; }
   void InsertCard(std::vector<double> transitions) { track_ = std::move(transitions); }
-  // A swipe was started and the card has not yet left the head.
-  bool SwipeInProgress() const { return swiping_ && now_ < swipeEndNs_; }
+  // A swipe was started and the card has not yet left the head, or the
+  // source it was written for has not yet taken it.
+  bool SwipeInProgress() const { return swiping_ && (now_ < swipeEndNs_ || (writeHandedOn_ && !writeDone_)); }
   const SwipeMotion& swipe() const { return motion_; }
 
   // Keeps the slot's clock from running ahead of the wall clock while no card
@@ -107,7 +116,15 @@ class SimulatedCardSlot : public port::ParallelPort {
     int64_t clockHighNs;  // clock rises again
     uint8_t value;
   };
+  // One swipe of a card with this track, pulled at a hand's wavering speed.
+  void PullCard(const std::vector<double>& track);
+  // One swipe played at its recorded flux times (seconds).
+  void PlayRecording(const std::vector<double>& times);
   void PlanReader();
+  // While the slot waits on its source, model time keeps up with real time,
+  // so that time limits mean what they say.
+  void KeepUpWithRealTime();
+  void StartWaitingOnSource();
   void NapWhenAhead();
 
   std::mt19937 random_;
@@ -127,6 +144,13 @@ class SimulatedCardSlot : public port::ParallelPort {
   double writeFrom_ = 0;
   std::vector<double> written_;
 
+  std::unique_ptr<CardSource> source_;
+  Use use_ = Use::kRead;
+  bool awaitingSwipe_ = false;
+  bool writeHandedOn_ = false;
+  bool writeDone_ = false;
+  int64_t waitModelStartNs_ = 0;
+  std::chrono::steady_clock::time_point waitRealStart_;
   bool keepToWallClock_ = false;
   // Where the clocks stood when the slot fell idle; reads since then.
   struct IdleStart {

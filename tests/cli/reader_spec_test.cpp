@@ -34,13 +34,13 @@ TEST_P(ReaderSpecForms, ParsesIntoItsFields) {
 
 INSTANTIATE_TEST_SUITE_P(
     Accepted, ReaderSpecForms,
-    testing::Values(SpecCase{"Auto", "auto", ReaderKind::Auto, "", 1, 2},
-                    SpecCase{"Sim", "sim", ReaderKind::Sim, "", 1, 2},
-                    SpecCase{"Wav", "wav:swipe.wav", ReaderKind::Wav, "swipe.wav", 1, 2},
+    testing::Values(SpecCase{"Auto", "auto", ReaderKind::Auto, "", 0, 2},
+                    SpecCase{"Sim", "sim", ReaderKind::Sim, "", 0, 2},
+                    SpecCase{"Wav", "wav:swipe.wav", ReaderKind::Wav, "swipe.wav", 0, 2},
                     SpecCase{"WavChannel", "wav:/tmp/a,b.wav,channel=2", ReaderKind::Wav, "/tmp/a,b.wav", 2, 2},
-                    SpecCase{"AlsaWithComma", "alsa:hw:1,0", ReaderKind::Alsa, "hw:1,0", 1, 2},
-                    SpecCase{"Msr", "msr:/dev/ttyUSB0", ReaderKind::Msr, "/dev/ttyUSB0", 1, 2},
-                    SpecCase{"MsrTrack3", "msr:/dev/hidraw1,track=3", ReaderKind::Msr, "/dev/hidraw1", 1, 3}),
+                    SpecCase{"AlsaWithComma", "alsa:hw:1,0", ReaderKind::Alsa, "hw:1,0", 0, 2},
+                    SpecCase{"Msr", "msr:/dev/ttyUSB0", ReaderKind::Msr, "/dev/ttyUSB0", 0, 2},
+                    SpecCase{"MsrTrack3", "msr:/dev/hidraw1,track=3", ReaderKind::Msr, "/dev/hidraw1", 0, 3}),
     [](const testing::TestParamInfo<SpecCase>& p) { return std::string(p.param.name); });
 
 struct RefusalCase {

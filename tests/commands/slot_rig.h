@@ -12,6 +12,8 @@ namespace testing_support {
 
 struct SlotRig {
   explicit SlotRig(uint32_t seed = 1) : slot(seed) {}
+  // The slot fed from a recording, a live input or a device.
+  explicit SlotRig(std::unique_ptr<platform::CardSource> source) : slot(1, std::move(source)) {}
 
   TempWorkDir dir;
   platform::SimulatedCardSlot slot;

@@ -72,10 +72,15 @@ CommandResult TmuxSession::Tmux(std::vector<std::string> args) {
 
 void TmuxSession::Start(const PaneSetup& setup) {
   std::ofstream(dir_ / "tmux.conf") << "set -g status off\nset -g default-terminal " << setup.terminalType << "\n";
-  std::string command = "'" MAGSTRIPE_BINARY "'; echo \"exit=$?\"; exec sleep 60";
-  CommandResult started = Tmux({"new-session", "-d", "-s", "e2e", "-x", std::to_string(setup.cols), "-y",
-                                std::to_string(setup.rows), "-c", dir_.string(), "-e", "LANG=" + setup.locale,
-                                "-e", "LC_ALL=" + setup.locale, "-e", "TERM=" + setup.terminalType, command});
+  std::string command = "'" MAGSTRIPE_BINARY "'";
+  for (const std::string& arg : setup.args) command += " '" + arg + "'";
+  command += "; echo \"exit=$?\"; exec sleep 60";
+  std::vector<std::string> args = {"new-session", "-d", "-s", "e2e", "-x", std::to_string(setup.cols), "-y",
+                                   std::to_string(setup.rows), "-c", dir_.string(), "-e", "LANG=" + setup.locale,
+                                   "-e", "LC_ALL=" + setup.locale, "-e", "TERM=" + setup.terminalType};
+  for (const std::string& variable : setup.environment) args.insert(args.end(), {"-e", variable});
+  args.push_back(command);
+  CommandResult started = Tmux(args);
   if (started.status != 0) throw std::runtime_error("tmux new-session failed");
 }
 

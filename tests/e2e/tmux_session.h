@@ -28,6 +28,8 @@ struct PaneSetup {
   int rows = 25;
   std::string locale = "C.UTF-8";
   std::string terminalType = "tmux-256color";
+  std::vector<std::string> args;         // the program's arguments
+  std::vector<std::string> environment;  // NAME=VALUE for the program
 };
 
 class TmuxSession {

@@ -48,4 +48,13 @@ TEST(SwipeGate, TakesNeitherHissNorAnOffsetForASwipe) {
   EXPECT_FALSE(gate.Feed({}).started);
 }
 
+TEST(SwipeGate, LoudHissFromTheFirstBlockOnIsQuietAndTheSwipeAboveItEnds) {
+  flux::SwipeGate gate(kRate);
+  const std::vector<float> hiss = Block(0.05f, 0, 0);
+  for (int i = 0; i < 20; ++i) EXPECT_FALSE(gate.Feed(hiss).started) << i;
+  EXPECT_TRUE(gate.Feed(Block(0.05f, 0.5f, 0)).started);
+  for (int i = 0; i < 19; ++i) EXPECT_FALSE(gate.Feed(hiss).ended) << i;
+  EXPECT_TRUE(gate.Feed(hiss).ended);
+}
+
 }  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// A port's note (a live input's level, a device's state) on the prompt line,
+// after the prompt's text in the cells it leaves free. The port is asked
+// whenever the keyboard is looked at during a wait.
+
+#include <string>
+
+#include "commands/analyzer.h"
+
+namespace commands {
+
+class PromptNote {
+ public:
+  // Finds where the prompt's text ends.
+  explicit PromptNote(commands::Analyzer& a);
+  // Lets the port tend its source and shows what it notes.
+  void Update();
+
+ private:
+  commands::Analyzer& a_;
+  int column_;  // the first cell of the note, absolute
+  std::string shown_;
+};
+
+}  // namespace commands

@@ -1,0 +1,50 @@
+#pragma once
+// A reader-writer of the MSR605 family as the slot's card source: a read
+// reads the chosen track raw and plays its cells as a card at the track's
+// density; a written card's cells go to the device as a raw write at the
+// density their spacing implies. The note is the device's state.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/card_source.h"
+#include "platform/msr_device.h"
+
+namespace platform {
+
+class MsrCardSource;
+
+struct MsrCardSourceOpening {
+  std::unique_ptr<MsrCardSource> source;
+  std::string failure;  // why not, in German (UTF-8, for standard error)
+};
+
+// Tracks 1 and 3 are written at 210 bits per inch, track 2 at 75.
+double MsrTrackBitsPerInch(int track);
+// The device density nearest to a written track's.
+MsrDensity MsrDensityNear(double bitsPerInch);
+
+class MsrCardSource : public CardSource {
+ public:
+  static MsrCardSourceOpening Open(const std::string& path, int track);
+
+  std::string Describe() const override;
+  std::string StartListening() override;
+  SourcedSwipe Listen() override;
+  bool StartWrite(const std::vector<uint8_t>& cells, double bitsPerInch) override;
+  bool PollWrite() override;
+  void Cancel() override { device_->Cancel(); }
+  const std::string& Note() const override { return note_; }
+
+ private:
+  MsrCardSource(std::string path, std::unique_ptr<MsrDevice> device)
+      : path_(std::move(path)), device_(std::move(device)) {}
+
+  std::string path_;
+  std::unique_ptr<MsrDevice> device_;
+  bool failed_ = false;  // the device gave up the read; nothing more comes
+  std::string note_;
+};
+
+}  // namespace platform
