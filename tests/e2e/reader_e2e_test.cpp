@@ -124,6 +124,9 @@ struct Refusal {
   std::string environment = "";
 };
 
+// Printed by name, so the test's name is the same on every run.
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
 class ReaderRefusals : public testing::TestWithParam<Refusal> {};
 
 TEST_P(ReaderRefusals, TellWhyOnStandardErrorAndEndWithStatusTwo) {
