@@ -107,4 +107,14 @@ std::string CapturedScreen::Row(int row, int cols) const {
   return text;
 }
 
+int BitFieldDigits(const std::string& pane) {
+  std::istringstream lines(pane);
+  std::string line;
+  int digits = 0;
+  for (int row = 1; std::getline(lines, line) && row <= 16; ++row)
+    if (row >= 5)
+      for (char c : line) digits += (c == '0' || c == '1');
+  return digits;
+}
+
 }  // namespace e2e

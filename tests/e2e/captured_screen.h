@@ -29,4 +29,7 @@ class CapturedScreen {
   std::vector<std::vector<CapturedCell>> rows_;
 };
 
+// The bit digits echoed into the bit field (screen rows 5 to 16) of a plain capture.
+int BitFieldDigits(const std::string& pane);
+
 }  // namespace e2e

@@ -5,21 +5,12 @@
 
 #include <sstream>
 
+#include "e2e/captured_screen.h"
 #include "e2e/tmux_session.h"
 
 namespace e2e {
 namespace {
 
-// The digits echoed into the bit field (screen rows 5 to 16).
-int BitFieldDigits(const std::string& pane) {
-  std::istringstream lines(pane);
-  std::string line;
-  int digits = 0;
-  for (int row = 1; std::getline(lines, line) && row <= 16; ++row)
-    if (row >= 5)
-      for (char c : line) digits += (c == '0' || c == '1');
-  return digits;
-}
 
 TEST(CardSlotEndToEnd, EnterThenAKeyReadsTheDemoCard) {
   if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/captured_screen.h"
 #include "e2e/tmux_session.h"
 #include "flux/swipe_decoder.h"
 #include "flux/swipe_synthesiser.h"
@@ -36,16 +37,6 @@ std::vector<float> SwipeSamples() {
   return flux::SynthesiseSwipe(cells, how);
 }
 
-// The digits in the bit field (screen rows 5 to 16).
-int BitFieldDigits(const std::string& pane) {
-  std::istringstream lines(pane);
-  std::string line;
-  int digits = 0;
-  for (int row = 1; std::getline(lines, line) && row <= 16; ++row)
-    if (row >= 5)
-      for (char c : line) digits += (c == '0' || c == '1');
-  return digits;
-}
 
 TEST(ReaderEndToEnd, ARecordedSwipeReadsOnEnterAndItsIntervalsAreMeasuredOnT) {
   if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
