@@ -36,28 +36,6 @@ constexpr std::string_view kAsciiHigh =
     "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--24!<>###||||++||+++++"
     "+--|-+||++==|=+===++++++++++####asGpSsutFTOd8fen=+><()/~o..Vn2# ";
 
-// One code point from s at i. A byte that does not begin a well-formed
-// sequence (a stray continuation byte, a cut or overlong sequence, a name in
-// another encoding) is one replacement character, so the text stays as long
-// as the bytes and never turns into control characters.
-char32_t DecodeUtf8(std::string_view s, size_t& i) {
-  constexpr char32_t kReplacement = 0xFFFD;
-  const auto b = static_cast<unsigned char>(s[i++]);
-  if (b < 0x80) return b;
-  const int extra = b >= 0xF8 ? -1 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-  if (extra < 0 || i + extra > s.size()) return kReplacement;
-  char32_t cp = b & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    const auto next = static_cast<unsigned char>(s[i + k]);
-    if ((next & 0xC0) != 0x80) return kReplacement;
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
-  i += extra;
-  return cp;
-}
-
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -94,6 +72,33 @@ char Cp437ToAscii(uint8_t byte) {
   if (byte >= 0x20 && byte < 0x7F) return static_cast<char>(byte);
   if (byte >= 0x80) return kAsciiHigh[byte - 0x80];
   return byte == 0x7F ? '^' : '.';
+}
+
+int Utf8SequenceLength(uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;  // a continuation byte, or a lead byte of overlong or too large forms only
+}
+
+char32_t DecodeUtf8(std::string_view s, size_t& i) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  const auto b = static_cast<uint8_t>(s[i++]);
+  const int length = Utf8SequenceLength(b);
+  if (length == 1) return b;
+  const int extra = length - 1;
+  if (extra < 0 || i + extra > s.size()) return kReplacement;
+  char32_t cp = b & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    const auto next = static_cast<uint8_t>(s[i + k]);
+    if ((next & 0xC0) != 0x80) return kReplacement;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
+  i += extra;
+  return cp;
 }
 
 std::string Cp437FromUtf8(std::string_view utf8) {

@@ -18,6 +18,17 @@ std::optional<uint8_t> UnicodeToCp437(char32_t codePoint);
 // A readable ASCII stand-in for a CP437 byte, for terminals without UTF-8.
 char Cp437ToAscii(uint8_t byte);
 
+// How many bytes the UTF-8 sequence that starts with this byte has: 1 for
+// ASCII, 2 to 4, or 0 for a byte that starts no well-formed sequence.
+int Utf8SequenceLength(uint8_t lead);
+
+// One code point from s at i, advancing i past it. A byte that does not begin
+// a well-formed sequence (a stray continuation byte, a cut or overlong
+// sequence, a name in another encoding) is one replacement character
+// (U+FFFD), so a text stays as long as its bytes and never turns into control
+// characters.
+char32_t DecodeUtf8(std::string_view s, size_t& i);
+
 // UTF-8 text (as written in the source) to CP437 bytes; unknown characters become '?'.
 std::string Cp437FromUtf8(std::string_view utf8);
 

@@ -1,7 +1,6 @@
 #include "platform/key_map.h"
 
 #include <array>
-#include <utility>
 
 #include "kit/cp437.h"
 #include "kit/keys.h"
@@ -87,30 +86,30 @@ std::span<const KeySequence> CtrlCursorCapabilities() {
 }
 
 TypedTextDecoder::Result TypedTextDecoder::Feed(uint8_t byte) {
-  bool continuation = (byte & 0xC0) == 0x80;
-  if (continuation) {
-    if (remaining_ == 0) return {Outcome::kDropped};
-    codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
-    if (--remaining_ > 0) return {Outcome::kPending};
-    if (codePoint_ < minimum_) return {Outcome::kDropped};  // overlong form
-    auto cp437 = kit::UnicodeToCp437(codePoint_);
+  if ((byte & 0xC0) == 0x80) {  // a continuation byte
+    if (pending_.empty()) return {Outcome::kDropped};
+    pending_ += static_cast<char>(byte);
+    if (pending_.size() < expected_) return {Outcome::kPending};
+    size_t at = 0;
+    const char32_t codePoint = kit::DecodeUtf8(pending_, at);
+    pending_.clear();
+    auto cp437 = kit::UnicodeToCp437(codePoint);
     if (!cp437 || *cp437 < 0x80) return {Outcome::kDropped};
     return {Outcome::kKey, *cp437};
   }
-  bool interrupted = remaining_ > 0;
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    remaining_ = 1, codePoint_ = byte & 0x1F, minimum_ = 0x80;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    remaining_ = 2, codePoint_ = byte & 0x0F, minimum_ = 0x800;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    remaining_ = 3, codePoint_ = byte & 0x07, minimum_ = 0x10000;
-  } else {
-    remaining_ = 0;
-    return {Outcome::kDropped};
-  }
+  const bool interrupted = !pending_.empty();
+  pending_.clear();
+  const int length = kit::Utf8SequenceLength(byte);
+  if (length < 2) return {Outcome::kDropped};
+  pending_ += static_cast<char>(byte);
+  expected_ = static_cast<size_t>(length);
   return {interrupted ? Outcome::kDropped : Outcome::kPending};
 }
 
-bool TypedTextDecoder::Interrupt() { return std::exchange(remaining_, 0) > 0; }
+bool TypedTextDecoder::Interrupt() {
+  const bool unfinished = !pending_.empty();
+  pending_.clear();
+  return unfinished;
+}
 
 }  // namespace platform

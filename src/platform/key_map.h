@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace platform {
 
@@ -55,9 +56,8 @@ class TypedTextDecoder {
   bool Interrupt();
 
  private:
-  char32_t codePoint_ = 0;
-  char32_t minimum_ = 0;  // the smallest code point this length may encode
-  int remaining_ = 0;
+  std::string pending_;  // the sequence so far, decoded by the kit once whole
+  size_t expected_ = 0;
 };
 
 }  // namespace platform
