@@ -29,12 +29,12 @@
 
 namespace {
 
-// The port the hardware commands use, as the reader spec chooses: real
+// The port the hardware commands use, as the command line chooses: real
 // parallel ports where the kernel has them (auto), else the simulated card
 // slot, fed from a recording, a live input or a reader-writer when one is
 // named. Null, and why not in `failure` (German, UTF-8), when the reader
 // cannot be opened.
-std::unique_ptr<port::ParallelPort> OpenReader(const cli::ReaderSpec& spec, std::string& failure) {
+std::unique_ptr<port::ParallelPort> OpenReader(const cli::ReaderChoice& choice, std::string& failure) {
   // The program's slot keeps to the wall clock while it is idle; tests drive it at full speed.
   auto slot = [](std::unique_ptr<platform::CardSource> source) {
     auto opened = std::make_unique<platform::SimulatedCardSlot>(1, std::move(source));
@@ -48,7 +48,7 @@ std::unique_ptr<port::ParallelPort> OpenReader(const cli::ReaderSpec& spec, std:
     }
     return slot(std::move(opening.source));
   };
-  switch (spec.kind) {
+  switch (choice.kind) {
     case cli::ReaderKind::Auto: {
       auto router = std::make_unique<platform::PortRouter>();
       router->slot().KeepToWallClock();
@@ -57,11 +57,11 @@ std::unique_ptr<port::ParallelPort> OpenReader(const cli::ReaderSpec& spec, std:
     case cli::ReaderKind::Sim:
       return slot(nullptr);
     case cli::ReaderKind::Wav:
-      return slotWith(platform::RecordedSwipeSource::Open(spec.path, spec.channel));
+      return slotWith(platform::RecordedSwipeSource::Open(choice.path, choice.channel));
     case cli::ReaderKind::Alsa:
-      return slotWith(platform::LiveSwipeSource::Open(spec.path));
+      return slotWith(platform::LiveSwipeSource::Open(choice.path));
     case cli::ReaderKind::Msr:
-      return slotWith(platform::MsrCardSource::Open(spec.path, spec.track));
+      return slotWith(platform::MsrCardSource::Open(choice.path, choice.track));
   }
   return nullptr;
 }
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   const std::unique_ptr<port::ParallelPort> port = OpenReader(invocation.reader, failure);
   if (!port) {
     std::fprintf(stderr, "magstripe: %s\n", failure.c_str());
-    return cli::kExitUsage;  // the same status as a bad SPEC
+    return cli::kExitUsage;  // the same status as a refused --reader
   }
   platform::InstallExitSignalHandlers();
   try {

@@ -79,7 +79,7 @@ struct Parsed {
   int bpi = 0;
 };
 
-Invocation Done(int exitCode) { return {exitCode, ReaderSpec{}}; }
+Invocation Done(int exitCode) { return {exitCode, ReaderChoice{}}; }
 
 int Usage(Streams io, const std::string& message) {
   io.err << "magstripe: " << message << "\n"
@@ -104,13 +104,13 @@ Invocation RunCommandLine(const std::vector<std::string>& args, const char* read
   app.set_version_flag("--version", std::string("magstripe ") + MAGSTRIPE_VERSION, "Version anzeigen");
   app.allow_extras();
   app.require_subcommand(0, 1);
-  app.footer(std::string("Leser (SPEC):\n") + ReaderSpecForms() +
+  app.footer(std::string("Leser (--reader LESER):\n") + ReaderForms() +
              "\nExit-Codes der Unterbefehle: 0 alles gut, 1 nicht jede Spur fehlerfrei, 2 Aufruf- oder Lesefehler.\n"
              "Hilfe zu einem Unterbefehl: magstripe UNTERBEFEHL --help");
 
   Parsed p;
   app.add_option("--reader", p.reader, "Leser der Vollbildanwendung (Vorgabe: $MAGSTRIPE_READER, sonst auto)")
-      ->type_name("SPEC");
+      ->type_name("LESER");
 
   CLI::App* decode = Subcommand(app, "decode", "Spuren dekodieren, Karte erkennen");
   decode->add_flag("--json", p.decode.json, "ein JSON-Dokument je Datei");
@@ -181,13 +181,13 @@ Invocation RunCommandLine(const std::vector<std::string>& args, const char* read
     return Done(RunConvert(p.convert, io));
   }
 
-  std::string spec = !p.reader.empty() ? p.reader : readerVariable ? readerVariable : "auto";
-  ReaderSpecParse reader = ParseReaderSpec(spec);
+  std::string choice = !p.reader.empty() ? p.reader : readerVariable ? readerVariable : "auto";
+  ReaderChoiceParse reader = ParseReaderChoice(choice);
   if (reader.error) {
     io.err << "magstripe: " << *reader.error << "\n";
     return Done(kExitUsage);
   }
-  return {std::nullopt, reader.spec};
+  return {std::nullopt, reader.choice};
 }
 
 }  // namespace cli

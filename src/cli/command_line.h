@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/reader_spec.h"
+#include "cli/reader_choice.h"
 #include "cli/streams.h"
 
 namespace cli {
 
 struct Invocation {
   std::optional<int> exitCode;  // set when the command line has been dealt with in full
-  ReaderSpec reader;            // otherwise: start the analyzer with this reader
+  ReaderChoice reader;            // otherwise: start the analyzer with this reader
 };
 
 // args without the program name; readerVariable is MAGSTRIPE_READER or null

@@ -136,8 +136,8 @@ TEST_P(ReaderRefusals, TellWhyOnStandardErrorAndEndWithStatusTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, ReaderRefusals,
     testing::Values(
-        Refusal{"BadSpec", {"--reader", "floppy:a"}, "Ungültiger Leser \"floppy:a\""},
-        Refusal{"BadSpecFromTheEnvironment", {}, "Ungültiger Leser \"msr:x,track=4\"", "MAGSTRIPE_READER=msr:x,track=4"},
+        Refusal{"BadChoice", {"--reader", "floppy:a"}, "Ungültiger Leser \"floppy:a\""},
+        Refusal{"BadChoiceFromTheEnvironment", {}, "Ungültiger Leser \"msr:x,track=4\"", "MAGSTRIPE_READER=msr:x,track=4"},
         Refusal{"MissingRecording", {"--reader", "wav:gone.wav"}, "Aufnahme gone.wav nicht gefunden"},
         Refusal{"NotARecording", {"--reader", "wav:notes.wav"}, "Keine lesbare WAV-Datei"},
         Refusal{"SilentRecording", {"--reader", "wav:quiet.wav"}, "Keine Karte in der Aufnahme"},

@@ -1,4 +1,4 @@
-#include "cli/reader_spec.h"
+#include "cli/reader_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 
 using cli::ReaderKind;
 
-struct SpecCase {
+struct ChoiceCase {
   const char* name;
   const char* text;
   ReaderKind kind;
@@ -18,30 +18,30 @@ struct SpecCase {
 };
 
 // Printed by name, so the test's name is the same on every run.
-void PrintTo(const SpecCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
-class ReaderSpecForms : public testing::TestWithParam<SpecCase> {};
+class ReaderForms : public testing::TestWithParam<ChoiceCase> {};
 
-TEST_P(ReaderSpecForms, ParsesIntoItsFields) {
-  const SpecCase& c = GetParam();
-  const cli::ReaderSpecParse r = cli::ParseReaderSpec(c.text);
+TEST_P(ReaderForms, ParsesIntoItsFields) {
+  const ChoiceCase& c = GetParam();
+  const cli::ReaderChoiceParse r = cli::ParseReaderChoice(c.text);
   ASSERT_FALSE(r.error) << *r.error;
-  EXPECT_EQ(r.spec.kind, c.kind);
-  EXPECT_EQ(r.spec.path, c.path);
-  EXPECT_EQ(r.spec.channel, c.channel);
-  EXPECT_EQ(r.spec.track, c.track);
+  EXPECT_EQ(r.choice.kind, c.kind);
+  EXPECT_EQ(r.choice.path, c.path);
+  EXPECT_EQ(r.choice.channel, c.channel);
+  EXPECT_EQ(r.choice.track, c.track);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Accepted, ReaderSpecForms,
-    testing::Values(SpecCase{"Auto", "auto", ReaderKind::Auto, "", 0, 2},
-                    SpecCase{"Sim", "sim", ReaderKind::Sim, "", 0, 2},
-                    SpecCase{"Wav", "wav:swipe.wav", ReaderKind::Wav, "swipe.wav", 0, 2},
-                    SpecCase{"WavChannel", "wav:/tmp/a,b.wav,channel=2", ReaderKind::Wav, "/tmp/a,b.wav", 2, 2},
-                    SpecCase{"AlsaWithComma", "alsa:hw:1,0", ReaderKind::Alsa, "hw:1,0", 0, 2},
-                    SpecCase{"Msr", "msr:/dev/ttyUSB0", ReaderKind::Msr, "/dev/ttyUSB0", 0, 2},
-                    SpecCase{"MsrTrack3", "msr:/dev/hidraw1,track=3", ReaderKind::Msr, "/dev/hidraw1", 0, 3}),
-    [](const testing::TestParamInfo<SpecCase>& p) { return std::string(p.param.name); });
+    Accepted, ReaderForms,
+    testing::Values(ChoiceCase{"Auto", "auto", ReaderKind::Auto, "", 0, 2},
+                    ChoiceCase{"Sim", "sim", ReaderKind::Sim, "", 0, 2},
+                    ChoiceCase{"Wav", "wav:swipe.wav", ReaderKind::Wav, "swipe.wav", 0, 2},
+                    ChoiceCase{"WavChannel", "wav:/tmp/a,b.wav,channel=2", ReaderKind::Wav, "/tmp/a,b.wav", 2, 2},
+                    ChoiceCase{"AlsaWithComma", "alsa:hw:1,0", ReaderKind::Alsa, "hw:1,0", 0, 2},
+                    ChoiceCase{"Msr", "msr:/dev/ttyUSB0", ReaderKind::Msr, "/dev/ttyUSB0", 0, 2},
+                    ChoiceCase{"MsrTrack3", "msr:/dev/hidraw1,track=3", ReaderKind::Msr, "/dev/hidraw1", 0, 3}),
+    [](const testing::TestParamInfo<ChoiceCase>& p) { return std::string(p.param.name); });
 
 struct RefusalCase {
   const char* name;
@@ -52,16 +52,16 @@ struct RefusalCase {
 // Printed by name, so the test's name is the same on every run.
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
-class ReaderSpecRefusals : public testing::TestWithParam<RefusalCase> {};
+class ReaderChoiceRefusals : public testing::TestWithParam<RefusalCase> {};
 
-TEST_P(ReaderSpecRefusals, SaysWhyInGerman) {
-  const cli::ReaderSpecParse r = cli::ParseReaderSpec(GetParam().text);
+TEST_P(ReaderChoiceRefusals, SaysWhyInGerman) {
+  const cli::ReaderChoiceParse r = cli::ParseReaderChoice(GetParam().text);
   ASSERT_TRUE(r.error);
   EXPECT_EQ(*r.error, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Refused, ReaderSpecRefusals,
+    Refused, ReaderChoiceRefusals,
     testing::Values(
         RefusalCase{"UnknownKind", "usb:/dev/x",
                     "Ungültiger Leser \"usb:/dev/x\": unbekannte Art (erlaubt: auto, sim, wav:, alsa:, msr:)"},

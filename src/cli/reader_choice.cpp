@@ -1,4 +1,4 @@
-#include "cli/reader_spec.h"
+#include "cli/reader_choice.h"
 
 #include <charconv>
 #include <utility>
@@ -7,14 +7,14 @@ namespace cli {
 
 namespace {
 
-ReaderSpecParse Accepted(ReaderKind kind, std::string path = {}) {
-  ReaderSpec spec;
-  spec.kind = kind;
-  spec.path = std::move(path);
-  return {spec, std::nullopt};
+ReaderChoiceParse Accepted(ReaderKind kind, std::string path = {}) {
+  ReaderChoice choice;
+  choice.kind = kind;
+  choice.path = std::move(path);
+  return {choice, std::nullopt};
 }
 
-ReaderSpecParse Refused(std::string_view text, const std::string& why) {
+ReaderChoiceParse Refused(std::string_view text, const std::string& why) {
   return {{}, "Ungültiger Leser \"" + std::string(text) + "\": " + why};
 }
 
@@ -27,35 +27,35 @@ std::optional<int> Number(std::string_view digits) {
 
 // PATH[,NAME=N]: the last ",NAME=" splits the path from its number, so paths
 // with commas of their own stay whole.
-ReaderSpecParse WithNumber(std::string_view text, ReaderKind kind, std::string_view rest, std::string_view name,
-                           int low, int high, int ReaderSpec::*field) {
-  ReaderSpec spec;
-  spec.kind = kind;
+ReaderChoiceParse WithNumber(std::string_view text, ReaderKind kind, std::string_view rest, std::string_view name,
+                           int low, int high, int ReaderChoice::*field) {
+  ReaderChoice choice;
+  choice.kind = kind;
   const std::string key = "," + std::string(name) + "=";
   const size_t at = rest.rfind(key);
-  spec.path = std::string(rest.substr(0, at));
+  choice.path = std::string(rest.substr(0, at));
   if (at != std::string_view::npos) {
     const std::optional<int> n = Number(rest.substr(at + key.size()));
     if (!n || *n < low || *n > high) {
       return Refused(text, std::string(name) + " muss eine Zahl von " + std::to_string(low) + " bis " +
                                std::to_string(high) + " sein");
     }
-    spec.*field = *n;
+    choice.*field = *n;
   }
-  if (spec.path.empty()) return Refused(text, "der Pfad fehlt");
-  return {spec, std::nullopt};
+  if (choice.path.empty()) return Refused(text, "der Pfad fehlt");
+  return {choice, std::nullopt};
 }
 
 }  // namespace
 
-ReaderSpecParse ParseReaderSpec(std::string_view text) {
+ReaderChoiceParse ParseReaderChoice(std::string_view text) {
   if (text == "auto") return Accepted(ReaderKind::Auto);
   if (text == "sim") return Accepted(ReaderKind::Sim);
   const size_t colon = text.find(':');
   const std::string_view kind = text.substr(0, colon);
   const std::string_view rest = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
-  if (kind == "wav") return WithNumber(text, ReaderKind::Wav, rest, "channel", 1, 64, &ReaderSpec::channel);
-  if (kind == "msr") return WithNumber(text, ReaderKind::Msr, rest, "track", 1, 3, &ReaderSpec::track);
+  if (kind == "wav") return WithNumber(text, ReaderKind::Wav, rest, "channel", 1, 64, &ReaderChoice::channel);
+  if (kind == "msr") return WithNumber(text, ReaderKind::Msr, rest, "track", 1, 3, &ReaderChoice::track);
   if (kind == "alsa") {
     // ALSA names carry commas themselves (hw:1,0): the whole rest is the device.
     if (rest.empty()) return Refused(text, "das Gerät fehlt");
@@ -64,7 +64,7 @@ ReaderSpecParse ParseReaderSpec(std::string_view text) {
   return Refused(text, "unbekannte Art (erlaubt: auto, sim, wav:, alsa:, msr:)");
 }
 
-const char* ReaderSpecForms() {
+const char* ReaderForms() {
   return "  auto                   Parallelport laut Einstellungen, sonst der simulierte Kartenschlitz\n"
          "  sim                    immer der simulierte Kartenschlitz\n"
          "  wav:PFAD[,channel=N]   ein aufgenommener Durchzug (WAV), Kanal N (sonst der mit Signal)\n"

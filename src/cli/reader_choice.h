@@ -1,6 +1,6 @@
 #pragma once
 // Which reader answers the hardware commands, as chosen on the command line
-// (--reader SPEC) or in MAGSTRIPE_READER. Only the syntax is checked here;
+// (--reader LESER) or in MAGSTRIPE_READER. Only the syntax is checked here;
 // whether the file or device exists is found out when the reader is opened.
 
 #include <optional>
@@ -11,22 +11,22 @@ namespace cli {
 
 enum class ReaderKind { Auto, Sim, Wav, Alsa, Msr };
 
-struct ReaderSpec {
+struct ReaderChoice {
   ReaderKind kind = ReaderKind::Auto;
   std::string path;  // wav: the recording, alsa: the device name, msr: the serial or hidraw device
   int channel = 0;   // wav: the channel that carries the swipe, 1-based; 0: the one with the signal
   int track = 2;     // msr: the track read and written, 1..3
 };
 
-struct ReaderSpecParse {
-  ReaderSpec spec;
+struct ReaderChoiceParse {
+  ReaderChoice choice;
   std::optional<std::string> error;  // German
 };
 
 // auto, sim, wav:PATH[,channel=N], alsa:DEVICE, msr:PATH[,track=N].
-ReaderSpecParse ParseReaderSpec(std::string_view text);
+ReaderChoiceParse ParseReaderChoice(std::string_view text);
 
-// The SPEC forms for the help text, one per line.
-const char* ReaderSpecForms();
+// The forms of --reader for the help text, one per line.
+const char* ReaderForms();
 
 }  // namespace cli
