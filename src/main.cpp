@@ -13,6 +13,7 @@
 
 #include "app/analyzer_main.h"
 #include "cli/command_line.h"
+#include "cli/exit_status.h"
 #include "cli/streams.h"
 #include "commands/analyzer.h"
 #include "kit/console.h"

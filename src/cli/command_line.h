@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/exit_status.h"
 #include "cli/reader_choice.h"
 #include "cli/streams.h"
 

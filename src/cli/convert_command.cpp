@@ -64,7 +64,7 @@ std::optional<std::string> Convert(const ConvertOptions& o, const InputReading& 
 
 }  // namespace
 
-int RunConvert(const ConvertOptions& options, Streams io) {
+ExitStatus RunConvert(const ConvertOptions& options, Streams io) {
   const InputReading input = ReadInput(options.input, io.in);
   std::optional<std::string> error = input.error ? input.error : Convert(options, input);
   if (error) {

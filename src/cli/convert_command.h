@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/exit_status.h"
 #include "cli/streams.h"
 
 namespace cli {
@@ -17,6 +18,6 @@ struct ConvertOptions {
   int rate = 48000;        // .wav: samples per second
 };
 
-int RunConvert(const ConvertOptions& options, Streams io);
+ExitStatus RunConvert(const ConvertOptions& options, Streams io);
 
 }  // namespace cli

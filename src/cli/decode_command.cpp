@@ -33,8 +33,8 @@ std::vector<std::string> InputFiles(const std::vector<std::string>& names) {
 
 }  // namespace
 
-int RunDecode(const DecodeOptions& options, Streams io) {
-  int exitCode = kExitOk;
+ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
+  ExitStatus exitCode = kExitOk;
   for (const std::string& file : InputFiles(options.files)) {
     const InputReading input = ReadInput(file, io.in);
     if (input.error) {

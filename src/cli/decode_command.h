@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/exit_status.h"
 #include "cli/streams.h"
 
 namespace cli {
@@ -19,6 +20,6 @@ struct DecodeOptions {
 
 // 0 when every track decoded with status ok, 1 when some did not, 2 when an
 // input could not be read (the others are still decoded).
-int RunDecode(const DecodeOptions& options, Streams io);
+ExitStatus RunDecode(const DecodeOptions& options, Streams io);
 
 }  // namespace cli

@@ -8,7 +8,7 @@
 
 namespace cli {
 
-int RunEncode(const EncodeOptions& options, Streams io) {
+ExitStatus RunEncode(const EncodeOptions& options, Streams io) {
   const int zeros = options.leadingZeros.value_or(decode::DefaultLeadingZeros(options.track));
   const decode::TrackBuild build = decode::BuildTrack(options.text, options.track, zeros);
   if (build.error) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/exit_status.h"
 #include "cli/streams.h"
 
 namespace cli {
@@ -16,6 +17,6 @@ struct EncodeOptions {
   std::string text;
 };
 
-int RunEncode(const EncodeOptions& options, Streams io);
+ExitStatus RunEncode(const EncodeOptions& options, Streams io);
 
 }  // namespace cli

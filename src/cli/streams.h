@@ -13,9 +13,4 @@ struct Streams {
   std::ostream& err;
 };
 
-// Exit codes of the subcommands.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitNotAllOk = 1;  // decode: some track did not decode cleanly
-inline constexpr int kExitUsage = 2;     // a usage error or an input that cannot be read
-
 }  // namespace cli

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "cli/cli_rig.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct BinaryRun {
 };
 
 BinaryRun RunBinary(const TempDir& dir, const std::string& arguments, const std::string& environment = "") {
-  const std::string command = "cd '" + dir.Path("") + "' && " + environment + " '" + MAGSTRIPE_BINARY + "' " +
+  const std::string command = "cd '" + dir.Path("") + "' && " + environment + " '" + testing_paths::kMagstripeBinary + "' " +
                               arguments + " >out.txt 2>err.txt </dev/null";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("out.txt"), dir.Read("err.txt")};

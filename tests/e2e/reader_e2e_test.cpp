@@ -17,6 +17,7 @@
 #include "platform/wav_file.h"
 #include "support/case_name.h"
 #include "support/msr_emulator.h"
+#include "support/build_paths.h"
 
 namespace e2e {
 namespace {
@@ -103,7 +104,7 @@ TEST(ReaderEndToEnd, AReaderWriterIsNamedOnTheHelpScreen) {
 // The program's standard error and exit status, run without a terminal.
 CommandResult RunRefused(const std::vector<std::string>& args, const std::filesystem::path& dir,
                          const std::string& environment = "") {
-  std::string command = "cd '" + dir.string() + "' && " + environment + " '" MAGSTRIPE_BINARY "'";
+  std::string command = "cd '" + dir.string() + "' && " + environment + " '" + testing_paths::kMagstripeBinary + "'";
   for (const std::string& arg : args) command += " '" + arg + "'";
   return RunCommand({"sh", "-c", command + " 2>&1 </dev/null"});
 }

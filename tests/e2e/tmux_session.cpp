@@ -1,4 +1,5 @@
 #include "e2e/tmux_session.h"
+#include "support/build_paths.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -72,7 +73,7 @@ CommandResult TmuxSession::Tmux(std::vector<std::string> args) {
 
 void TmuxSession::Start(const PaneSetup& setup) {
   std::ofstream(dir_ / "tmux.conf") << "set -g status off\nset -g default-terminal " << setup.terminalType << "\n";
-  std::string command = "'" MAGSTRIPE_BINARY "'";
+  std::string command = std::string("'") + testing_paths::kMagstripeBinary + "'";
   for (const std::string& arg : setup.args) command += " '" + arg + "'";
   command += "; echo \"exit=$?\"; exec sleep 60";
   std::vector<std::string> args = {"new-session", "-d", "-s", "e2e", "-x", std::to_string(setup.cols), "-y",

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "e2e/tmux_session.h"
+#include "support/build_paths.h"
 
 namespace {
 
 using e2e::RunCommand;
 
-const std::string kSource = MAGSTRIPE_SOURCE_DIR;
+const std::string kSource = testing_paths::kSourceDir;
 
 TEST(InstallDeps, ForTheProgramOnlyWhatItBuildsAndLinksWith) {
   const e2e::CommandResult program = RunCommand({"bash", kSource + "/scripts/install-deps.sh", "--list", "program"});

@@ -1,0 +1,138 @@
+#include "cli/subcommands.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <memory>
+#include <optional>
+
+#include "cli/convert_command.h"
+#include "cli/decode_command.h"
+#include "cli/encode_command.h"
+
+namespace cli {
+
+namespace {
+
+std::optional<double> NumberIn(const std::string& text, double low, double high) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// Validators run on the text before CLI11 converts it, so a bad value gets
+// this German message instead of the library's.
+CLI::Validator WholeNumberIn(int low, int high) {
+  return CLI::Validator(
+      [low, high](std::string& text) -> std::string {
+        const std::optional<double> v = NumberIn(text, low, high);
+        if (v && *v == static_cast<int>(*v)) return {};
+        return "muss eine ganze Zahl von " + std::to_string(low) + " bis " + std::to_string(high) + " sein";
+      },
+      "");
+}
+
+CLI::Validator PositiveNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const std::optional<double> v = NumberIn(text, 1e-6, 1e6);
+        return v ? std::string() : "muss eine positive Zahl sein";
+      },
+      "");
+}
+
+CLI::Validator BitsChoice() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (text == "auto" || (text.size() == 1 && text[0] >= '4' && text[0] <= '9')) return {};
+        return "erlaubt sind auto und 4 bis 9";
+      },
+      "");
+}
+
+SubcommandRun DeclareDecode(CLI::App& app) {
+  struct Parsed {
+    DecodeOptions options;
+    std::string bits = "auto";
+  };
+  auto p = std::make_shared<Parsed>();
+  app.add_flag("--json", p->options.json, "ein JSON-Dokument je Datei");
+  app.add_option("--bits", p->bits, "Bits je Zeichen: auto (Vorgabe) oder 4 bis 9")
+      ->type_name("auto|4..9")
+      ->check(BitsChoice());
+  app.add_flag("--repair", p->options.repair, "verrutschte Bits reparieren (die Datei bleibt unverändert)");
+  app.add_flag("--show-pan", p->options.showPan, "Kartennummer ungekürzt zeigen");
+  app.add_option("DATEI", p->options.files,
+                 "Kartensatz (.DAT), WAV-Aufnahme, Bit-Text (.txt), Ordner oder - für die Eingabe")
+      ->type_name("");
+  return [p](Streams io) {
+    if (p->options.files.empty()) return Usage(io, "decode braucht mindestens eine Datei");
+    p->options.bitsPerChar = p->bits == "auto" ? 0 : p->bits[0] - '0';
+    return RunDecode(p->options, io);
+  };
+}
+
+SubcommandRun DeclareEncode(CLI::App& app) {
+  struct Parsed {
+    EncodeOptions options;
+    int zeros = -1;
+  };
+  auto p = std::make_shared<Parsed>();
+  CLI::Option* track = app.add_option("--track", p->options.track, "Spur 1 (7 Bit), 2 oder 3 (5 Bit)")
+                           ->type_name("1|2|3")
+                           ->check(WholeNumberIn(1, 3));
+  app.add_option("--zeros", p->zeros, "führende Nullen (Vorgabe 61 für Spur 1 und 3, 22 für Spur 2)")
+      ->type_name("N")
+      ->check(WholeNumberIn(0, 1000));
+  app.add_option("-o", p->options.output, "Ausgabedatei (Vorgabe CARD.DAT)")->type_name("DATEI");
+  app.add_flag("--force", p->options.force, "eine vorhandene Ausgabedatei ersetzen");
+  app.add_option("TEXT", p->options.text, "die Zeichen der Spur, mit Start- und Endezeichen")->type_name("");
+  return [p, track](Streams io) {
+    if (track->count() == 0) return Usage(io, "encode braucht --track 1, 2 oder 3");
+    if (p->options.text.empty()) return Usage(io, "encode braucht den Text der Spur");
+    if (p->zeros >= 0) p->options.leadingZeros = p->zeros;
+    return RunEncode(p->options, io);
+  };
+}
+
+SubcommandRun DeclareConvert(CLI::App& app) {
+  struct Parsed {
+    ConvertOptions options;
+    int bpi = 0;
+  };
+  auto p = std::make_shared<Parsed>();
+  app.add_option("EIN", p->options.input, "Eingabe: Kartensatz, WAV-Aufnahme, Bit-Text oder -")->type_name("");
+  app.add_option("AUS", p->options.output, "Ausgabe, Format nach der Endung")->type_name("");
+  app.add_option("--bpi", p->bpi, "Schreibdichte der WAV-Ausgabe (Vorgabe 75 bei 5 Bit, 210 bei 7 Bit)")
+      ->type_name("N")
+      ->check(WholeNumberIn(10, 1000));
+  app.add_option("--speed", p->options.speed, "Durchzugsgeschwindigkeit in m/s (Vorgabe 0,5)")
+      ->type_name("M/S")
+      ->check(PositiveNumber());
+  app.add_option("--rate", p->options.rate, "Abtastrate der WAV-Ausgabe in Hz (Vorgabe 48000)")
+      ->type_name("HZ")
+      ->check(WholeNumberIn(8000, 384000));
+  return [p](Streams io) {
+    if (p->options.output.empty()) return Usage(io, "convert braucht eine Eingabe und eine Ausgabe");
+    if (p->bpi > 0) p->options.bpi = p->bpi;
+    return RunConvert(p->options, io);
+  };
+}
+
+constexpr Subcommand kSubcommands[] = {
+    {"decode", "Spuren dekodieren, Karte erkennen", DeclareDecode},
+    {"encode", "eine Spur aus Text bauen und als Kartensatz schreiben", DeclareEncode},
+    {"convert", "eine Spur in ein anderes Format umwandeln (.dat .txt .wav .json)", DeclareConvert},
+};
+
+}  // namespace
+
+std::span<const Subcommand> Subcommands() { return kSubcommands; }
+
+ExitStatus Usage(Streams io, const std::string& message) {
+  io.err << "magstripe: " << message << "\n"
+         << "Aufrufe und Optionen zeigt: magstripe --help\n";
+  return kExitUsage;
+}
+
+}  // namespace cli

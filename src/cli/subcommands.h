@@ -1,0 +1,33 @@
+#pragma once
+// The subcommand table: each subcommand's name, help line, options and run.
+// A new subcommand is one declaring function and one row in subcommands.cpp.
+
+#include <functional>
+#include <span>
+#include <string>
+
+#include "cli/exit_status.h"
+#include "cli/streams.h"
+
+namespace CLI {
+class App;
+}
+
+namespace cli {
+
+// Runs a parsed subcommand: checks what the options alone cannot, then works.
+using SubcommandRun = std::function<ExitStatus(Streams)>;
+
+struct Subcommand {
+  const char* name;
+  const char* help;
+  // Adds the subcommand's options to `app`; the returned run uses what they parse into.
+  SubcommandRun (*declare)(CLI::App& app);
+};
+
+std::span<const Subcommand> Subcommands();
+
+// A usage error: the message and where to find help, on standard error.
+ExitStatus Usage(Streams io, const std::string& message);
+
+}  // namespace cli
