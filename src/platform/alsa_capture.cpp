@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kit/system_error_text.h"
+
 namespace platform {
 
 namespace {
@@ -15,14 +17,28 @@ constexpr snd_pcm_format_t kFormats[] = {SND_PCM_FORMAT_S16, SND_PCM_FORMAT_S32,
 // How much the device buffers, so a busy reader loses nothing.
 constexpr unsigned kBufferMicroseconds = 500000;
 
+// ALSA's codes are negative errno values, but for a few of its own.
+std::string AlsaReason(int code) {
+  return -code < SND_ERROR_BEGIN ? kit::GermanSystemError(-code) : snd_strerror(code);
+}
+
 std::string OpenFailure(const std::string& device, int code) {
-  return "Audiogerät " + device + " kann nicht geöffnet werden: " + snd_strerror(code);
+  return "Audiogerät " + device + " kann nicht geöffnet werden: " + AlsaReason(code);
+}
+
+// The library prints its own English lines on standard error before it
+// returns a failure; the program says what went wrong itself, in German.
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsaLibrary() {
+  [[maybe_unused]] static const int quiet = snd_lib_error_set_handler(IgnoreAlsaMessage);
 }
 
 }  // namespace
 
 std::unique_ptr<AlsaCapture> AlsaCapture::Open(const std::string& device, std::string& error, int preferredRate,
                                                int preferredChannels) {
+  QuietAlsaLibrary();
   snd_pcm_t* pcm = nullptr;
   int code = snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_CAPTURE, 0);
   if (code < 0) {
@@ -78,7 +94,7 @@ std::vector<float> AlsaCapture::Read(size_t frames, std::string& error) {
     if (n < 0) {
       // An overrun loses a moment of input; anything else is the device gone.
       if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) == 0) continue;
-      error = "Audiogerät " + device_ + " liefert keine Daten: " + snd_strerror(static_cast<int>(n));
+      error = "Audiogerät " + device_ + " liefert keine Daten: " + AlsaReason(static_cast<int>(n));
       return {};
     }
     got += static_cast<size_t>(n);

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "kit/pending_file.h"
+#include "kit/system_error_text.h"
 
 namespace storage {
 namespace {
@@ -29,13 +29,13 @@ int RuntimeCodeFor(int err, bool writing) {
 }
 
 FileResult Failure(int err, bool writing) {
-  return {.ok = false, .runtimeCode = RuntimeCodeFor(err, writing), .systemError = err, .reason = std::strerror(err)};
+  return {.ok = false, .runtimeCode = RuntimeCodeFor(err, writing), .systemError = err, .reason = kit::GermanSystemError(err)};
 }
 
 // A directory fails as the system would fail it; a FIFO or device is refused.
 FileResult NotRegular(const struct stat& st, bool writing) {
   if (S_ISDIR(st.st_mode)) return Failure(EISDIR, writing);
-  return {.ok = false, .runtimeCode = 5, .notRegularFile = true, .reason = "not a regular file"};
+  return {.ok = false, .runtimeCode = 5, .notRegularFile = true, .reason = "keine gewöhnliche Datei"};
 }
 
 // SIGTERM, SIGHUP and SIGINT wait while the temporary file and its pending
@@ -142,7 +142,7 @@ FileResult ReadFileStart(int fd, size_t size, std::vector<uint8_t>& bytes) {
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  if (got < size) return {.ok = false, .runtimeCode = 100, .reason = "file shorter than one record"};
+  if (got < size) return {.ok = false, .runtimeCode = 100, .reason = "Datei kürzer als ein Kartensatz"};
   return {};
 }
 

@@ -14,7 +14,7 @@ struct FileResult {
   int systemError = 0;          // the errno of the failed call; 0 for a refusal of our own
   bool notRegularFile = false;  // refused: a FIFO or device, never waited on
   bool noNewFilesHere = false;  // the directory is there but takes no new file (/proc)
-  std::string reason;           // the system's own words for it
+  std::string reason;           // in German (UTF-8), for messages that name the file
 };
 
 // Opens a name for reading (and writing, with O_RDWR in flags) without ever

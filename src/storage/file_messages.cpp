@@ -3,20 +3,17 @@
 #include <cerrno>
 
 #include "kit/cp437.h"
+#include "kit/system_error_text.h"
 
 namespace storage {
 
 namespace {
 
 // Failures whose cause the runtime error number alone does not tell.
-const char* WordsForSystemError(int err) {
+bool RuntimeCodeHidesCause(int err) {
   switch (err) {
-    case EROFS: return "Datenträger schreibgeschützt";
-    case ENAMETOOLONG: return "Name zu lang";
-    case ELOOP: return "zu viele symbolische Verweise";
-    case ENXIO: case ENODEV: return "Gerät nicht bereit";
-    case EIO: return "Ein-/Ausgabefehler des Datenträgers";
-    default: return nullptr;
+    case EROFS: case ENAMETOOLONG: case ELOOP: case ENXIO: case ENODEV: case EIO: return true;
+    default: return false;
   }
 }
 
@@ -34,10 +31,10 @@ const char* WordsForRuntimeCode(int code) {
 }  // namespace
 
 std::string GermanReason(const FileResult& failure) {
-  const char* words = failure.notRegularFile   ? "keine gewöhnliche Datei"
-                      : failure.noNewFilesHere ? "hier lassen sich keine Dateien anlegen"
-                                               : WordsForSystemError(failure.systemError);
-  return kit::Cp437FromUtf8(words ? words : WordsForRuntimeCode(failure.runtimeCode));
+  if (failure.notRegularFile) return kit::Cp437FromUtf8(failure.reason);
+  if (failure.noNewFilesHere) return kit::Cp437FromUtf8("hier lassen sich keine Dateien anlegen");
+  if (RuntimeCodeHidesCause(failure.systemError)) return kit::Cp437FromUtf8(kit::GermanSystemError(failure.systemError));
+  return kit::Cp437FromUtf8(WordsForRuntimeCode(failure.runtimeCode));
 }
 
 }  // namespace storage

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -56,11 +59,35 @@ TEST(AlsaCapture, ListensForASwipeAndDecodesIt) {
   EXPECT_TRUE(testing_support::CarriesTrack(result.cells, track));
 }
 
-TEST(AlsaCapture, SaysWhichDeviceCannotBeOpened) {
+// What the process writes on standard error while it lives.
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture() : file_(std::tmpfile()), saved_(::dup(2)) { ::dup2(::fileno(file_), 2); }
+  ~StandardErrorCapture() {
+    ::dup2(saved_, 2);
+    ::close(saved_);
+    std::fclose(file_);
+  }
+  std::string Text() const {
+    std::fflush(stderr);
+    std::string text;
+    std::rewind(file_);
+    for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
+    return text;
+  }
+
+ private:
+  std::FILE* file_;
+  int saved_;
+};
+
+TEST(AlsaCapture, SaysInGermanWhichDeviceCannotBeOpenedAndTheLibraryStaysQuiet) {
   AlsaFileInput input({});
   std::string error;
+  StandardErrorCapture standardError;
   EXPECT_EQ(platform::AlsaCapture::Open("nosuchcard", error), nullptr);
-  EXPECT_EQ(error.rfind("Audiogerät nosuchcard kann nicht geöffnet werden: ", 0), 0u) << error;
+  EXPECT_EQ(error, "Audiogerät nosuchcard kann nicht geöffnet werden: Datei oder Ordner nicht gefunden");
+  EXPECT_EQ(standardError.Text(), "");
 }
 
 }  // namespace
