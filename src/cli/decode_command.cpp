@@ -37,6 +37,7 @@ ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
   ExitStatus exitCode = kExitOk;
   for (const std::string& file : InputFiles(options.files)) {
     const InputReading input = ReadInput(file, io.in);
+    for (const std::string& warning : input.warnings) io.err << "magstripe: " << warning << "\n";
     if (input.error) {
       io.err << "magstripe: " << *input.error << "\n";
       exitCode = kExitUsage;

@@ -1,25 +1,41 @@
 #include "cli/input_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 #include <span>
 
 #include "cli/swipe_wav.h"
 #include "kit/cp437.h"
+#include "kit/system_error_text.h"
+#include "platform/wav_file.h"
+#include "storage/bits_json.h"
+#include "storage/file_io.h"
 #include "storage/record_codec.h"
 
 namespace cli {
 
 namespace {
 
+// Far more than any record file, text of bits or JSON document of tracks;
+// recordings are read by the sound library, not through this limit.
+constexpr size_t kMostInputBytes = 16 * 1024 * 1024;
+
 // Record files hold cells as the bytes 0 and 1; a text of bits never does.
 bool IsBinary(const std::string& bytes) {
   return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x09; });
 }
 
-InputReading Failed(const std::string& path, const std::string& why) { return {InputKind::BitText, {}, path + ": " + why}; }
+// A JSON document of tracks opens with a brace; a text of bits never holds one.
+bool IsJson(const std::string& bytes) {
+  const size_t first = bytes.find_first_not_of(" \t\r\n");
+  return first != std::string::npos && bytes[first] == '{';
+}
+
+InputReading Failed(const std::string& path, const std::string& why) { return {InputKind::BitText, {}, path + ": " + why, {}}; }
 
 InputReading FromRecord(const std::string& path, const std::string& bytes) {
   model::CardRecord record;
@@ -27,7 +43,7 @@ InputReading FromRecord(const std::string& path, const std::string& bytes) {
   if (std::optional<std::string> why = storage::DecodeRecord(data, record)) {
     return Failed(path, kit::Cp437ToUtf8(*why) + " (" + std::to_string(bytes.size()) + " Bytes gelesen)");
   }
-  return {InputKind::RecordFile, {record}, std::nullopt};
+  return {InputKind::RecordFile, {record}, std::nullopt, {}};
 }
 
 InputReading FromCells(const std::string& path, const std::vector<storage::TrackCells>& tracks) {
@@ -44,10 +60,54 @@ InputReading FromCells(const std::string& path, const std::vector<storage::Track
   return reading;
 }
 
-InputReading FromBitText(const std::string& path, const std::string& text) {
-  storage::BitTextReading bits = storage::ReadBitText(text);
+InputReading FromText(const std::string& path, const std::string& text) {
+  storage::BitTextReading bits = IsJson(text) ? storage::ReadBitsJson(text) : storage::ReadBitText(text);
   if (bits.error) return Failed(path, *bits.error);
   return FromCells(path, bits.tracks);
+}
+
+InputReading FromSwipe(const std::string& path) {
+  SwipeCells swipe = CellsFromSwipe(path);
+  InputReading reading = swipe.error ? InputReading{InputKind::Swipe, {}, *swipe.error, {}} : FromCells(path, {swipe.cells});
+  reading.kind = InputKind::Swipe;
+  if (swipe.warning) reading.warnings.push_back(*swipe.warning);
+  return reading;
+}
+
+// Reads at most kMostInputBytes + 1 bytes, so a source without end is
+// noticed without being held. readSome(buffer, size) gives the count read,
+// 0 at the end, or -errno.
+template <typename ReadSome>
+std::optional<std::string> ReadCapped(ReadSome readSome, std::string& bytes) {
+  char chunk[65536];
+  while (bytes.size() <= kMostInputBytes) {
+    const long n = readSome(chunk, std::min(sizeof chunk, kMostInputBytes + 1 - bytes.size()));
+    if (n < 0) return kit::GermanSystemError(static_cast<int>(-n));
+    if (n == 0) return std::nullopt;
+    bytes.append(chunk, static_cast<size_t>(n));
+  }
+  return "mehr als " + std::to_string(kMostInputBytes / (1024 * 1024)) +
+         " MiB, zu groß für einen Kartensatz, einen Bit-Text oder ein JSON-Dokument";
+}
+
+std::optional<std::string> ReadCapped(std::istream& in, std::string& bytes) {
+  return ReadCapped(
+      [&in](char* buffer, size_t size) -> long {
+        in.read(buffer, static_cast<std::streamsize>(size));
+        return in.bad() ? -EIO : static_cast<long>(in.gcount());
+      },
+      bytes);
+}
+
+std::optional<std::string> ReadCapped(int fd, std::string& bytes) {
+  return ReadCapped(
+      [fd](char* buffer, size_t size) -> long {
+        for (;;) {
+          const ssize_t n = ::read(fd, buffer, size);
+          if (n >= 0 || errno != EINTR) return n < 0 ? -errno : n;
+        }
+      },
+      bytes);
 }
 
 }  // namespace
@@ -72,25 +132,28 @@ storage::TrackCells CellsOf(const model::CardRecord& record) {
 }
 
 InputReading ReadInput(const std::string& path, std::istream& standardInput) {
+  std::string bytes;
   if (path == "-") {
-    const std::string text{std::istreambuf_iterator<char>(standardInput), std::istreambuf_iterator<char>()};
-    return FromBitText("-", text);
+    if (auto why = ReadCapped(standardInput, bytes)) return Failed(path, *why);
+    return FromText(path, bytes);
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Failed(path, "Datei nicht gefunden oder nicht lesbar");
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return Failed(path, "Lesefehler");
-
-  if (IsWav(bytes)) {
-    SwipeCells swipe = CellsFromSwipe(path);
-    if (swipe.error) return {InputKind::Swipe, {}, *swipe.error};
-    InputReading reading = FromCells(path, {swipe.cells});
-    reading.kind = InputKind::Swipe;
-    return reading;
+  int fd = -1;
+  const storage::FileResult opened = storage::OpenRegularFile(path, O_RDONLY, fd);
+  if (!opened.ok) return Failed(path, opened.reason);
+  // A regular file opened without waiting reads as any other; only the opening needed it.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const bool recording = platform::IsSoundRecording(fd);
+  const std::optional<std::string> failure = recording ? std::nullopt : ReadCapped(fd, bytes);
+  ::close(fd);
+  if (recording) return FromSwipe(path);
+  if (failure) return Failed(path, *failure);
+  // A recording's header with a body the sound library refuses: it says why.
+  if (platform::HasSoundFileSignature(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))) {
+    return FromSwipe(path);
   }
   if (IsBinary(bytes) || HasExtension(path, ".dat")) return FromRecord(path, bytes);
-  if (HasExtension(path, ".wav")) return Failed(path, "keine WAV-Datei (RIFF/WAVE-Kopf fehlt)");
-  return FromBitText(path, bytes);
+  if (HasExtension(path, ".wav")) return Failed(path, "keine Tonaufnahme in einem bekannten Format");
+  return FromText(path, bytes);
 }
 
 }  // namespace cli

@@ -1,6 +1,8 @@
 #pragma once
-// The tracks of an input, whatever its format: a card record file, a WAV
-// recording of a swipe or a text of bits ("-" is standard input).
+// The tracks of an input, whatever its format: a card record file, a
+// recording of a swipe, a text of bits or the JSON document decode prints
+// ("-" is standard input, a text of bits or JSON). Only regular files are
+// opened, so nothing waits on a FIFO or reads a device without end.
 
 #include <istream>
 #include <optional>
@@ -19,10 +21,12 @@ struct InputReading {
   InputKind kind = InputKind::BitText;
   std::vector<model::CardRecord> tracks;  // a text or a swipe gives cells and bitCount only
   std::optional<std::string> error;       // German, naming the file
+  std::vector<std::string> warnings;      // German, naming the file: read in spite of a fault
 };
 
-// By content first (a WAV header; binary bytes: a record file; text: bits),
-// then by extension where the content leaves it open.
+// By content first (a recording the sound library reads; binary bytes: a
+// record file; a brace: JSON; text: bits), then by extension where the
+// content leaves it open.
 InputReading ReadInput(const std::string& path, std::istream& standardInput);
 
 // True when path ends in extension (given in lower case), in any case.

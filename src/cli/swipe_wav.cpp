@@ -1,8 +1,8 @@
 #include "cli/swipe_wav.h"
 
 #include <algorithm>
-#include <string_view>
 
+#include "cli/output_file.h"
 #include "flux/swipe_decoder.h"
 #include "flux/swipe_synthesiser.h"
 #include "platform/wav_file.h"
@@ -26,17 +26,17 @@ size_t TrailingZeros(const storage::TrackCells& cells) {
 
 }  // namespace
 
-bool IsWav(std::span<const char> bytes) {
-  return bytes.size() >= 12 && std::string_view(bytes.data(), 4) == "RIFF" &&
-         std::string_view(bytes.data() + 8, 4) == "WAVE";
-}
-
 SwipeCells CellsFromSwipe(const std::string& path) {
   const platform::WavReading reading = platform::ReadWav(path);
-  if (!reading.error.empty()) return {{}, reading.error};  // names the file itself
+  if (!reading.error.empty()) return {{}, reading.error, std::nullopt};  // names the file itself
+  std::optional<std::string> warning;
+  if (reading.nonFiniteSamples > 0) {
+    warning = path + ": " + std::to_string(reading.nonFiniteSamples) +
+              " Abtastwerte ohne Zahlenwert (NaN oder unendlich) als 0 gelesen";
+  }
   flux::SwipeResult swipe = flux::DecodeSwipe(reading.pcm);
-  if (swipe.status != flux::SwipeStatus::kDecoded) return {{}, path + ": " + swipe.message};
-  return {std::move(swipe.cells), std::nullopt};
+  if (swipe.status != flux::SwipeStatus::kDecoded) return {{}, path + ": " + swipe.message, warning};
+  return {std::move(swipe.cells), std::nullopt, warning};
 }
 
 std::optional<std::string> WriteSwipe(const std::string& path, const storage::TrackCells& cells,
@@ -48,9 +48,9 @@ std::optional<std::string> WriteSwipe(const std::string& path, const storage::Tr
   how.bitsPerInch = timing.bpi;
   how.metresPerSecond = timing.speed;
   how.sampleRate = timing.rate;
-  const std::string error = platform::WriteWav(path, flux::SynthesiseSwipe(framed, how), timing.rate);
-  if (!error.empty()) return error;  // names the file itself
-  return std::nullopt;
+  const std::vector<uint8_t> bytes = platform::WavBytes(flux::SynthesiseSwipe(framed, how), timing.rate);
+  if (bytes.empty()) return path + ": WAV-Daten lassen sich nicht erzeugen";
+  return WriteOutput(path, bytes);
 }
 
 }  // namespace cli

@@ -1,17 +1,13 @@
 #pragma once
-// WAV recordings of a swipe: recognised by their header, turned into cells by
-// the swipe decoder, and synthesised from cells as a head would give them.
+// Recordings of a swipe: turned into cells by the swipe decoder, and
+// synthesised from cells as a head would give them, as WAV.
 
 #include <optional>
-#include <span>
 #include <string>
 
 #include "storage/bit_text.h"
 
 namespace cli {
-
-// "RIFF" .... "WAVE" at the start.
-bool IsWav(std::span<const char> bytes);
 
 struct SwipeTiming {
   int bpi = 75;
@@ -21,12 +17,13 @@ struct SwipeTiming {
 
 struct SwipeCells {
   storage::TrackCells cells;
-  std::optional<std::string> error;  // German
+  std::optional<std::string> error;    // German
+  std::optional<std::string> warning;  // German: what was read in spite of a fault
 };
 
 SwipeCells CellsFromSwipe(const std::string& path);
 
-// The German reason when the swipe could not be written.
+// Written whole or not at all; the German reason when it could not be.
 std::optional<std::string> WriteSwipe(const std::string& path, const storage::TrackCells& cells,
                                       const SwipeTiming& timing);
 

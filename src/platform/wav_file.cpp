@@ -1,8 +1,14 @@
 #include "platform/wav_file.h"
 
 #include <sndfile.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <string_view>
 
 #include "flux/swipe_decoder.h"
 
@@ -30,6 +36,54 @@ bool SupportedEncoding(int format) {
   }
 }
 
+size_t ZeroNonFinite(std::vector<float>& samples) {
+  size_t count = 0;
+  for (float& s : samples) {
+    if (!std::isfinite(s)) {
+      s = 0.0f;
+      ++count;
+    }
+  }
+  return count;
+}
+
+// A growing byte buffer as libsndfile's file.
+struct MemoryFile {
+  std::vector<uint8_t> bytes;
+  sf_count_t at = 0;
+};
+
+MemoryFile& Memory(void* data) { return *static_cast<MemoryFile*>(data); }
+
+SF_VIRTUAL_IO MemoryIo() {
+  SF_VIRTUAL_IO io{};
+  io.get_filelen = [](void* data) { return static_cast<sf_count_t>(Memory(data).bytes.size()); };
+  io.seek = [](sf_count_t offset, int whence, void* data) {
+    MemoryFile& m = Memory(data);
+    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m.at : static_cast<sf_count_t>(m.bytes.size());
+    m.at = std::max<sf_count_t>(0, base + offset);
+    return m.at;
+  };
+  io.read = [](void* ptr, sf_count_t count, void* data) {
+    MemoryFile& m = Memory(data);
+    const sf_count_t size = static_cast<sf_count_t>(m.bytes.size());
+    const sf_count_t n = std::clamp<sf_count_t>(size - m.at, 0, count);
+    std::memcpy(ptr, m.bytes.data() + m.at, static_cast<size_t>(n));
+    m.at += n;
+    return n;
+  };
+  io.write = [](const void* ptr, sf_count_t count, void* data) {
+    MemoryFile& m = Memory(data);
+    const auto end = static_cast<size_t>(m.at + count);
+    if (end > m.bytes.size()) m.bytes.resize(end);
+    std::memcpy(m.bytes.data() + m.at, ptr, static_cast<size_t>(count));
+    m.at += count;
+    return count;
+  };
+  io.tell = [](void* data) { return Memory(data).at; };
+  return io;
+}
+
 }  // namespace
 
 WavReading ReadWav(const std::filesystem::path& path) {
@@ -55,7 +109,7 @@ WavReading ReadWav(const std::filesystem::path& path) {
     return reading;
   }
   if (info.frames <= 0) {
-    reading.error = flux::kNoCardMessage;
+    reading.error = std::string(flux::kNoCardMessage) + ": " + name;
     return reading;
   }
   reading.pcm.sampleRate = info.samplerate;
@@ -64,23 +118,55 @@ WavReading ReadWav(const std::filesystem::path& path) {
   const sf_count_t got = sf_readf_float(file.get(), reading.pcm.samples.data(), info.frames);
   reading.pcm.samples.resize(static_cast<size_t>(got) * static_cast<size_t>(info.channels));
   if (got <= 0) reading.error = "Keine lesbare WAV-Datei: " + name;
+  reading.nonFiniteSamples = ZeroNonFinite(reading.pcm.samples);
   return reading;
 }
 
-std::string WriteWav(const std::filesystem::path& path, std::span<const float> samples, int sampleRate) {
-  const std::string name = path.string();
+bool IsSoundRecording(int fd) {
+  // The library closes a descriptor it failed on, whatever it was told: it gets a copy.
+  const int copy = ::dup(fd);
+  if (copy < 0) return false;
+  const off_t at = ::lseek(fd, 0, SEEK_CUR);
+  SF_INFO info{};
+  const bool recognised = SoundFile(sf_open_fd(copy, SFM_READ, &info, SF_TRUE)) != nullptr;
+  ::lseek(fd, at, SEEK_SET);
+  return recognised;
+}
+
+bool HasSoundFileSignature(std::span<const uint8_t> start) {
+  const auto at = [start](size_t offset, std::string_view marker) {
+    return start.size() >= offset + marker.size() &&
+           std::equal(marker.begin(), marker.end(), start.begin() + static_cast<long>(offset));
+  };
+  return ((at(0, "RIFF") || at(0, "RF64")) && at(8, "WAVE")) || at(0, "riff") ||
+         (at(0, "FORM") && (at(8, "AIFF") || at(8, "AIFC"))) || at(0, "fLaC") || at(0, "OggS") || at(0, ".snd") ||
+         at(0, "caff");
+}
+
+std::vector<uint8_t> WavBytes(std::span<const float> samples, int sampleRate) {
+  MemoryFile memory;
+  SF_VIRTUAL_IO io = MemoryIo();
   SF_INFO info{};
   info.samplerate = sampleRate;
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SoundFile file(sf_open(name.c_str(), SFM_WRITE, &info));
-  if (!file) return "WAV-Datei kann nicht geschrieben werden: " + name;
-  // Full scale is full scale; no wrap-around for samples beyond it.
-  sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  const auto count = static_cast<sf_count_t>(samples.size());
-  if (sf_writef_float(file.get(), samples.data(), count) != count) {
-    return "WAV-Datei kann nicht geschrieben werden: " + name;
-  }
+  {
+    SoundFile file(sf_open_virtual(&io, SFM_WRITE, &info, &memory));
+    if (!file) return {};
+    // Full scale is full scale; no wrap-around for samples beyond it.
+    sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    const auto count = static_cast<sf_count_t>(samples.size());
+    if (sf_writef_float(file.get(), samples.data(), count) != count) return {};
+  }  // closing writes the final header
+  return std::move(memory.bytes);
+}
+
+std::string WriteWav(const std::filesystem::path& path, std::span<const float> samples, int sampleRate) {
+  const std::vector<uint8_t> bytes = WavBytes(samples, sampleRate);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (bytes.empty() || !out) return "WAV-Datei kann nicht geschrieben werden: " + path.string();
   return {};
 }
 

@@ -11,6 +11,16 @@ std::string InvalidCharacter(int line, int column, char c) {
          " ist kein Bit (erlaubt sind 0, 1, Leerzeichen und # für Kommentare)";
 }
 
+std::string TooManyCells(int line) {
+  return "Zeile " + std::to_string(line) + ": mehr als " + std::to_string(kMostCellsPerTrack) +
+         " Zellen, eine Spur hat höchstens " + std::to_string(kMostCellsPerTrack);
+}
+
+std::string TooManyTracks(int line) {
+  return "Zeile " + std::to_string(line) + ": mehr als " + std::to_string(kMostTracks) +
+         " Spuren, eine Datei hat höchstens " + std::to_string(kMostTracks);
+}
+
 }  // namespace
 
 BitTextReading ReadBitText(std::string_view text) {
@@ -35,6 +45,8 @@ BitTextReading ReadBitText(std::string_view text) {
     } else if (c == '#') {
       inComment = true;
     } else if (c == '0' || c == '1') {
+      if (cells.empty() && reading.tracks.size() == kMostTracks) return {{}, TooManyTracks(line)};
+      if (cells.size() == kMostCellsPerTrack) return {{}, TooManyCells(line)};
       cells.push_back(static_cast<uint8_t>(c - '0'));
     } else if (c != ' ' && c != '\t' && c != '\r') {
       return {{}, InvalidCharacter(line, column, c)};

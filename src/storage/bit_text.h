@@ -8,13 +8,20 @@
 #include <string_view>
 #include <vector>
 
+#include "model/card_record.h"
+
 namespace storage {
+
+// Reading stops at the first line with more cells than a record holds, and at
+// the first track past this many, so an absurd text costs neither time nor memory.
+inline constexpr size_t kMostCellsPerTrack = model::kCellCount;
+inline constexpr size_t kMostTracks = 1000;
 
 using TrackCells = std::vector<uint8_t>;  // cell values 0 or 1, in reading order
 
 struct BitTextReading {
   std::vector<TrackCells> tracks;     // lines without cells (empty, blanks, comments) are skipped
-  std::optional<std::string> error;   // German, naming line and column; tracks is empty then
+  std::optional<std::string> error;   // German, naming the line; tracks is empty then
 };
 
 BitTextReading ReadBitText(std::string_view text);

@@ -140,7 +140,7 @@ TEST(Decode, MissingFileAmongGoodOnesIsNamedAndTheOthersAreStillDecoded) {
   dir.Write("c.txt", BitLine(Built(";2?", 2)));
   const CliRun run = RunCli({"decode", dir.Path("a.dat"), dir.Path("b.dat"), dir.Path("c.txt")});
   EXPECT_EQ(run.code, 2);
-  EXPECT_EQ(run.err, "magstripe: " + dir.Path("b.dat") + ": Datei nicht gefunden oder nicht lesbar\n");
+  EXPECT_EQ(run.err, "magstripe: " + dir.Path("b.dat") + ": Datei oder Ordner nicht gefunden\n");
   EXPECT_NE(run.out.find(dir.Path("a.dat") + ": ISO 5-Bit, vorwärts, LRC gut: ;1?"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find(dir.Path("c.txt") + ": ISO 5-Bit, vorwärts, LRC gut: ;2?"), std::string::npos) << run.out;
 }

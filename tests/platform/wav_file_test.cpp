@@ -112,7 +112,7 @@ TEST(WavFile, RefusesWhatItCannotUse) {
   } kCases[] = {
       {"missing.wav", "Keine lesbare WAV-Datei: missing.wav"},
       {"notes.wav", "Keine lesbare WAV-Datei: notes.wav"},
-      {"empty.wav", "Keine Karte in der Aufnahme"},
+      {"empty.wav", "Keine Karte in der Aufnahme: empty.wav"},
       {"ulaw.wav", "Format nicht unterstützt (nur 8-, 16-, 24-, 32-Bit-PCM oder Gleitkomma): ulaw.wav"},
       {"slow.wav", "Abtastrate 4000 Hz nicht unterstützt (8000 bis 192000 Hz): slow.wav"},
       {"four.wav", "4 Kanäle nicht unterstützt (mono oder stereo): four.wav"},
