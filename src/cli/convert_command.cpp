@@ -1,6 +1,7 @@
 #include "cli/convert_command.h"
 
 #include "cli/input_file.h"
+#include "cli/output_file.h"
 #include "cli/swipe_wav.h"
 #include "cli/track_json.h"
 #include "cli/track_result.h"
@@ -8,7 +9,6 @@
 #include "decode/sentinels.h"
 #include "decode/track_reading.h"
 #include "model/view_options.h"
-#include "storage/file_io.h"
 #include "storage/record_codec.h"
 
 namespace cli {
@@ -24,11 +24,6 @@ model::CardRecord PlacedRecord(const model::CardRecord& cells) {
   return record;
 }
 
-std::optional<std::string> Written(const std::string& path, const std::string& text) {
-  const storage::FileResult r = storage::WriteFileAtomically(path, {text.begin(), text.end()});
-  return r.ok ? std::nullopt : std::optional<std::string>(path + ": " + r.reason);
-}
-
 std::optional<std::string> OneTrack(const ConvertOptions& o, const InputReading& input) {
   if (input.tracks.size() == 1) return std::nullopt;
   return o.input + ": " + std::to_string(input.tracks.size()) + " Spuren, " + o.output + " fasst nur eine";
@@ -38,20 +33,21 @@ std::optional<std::string> Convert(const ConvertOptions& o, const InputReading& 
   if (HasExtension(o.output, ".txt")) {
     std::vector<storage::TrackCells> tracks;
     for (const model::CardRecord& record : input.tracks) tracks.push_back(CellsOf(record));
-    return Written(o.output, storage::WriteBitText(tracks));
+    const std::string text = storage::WriteBitText(tracks);
+    return WriteOutput(o.output, {text.begin(), text.end()});
   }
   if (HasExtension(o.output, ".json")) {
     std::vector<TrackResult> tracks;
     for (const model::CardRecord& record : input.tracks) tracks.push_back(DecodeTrackResult(record, 0, false));
-    return Written(o.output, FileJson(o.input, tracks, false).dump() + "\n");
+    const std::string text = FileJson(o.input, tracks, false).dump() + "\n";
+    return WriteOutput(o.output, {text.begin(), text.end()});
   }
   if (HasExtension(o.output, ".dat")) {
     if (auto refused = OneTrack(o, input)) return refused;
     const model::CardRecord& track = input.tracks.front();
     const storage::RecordBytes bytes =
         storage::EncodeRecord(input.kind == InputKind::RecordFile ? track : PlacedRecord(track));
-    const storage::FileResult r = storage::WriteFileAtomically(o.output, {bytes.begin(), bytes.end()});
-    return r.ok ? std::nullopt : std::optional<std::string>(o.output + ": " + r.reason);
+    return WriteOutput(o.output, {bytes.begin(), bytes.end()});
   }
   if (HasExtension(o.output, ".wav")) {
     if (auto refused = OneTrack(o, input)) return refused;
@@ -65,8 +61,12 @@ std::optional<std::string> Convert(const ConvertOptions& o, const InputReading& 
 }  // namespace
 
 ExitStatus RunConvert(const ConvertOptions& options, Streams io) {
-  const InputReading input = ReadInput(options.input, io.in);
-  std::optional<std::string> error = input.error ? input.error : Convert(options, input);
+  std::optional<std::string> error = RefusedExisting(options.output, options.force);
+  if (!error) {
+    const InputReading input = ReadInput(options.input, io.in);
+    for (const std::string& warning : input.warnings) io.err << "magstripe: " << warning << "\n";
+    error = input.error ? input.error : Convert(options, input);
+  }
   if (error) {
     io.err << "magstripe: " << *error << "\n";
     return kExitUsage;

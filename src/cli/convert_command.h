@@ -16,6 +16,7 @@ struct ConvertOptions {
   std::optional<int> bpi;  // .wav: default 75 for 5-bit, 210 for 7-bit tracks
   double speed = 0.5;      // .wav: swipe speed in m/s
   int rate = 48000;        // .wav: samples per second
+  bool force = false;      // replace an existing output file
 };
 
 ExitStatus RunConvert(const ConvertOptions& options, Streams io);

@@ -125,9 +125,9 @@ TEST(Convert, RefusalsEndWithCode2) {
       {{"convert", dir.Path("two.txt"), dir.Path("two.dat")},
        dir.Path("two.txt") + ": 2 Spuren, " + dir.Path("two.dat") + " fasst nur eine"},
       {{"convert", dir.Path("A.DAT"), dir.Path("no/such/dir/a.wav")},
-       "WAV-Datei kann nicht geschrieben werden: " + dir.Path("no/such/dir/a.wav")},
+       dir.Path("no/such/dir/a.wav") + ": Datei oder Ordner nicht gefunden"},
       {{"convert", dir.Path("none.dat"), dir.Path("a.txt")},
-       dir.Path("none.dat") + ": Datei nicht gefunden oder nicht lesbar"},
+       dir.Path("none.dat") + ": Datei oder Ordner nicht gefunden"},
   };
   for (const Case& c : cases) {
     const CliRun run = RunCli(c.args);
