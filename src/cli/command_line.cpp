@@ -30,6 +30,16 @@ CLI::App* AddSubcommand(CLI::App& app, const char* name, const char* description
 
 Invocation Done(int exitCode) { return {exitCode, ReaderChoice{}}; }
 
+// Names the first required argument of the called subcommand that is missing.
+std::string MissingArgument(const CLI::App& app) {
+  for (const CLI::App* sub : app.get_subcommands()) {
+    for (const CLI::Option* option : sub->get_options()) {
+      if (option->get_required() && option->count() == 0) return sub->get_name() + " braucht " + option->get_name();
+    }
+  }
+  return "ein Pflichtargument fehlt";
+}
+
 std::string Joined(const std::vector<std::string>& words) {
   std::string text;
   for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
@@ -52,7 +62,7 @@ Invocation RunCommandLine(const std::vector<std::string>& args, const char* read
              "Hilfe zu einem Unterbefehl: magstripe UNTERBEFEHL --help");
 
   std::string readerText;
-  app.add_option("--reader", readerText, "Leser der Vollbildanwendung (Vorgabe: $MAGSTRIPE_READER, sonst auto)")
+  CLI::Option* reader = app.add_option("--reader", readerText, "Leser der Vollbildanwendung (Vorgabe: $MAGSTRIPE_READER, sonst auto)")
       ->type_name("LESER");
   std::vector<std::pair<CLI::App*, SubcommandRun>> runs;
   for (const Subcommand& entry : Subcommands()) {
@@ -69,25 +79,30 @@ Invocation RunCommandLine(const std::vector<std::string>& args, const char* read
   } catch (const CLI::CallForVersion&) {
     io.out << app.version() << "\n";
     return Done(kExitOk);
+  } catch (const CLI::RequiredError&) {
+    return Done(Usage(io, MissingArgument(app)));
   } catch (const CLI::ValidationError& e) {
     return Done(Usage(io, std::string("ungültiger Wert bei ") + e.what()));
   } catch (const CLI::ParseError& e) {
     return Done(Usage(io, std::string("ungültiger Aufruf (") + e.what() + ")"));
   }
 
-  const std::vector<std::string> extras = app.remaining(true);
+  // The library keeps the "--" that ends the options among the extras; it is none.
+  std::vector<std::string> extras = app.remaining(true);
+  std::erase(extras, "--");
   if (!extras.empty()) return Done(Usage(io, "unbekannte Option oder überzähliges Argument: " + Joined(extras)));
 
   for (auto& [sub, run] : runs)
     if (sub->parsed()) return Done(run(io));
 
-  std::string choice = !readerText.empty() ? readerText : readerVariable ? readerVariable : "auto";
-  ReaderChoiceParse reader = ParseReaderChoice(choice);
-  if (reader.error) {
-    io.err << "magstripe: " << *reader.error << "\n";
+  // Given, even empty, the option counts; only its absence falls back.
+  std::string choice = reader->count() > 0 ? readerText : readerVariable ? readerVariable : "auto";
+  ReaderChoiceParse parsed = ParseReaderChoice(choice);
+  if (parsed.error) {
+    io.err << "magstripe: " << *parsed.error << "\n";
     return Done(kExitUsage);
   }
-  return {std::nullopt, reader.choice};
+  return {std::nullopt, parsed.choice};
 }
 
 }  // namespace cli

@@ -65,8 +65,8 @@ ReaderChoiceParse ParseReaderChoice(std::string_view text) {
 }
 
 const char* ReaderForms() {
-  return "  auto                   Parallelport laut Einstellungen, sonst der simulierte Kartenschlitz\n"
-         "  sim                    immer der simulierte Kartenschlitz\n"
+  return "  auto                   Parallelport laut Einstellungen, sonst der Kartenslot-Simulator\n"
+         "  sim                    immer der Kartenslot-Simulator\n"
          "  wav:PFAD[,channel=N]   ein aufgenommener Durchzug (WAV), Kanal N (sonst der mit Signal)\n"
          "  alsa:GERÄT             Live-Aufnahme von einem ALSA-Gerät (alsa:default, alsa:hw:1,0)\n"
          "  msr:PFAD[,track=N]     Leser/Schreiber der MSR605-Klasse (/dev/ttyUSB0, /dev/hidrawN), Spur N 1..3 (Vorgabe 2)\n";

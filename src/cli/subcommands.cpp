@@ -63,10 +63,10 @@ SubcommandRun DeclareDecode(CLI::App& app) {
   app.add_flag("--repair", p->options.repair, "verrutschte Bits reparieren (die Datei bleibt unverändert)");
   app.add_flag("--show-pan", p->options.showPan, "Kartennummer ungekürzt zeigen");
   app.add_option("DATEI", p->options.files,
-                 "Kartensatz (.DAT), WAV-Aufnahme, Bit-Text (.txt), Ordner oder - für die Eingabe")
-      ->type_name("");
+                 "Kartensatz (.DAT), Tonaufnahme, Bit-Text (.txt), JSON, Ordner oder - für die Eingabe")
+      ->type_name("")
+      ->required();
   return [p](Streams io) {
-    if (p->options.files.empty()) return Usage(io, "decode braucht mindestens eine Datei");
     p->options.bitsPerChar = p->bits == "auto" ? 0 : p->bits[0] - '0';
     return RunDecode(p->options, io);
   };
@@ -78,17 +78,19 @@ SubcommandRun DeclareEncode(CLI::App& app) {
     int zeros = -1;
   };
   auto p = std::make_shared<Parsed>();
-  CLI::Option* track = app.add_option("--track", p->options.track, "Spur 1 (7 Bit), 2 oder 3 (5 Bit)")
+  app.add_option("--track", p->options.track, "Spur 1 (7 Bit), 2 oder 3 (5 Bit)")
                            ->type_name("1|2|3")
-                           ->check(WholeNumberIn(1, 3));
+                           ->check(WholeNumberIn(1, 3))
+                           ->required();
   app.add_option("--zeros", p->zeros, "führende Nullen (Vorgabe 61 für Spur 1 und 3, 22 für Spur 2)")
       ->type_name("N")
       ->check(WholeNumberIn(0, 1000));
   app.add_option("-o", p->options.output, "Ausgabedatei (Vorgabe CARD.DAT)")->type_name("DATEI");
   app.add_flag("--force", p->options.force, "eine vorhandene Ausgabedatei ersetzen");
-  app.add_option("TEXT", p->options.text, "die Zeichen der Spur, mit Start- und Endezeichen")->type_name("");
-  return [p, track](Streams io) {
-    if (track->count() == 0) return Usage(io, "encode braucht --track 1, 2 oder 3");
+  app.add_option("TEXT", p->options.text, "die Zeichen der Spur, mit Start- und Endezeichen")
+      ->type_name("")
+      ->required();
+  return [p](Streams io) {
     if (p->options.text.empty()) return Usage(io, "encode braucht den Text der Spur");
     if (p->zeros >= 0) p->options.leadingZeros = p->zeros;
     return RunEncode(p->options, io);
@@ -101,8 +103,10 @@ SubcommandRun DeclareConvert(CLI::App& app) {
     int bpi = 0;
   };
   auto p = std::make_shared<Parsed>();
-  app.add_option("EIN", p->options.input, "Eingabe: Kartensatz, WAV-Aufnahme, Bit-Text oder -")->type_name("");
-  app.add_option("AUS", p->options.output, "Ausgabe, Format nach der Endung")->type_name("");
+  app.add_option("EIN", p->options.input, "Eingabe: Kartensatz, Tonaufnahme, Bit-Text, JSON oder -")
+      ->type_name("")
+      ->required();
+  app.add_option("AUS", p->options.output, "Ausgabe, Format nach der Endung")->type_name("")->required();
   app.add_option("--bpi", p->bpi, "Schreibdichte der WAV-Ausgabe (Vorgabe 75 bei 5 Bit, 210 bei 7 Bit)")
       ->type_name("N")
       ->check(WholeNumberIn(10, 1000));
@@ -112,8 +116,8 @@ SubcommandRun DeclareConvert(CLI::App& app) {
   app.add_option("--rate", p->options.rate, "Abtastrate der WAV-Ausgabe in Hz (Vorgabe 48000)")
       ->type_name("HZ")
       ->check(WholeNumberIn(8000, 384000));
+  app.add_flag("--force", p->options.force, "eine vorhandene Ausgabedatei ersetzen");
   return [p](Streams io) {
-    if (p->options.output.empty()) return Usage(io, "convert braucht eine Eingabe und eine Ausgabe");
     if (p->bpi > 0) p->options.bpi = p->bpi;
     return RunConvert(p->options, io);
   };

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "cli/cli_rig.h"
 #include "support/build_paths.h"
@@ -48,7 +49,31 @@ TEST(Binary, EncodeDecodeAndAMissingFile) {
 
   const BinaryRun missing = RunBinary(dir, "decode CARD.DAT NONE.DAT");
   EXPECT_EQ(missing.code, 2);
-  EXPECT_EQ(missing.err, "magstripe: NONE.DAT: Datei nicht gefunden oder nicht lesbar\n");
+  EXPECT_EQ(missing.err, "magstripe: NONE.DAT: Datei oder Ordner nicht gefunden\n");
+}
+
+TEST(Binary, DoubleDashEndsTheOptions) {
+  TempDir dir;
+  ASSERT_EQ(RunBinary(dir, "encode --track 2 -o ./-x.dat ';1?'").code, 0);
+  const BinaryRun decoded = RunBinary(dir, "decode -- -x.dat");
+  EXPECT_EQ(decoded.code, 0) << decoded.err;
+  EXPECT_EQ(decoded.out.substr(0, decoded.out.find(':')), "-x.dat");
+}
+
+// A write that runs out of room (here the file size limit, as a full disk
+// would) leaves the old file as it was and no temporary file beside it.
+TEST(Binary, AFailedWavWriteKeepsTheOldFile) {
+  TempDir dir;
+  ASSERT_EQ(RunBinary(dir, "encode --track 2 ';4111111111111111=2912101?'").code, 0);
+  ASSERT_EQ(RunBinary(dir, "convert CARD.DAT out.wav --rate 8000").code, 0);
+  const std::string good = dir.Read("out.wav");
+  const BinaryRun failed =
+      RunBinary(dir, "convert --force CARD.DAT out.wav --rate 96000", "trap '' XFSZ; ulimit -f 64;");
+  EXPECT_EQ(failed.code, 2);
+  EXPECT_EQ(failed.err, "magstripe: out.wav: Datei zu groß\n");
+  EXPECT_EQ(dir.Read("out.wav"), good);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path("")))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 }  // namespace

@@ -1,0 +1,285 @@
+// The command line against inputs and outputs that are not what they seem:
+// folders, FIFOs, devices, endless or absurd texts, recordings in other
+// containers or with broken samples, and outputs that are already there.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/cli_rig.h"
+#include "decode/track_building.h"
+#include "flux/swipe_synthesiser.h"
+#include "support/case_name.h"
+
+namespace {
+
+using cli_testing::CliRun;
+using cli_testing::RunCli;
+using cli_testing::TempDir;
+using nlohmann::json;
+
+constexpr const char* kTrack2 = ";4111111111111111=2912101?";
+
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string> args;  // "@" before a name: the file of that name in the test's folder
+  std::string message;            // after "magstripe: ", with "@" likewise
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+std::string InDir(const TempDir& dir, const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '@') {
+      out += text[i];
+      continue;
+    }
+    const size_t end = text.find_first_of(": ", i);
+    out += dir.Path(text.substr(i + 1, end - i - 1));
+    i = (end == std::string::npos ? text.size() : end) - 1;
+  }
+  return out;
+}
+
+// A folder with a good text of bits, a folder, a FIFO and a link to an endless device.
+class NonRegularInput : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(NonRegularInput, IsRefusedAtOnceAndNothingIsWritten) {
+  TempDir dir;
+  dir.Write("good.txt", "0000110100\n");
+  std::filesystem::create_directory(dir.Path("d"));
+  ASSERT_EQ(::mkfifo(dir.Path("f").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.Path("z.wav"));
+  std::vector<std::string> args;
+  for (const std::string& a : GetParam().args) args.push_back(InDir(dir, a));
+  const CliRun run = RunCli(args);
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.err, "magstripe: " + InDir(dir, GetParam().message) + "\n");
+  EXPECT_FALSE(dir.Exists("out.txt"));
+  EXPECT_FALSE(dir.Exists("out.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, NonRegularInput,
+    testing::Values(RefusalCase{"FolderToConvert", {"convert", "@d", "@out.txt"}, "@d: ist ein Ordner"},
+                    RefusalCase{"TmpToConvert", {"convert", "/tmp", "@out.json"}, "/tmp: ist ein Ordner"},
+                    RefusalCase{"FifoToDecode", {"decode", "@f"}, "@f: keine gewöhnliche Datei"},
+                    RefusalCase{"FifoToConvert", {"convert", "@f", "@out.txt"}, "@f: keine gewöhnliche Datei"},
+                    RefusalCase{"LinkToDevZero", {"decode", "@z.wav"}, "@z.wav: keine gewöhnliche Datei"},
+                    RefusalCase{"DevZero", {"decode", "/dev/zero"}, "/dev/zero: keine gewöhnliche Datei"},
+                    RefusalCase{"ProcessMemory", {"decode", "/proc/self/mem"},
+                                "/proc/self/mem: Ein-/Ausgabefehler des Datenträgers"},
+                    RefusalCase{"Missing", {"convert", "@none.txt", "@out.txt"},
+                                "@none.txt: Datei oder Ordner nicht gefunden"}),
+    [](const testing::TestParamInfo<RefusalCase>& p) { return std::string(p.param.name); });
+
+TEST(HostileOutput, AFifoInPlaceOfTheOutputIsNeverOpened) {
+  TempDir dir;
+  dir.Write("good.txt", "0000110100\n");
+  ASSERT_EQ(::mkfifo(dir.Path("x.wav").c_str(), 0600), 0);
+  const CliRun kept = RunCli({"convert", dir.Path("good.txt"), dir.Path("x.wav")});
+  EXPECT_EQ(kept.code, 2);
+  EXPECT_EQ(kept.err, "magstripe: " + dir.Path("x.wav") + " gibt es schon (--force ersetzt die Datei)\n");
+  const CliRun forced = RunCli({"convert", "--force", dir.Path("good.txt"), dir.Path("x.wav")});
+  EXPECT_EQ(forced.code, 2);
+  EXPECT_EQ(forced.err, "magstripe: " + dir.Path("x.wav") + ": keine gewöhnliche Datei\n");
+}
+
+// Limits that keep an absurd input cheap: each refused with what was too much.
+TEST(HostileInput, AbsurdTextsAreRefusedEarly) {
+  std::string manyTracks;
+  for (int i = 0; i < 1000000; ++i) manyTracks += "1\n";
+  const struct {
+    const char* name;
+    std::string input;
+    std::string message;
+  } kCases[] = {
+      {"MillionOneCellLines", manyTracks, "-: Zeile 1001: mehr als 1000 Spuren, eine Datei hat höchstens 1000"},
+      {"LongTrack", "01\n" + std::string(1025, '1') + "\n",
+       "-: Zeile 2: mehr als 1024 Zellen, eine Spur hat höchstens 1024"},
+      {"EndlessInput", std::string(16 * 1024 * 1024 + 1, ' '),
+       "-: mehr als 16 MiB, zu groß für einen Kartensatz, einen Bit-Text oder ein JSON-Dokument"},
+  };
+  for (const auto& c : kCases) {
+    const CliRun run = RunCli({"decode", "-"}, c.input);
+    EXPECT_EQ(run.code, 2) << c.name;
+    EXPECT_EQ(run.err, "magstripe: " + c.message + "\n") << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
+  }
+}
+
+TEST(HostileInput, AThousandTracksAreStillRead) {
+  std::string tracks;
+  for (int i = 0; i < 1000; ++i) tracks += "1\n";
+  const CliRun run = RunCli({"decode", "--json", "-"}, tracks);
+  EXPECT_EQ(run.code, 1);  // one cell is no character
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(json::parse(run.out)["tracks"].size(), 1000u);
+}
+
+TEST(JsonInput, WhatDecodePrintsConvertsBackToTheSameCells) {
+  TempDir dir;
+  ASSERT_EQ(RunCli({"encode", "--track", "2", "-o", dir.Path("A.DAT"), kTrack2}).code, 0);
+  dir.Write("a.json", RunCli({"decode", "--json", dir.Path("A.DAT")}).out);
+  ASSERT_EQ(RunCli({"convert", dir.Path("A.DAT"), dir.Path("direct.txt")}).code, 0);
+  const CliRun viaJson = RunCli({"convert", dir.Path("a.json"), dir.Path("via.txt")});
+  ASSERT_EQ(viaJson.code, 0) << viaJson.err;
+  EXPECT_EQ(dir.Read("via.txt"), dir.Read("direct.txt"));
+  const CliRun decoded = RunCli({"decode", "--json", "-"}, dir.Read("a.json"));
+  EXPECT_EQ(json::parse(decoded.out)["tracks"][0]["text"], kTrack2);
+}
+
+TEST(JsonInput, ABadDocumentSaysWhatIsWrong) {
+  const struct {
+    const char* input;
+    const char* message;
+  } kCases[] = {
+      {"{\"tracks\": [", "JSON: kein gültiges JSON-Dokument"},
+      {"{\"file\": \"a\"}", "JSON: die Liste \"tracks\" fehlt"},
+      {"{\"tracks\": [{\"text\": \";1?\"}]}", "JSON: Spur 1: \"bits\" fehlt"},
+      {"{\"tracks\": [{\"bits\": \"01\"}, {\"bits\": \"0x\"}]}", "JSON: Spur 2: \"bits\" hat andere Zeichen als 0 und 1"},
+  };
+  for (const auto& c : kCases) {
+    const CliRun run = RunCli({"decode", "-"}, c.input);
+    EXPECT_EQ(run.code, 2) << c.input;
+    EXPECT_EQ(run.err, std::string("magstripe: -: ") + c.message + "\n");
+  }
+}
+
+// Track 2's cells framed by zeros, swiped at 48 kHz.
+std::vector<float> SwipeSamples() {
+  const model::CardRecord record = decode::BuildTrack(kTrack2, 2, 22).record;
+  std::vector<uint8_t> cells(record.bits.begin(), record.bits.begin() + record.bitCount);
+  cells.resize(cells.size() + 20, 0);
+  flux::SwipeSynthesis how;
+  how.sampleRate = 48000;
+  return flux::SynthesiseSwipe(cells, how);
+}
+
+// Written by libsndfile itself, as a recording program would.
+void WriteRecording(const std::string& path, int format, const std::vector<float>& samples) {
+  SF_INFO info{};
+  info.samplerate = 48000;
+  info.channels = 1;
+  info.format = format;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf_close(file);
+}
+
+struct ContainerCase {
+  const char* name;
+  int format;
+  const char* file;
+};
+
+void PrintTo(const ContainerCase& c, std::ostream* os) { *os << c.name; }
+
+class Containers : public testing::TestWithParam<ContainerCase> {};
+
+TEST_P(Containers, AreRecognisedByContentAndDecoded) {
+  TempDir dir;
+  WriteRecording(dir.Path(GetParam().file), GetParam().format, SwipeSamples());
+  const CliRun run = RunCli({"decode", "--json", dir.Path(GetParam().file)});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2);
+  const CliRun converted = RunCli({"convert", dir.Path(GetParam().file), dir.Path("out.txt")});
+  EXPECT_EQ(converted.code, 0) << converted.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, Containers,
+                         testing::Values(ContainerCase{"RF64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, "swipe.rf64"},
+                                         ContainerCase{"W64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, "swipe.w64"},
+                                         ContainerCase{"AIFF", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, "swipe.aiff"},
+                                         ContainerCase{"FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "swipe.flac"},
+                                         ContainerCase{"WavNamedDat", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "swipe.dat"},
+                                         ContainerCase{"FlacNamedTxt", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "swipe.txt"}),
+                         [](const testing::TestParamInfo<ContainerCase>& p) { return std::string(p.param.name); });
+
+TEST(Recordings, NonFiniteSamplesReadAsZeroAndAreCounted) {
+  TempDir dir;
+  std::vector<float> samples = SwipeSamples();
+  samples[samples.size() / 2] = std::numeric_limits<float>::quiet_NaN();
+  samples[samples.size() / 3] = std::numeric_limits<float>::infinity();
+  WriteRecording(dir.Path("bad.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, samples);
+  const CliRun run = RunCli({"decode", "--json", dir.Path("bad.wav")});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2);
+  EXPECT_EQ(run.err,
+            "magstripe: " + dir.Path("bad.wav") + ": 2 Abtastwerte ohne Zahlenwert (NaN oder unendlich) als 0 gelesen\n");
+}
+
+TEST(Recordings, NoCardNamesTheFile) {
+  TempDir dir;
+  WriteRecording(dir.Path("quiet.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, std::vector<float>(24000, 0.0f));
+  WriteRecording(dir.Path("empty.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, {});
+  EXPECT_EQ(RunCli({"decode", dir.Path("quiet.wav")}).err,
+            "magstripe: " + dir.Path("quiet.wav") + ": Keine Karte in der Aufnahme\n");
+  EXPECT_EQ(RunCli({"decode", dir.Path("empty.wav")}).err,
+            "magstripe: Keine Karte in der Aufnahme: " + dir.Path("empty.wav") + "\n");
+}
+
+// Every output format: an existing file stays untouched without --force.
+class ExistingOutput : public testing::TestWithParam<const char*> {};
+
+TEST_P(ExistingOutput, IsReplacedOnlyWithForce) {
+  TempDir dir;
+  ASSERT_EQ(RunCli({"encode", "--track", "2", "-o", dir.Path("A.DAT"), kTrack2}).code, 0);
+  const std::string output = dir.Path(GetParam());
+  dir.Write(GetParam(), "keep");
+  const CliRun refused = RunCli({"convert", dir.Path("A.DAT"), output});
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_EQ(refused.err, "magstripe: " + output + " gibt es schon (--force ersetzt die Datei)\n");
+  EXPECT_EQ(dir.Read(GetParam()), "keep");
+  const CliRun forced = RunCli({"convert", "--force", dir.Path("A.DAT"), output});
+  EXPECT_EQ(forced.code, 0) << forced.err;
+  EXPECT_NE(dir.Read(GetParam()), "keep");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExistingOutput, testing::Values("B.DAT", "b.txt", "b.json", "b.wav"),
+                         [](const testing::TestParamInfo<const char*>& p) {
+                           return testing_support::CaseName(p.param);
+                         });
+
+TEST(CommandLine, AnEmptyReaderIsRefused) {
+  const CliRun run = RunCli({"--reader", ""});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.err, "magstripe: Ungültiger Leser \"\": unbekannte Art (erlaubt: auto, sim, wav:, alsa:, msr:)\n");
+}
+
+TEST(CommandLine, HelpShowsRequiredArgumentsAsRequired) {
+  const struct {
+    const char* subcommand;
+    const char* usage;
+  } kCases[] = {
+      {"decode", "magstripe decode [OPTIONEN] DATEI..."},
+      {"encode", "magstripe encode [OPTIONEN] TEXT"},
+      {"convert", "magstripe convert [OPTIONEN] EIN AUS"},
+  };
+  for (const auto& c : kCases) {
+    const CliRun run = RunCli({c.subcommand, "--help"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find(c.usage), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[" + std::string(c.usage).substr(std::string(c.usage).rfind(' ') + 1)), std::string::npos)
+        << run.out;
+  }
+}
+
+TEST(CommandLine, OneWordForTheSimulatedSlot) {
+  const CliRun run = RunCli({"--help"});
+  EXPECT_NE(run.out.find("sonst der Kartenslot-Simulator"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("immer der Kartenslot-Simulator"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Kartenschlitz"), std::string::npos);
+}
+
+}  // namespace
