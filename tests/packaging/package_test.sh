@@ -72,6 +72,8 @@ if cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/c
     [[ $depends == *" $owner "* ]] || fail "Depends lacks $owner for $library: $depends"
   done
   [[ $depends == *" libncursesw6 "* ]] || fail "Depends lacks the wide-character curses library: $depends"
+  # Without bash-completion's loader the completion file is never read.
+  [[ $(field Recommends) == *bash-completion* ]] || fail "package does not recommend bash-completion: $(field Recommends)"
   contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
   for file in "${installed[@]}"; do
     grep -qx "\./usr/$file" <<<"$contents" || fail "package lacks /usr/$file"
@@ -93,6 +95,12 @@ warnings=$(groff -man -ww -z "$page" 2>&1)
 rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>&1)
 for section in NAME ÜBERSICHT BESCHREIBUNG OPTIONEN TASTEN DATEIEN UMGEBUNG BEENDIGUNGSSTATUS BEISPIELE; do
   grep -qx "$section" <<<"$rendered" || fail "manual page has no section $section"
+done
+# German words are never split by hyphenation, at any width (a break at a
+# hyphen the source writes stays, shown as an ASCII '-').
+for width in 80 60 40; do
+  split=$(LC_ALL=C.UTF-8 MANWIDTH=$width man -l "$page" 2>/dev/null | grep -n '‐$' || true)
+  [[ -z $split ]] || fail "manual page hyphenates at width $width: $split"
 done
 # Every subcommand and option the completion offers is documented (as groff
 # writes it, every minus escaped).
