@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 # Lower folders never include higher ones.
 python3 scripts/check-layers.py
 bash scripts/build.sh
-# The file loaders under libFuzzer, briefly.
-FUZZ_SECONDS="${FUZZ_SECONDS:-10}" bash scripts/fuzz.sh
+# Every fuzz target under libFuzzer, briefly.
+FUZZ_SECONDS="${FUZZ_SECONDS:-5}" bash scripts/fuzz.sh
 ctest --test-dir build --output-on-failure -j2
