@@ -58,7 +58,7 @@ std::unique_ptr<port::ParallelPort> OpenReader(const cli::ReaderChoice& choice, 
     case cli::ReaderKind::Sim:
       return slot(nullptr);
     case cli::ReaderKind::Wav:
-      return slotWith(platform::RecordedSwipeSource::Open(choice.path, choice.channel));
+      return slotWith(platform::RecordedSwipeSource::Open(choice.path, choice.channel, choice.swipe));
     case cli::ReaderKind::Alsa:
       return slotWith(platform::LiveSwipeSource::Open(choice.path));
     case cli::ReaderKind::Msr:

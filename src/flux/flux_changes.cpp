@@ -165,18 +165,22 @@ std::vector<double> SwipeTimes(const std::vector<Pulse>& pulses, double& swipeLe
 }
 
 struct Candidate {
-  FluxChanges changes;
-  ClockRecovery clock;
+  FoundSwipe found;
   long score = 0;
+  double confidence = 0;  // mean over the cells
 };
 
-// Scores this close are the same; then the steadier clock wins.
+// Scores this close are the same; then the surer cells win.
 constexpr double kSameScore = 0.01;
 
 bool Better(const Candidate& a, const Candidate& b) {
   const double margin = kSameScore * static_cast<double>(std::max(a.score, b.score));
   if (std::abs(static_cast<double>(a.score - b.score)) > margin) return a.score > b.score;
-  return a.clock.jitter < b.clock.jitter;
+  return a.confidence > b.confidence;
+}
+
+double MeanPeriod(const RecoveredSwipe& swipe) {
+  return swipe.cells.empty() ? 0 : (swipe.end - swipe.start) / static_cast<double>(swipe.cells.size());
 }
 
 // The buffers the smoothing works in, kept from one try to the next.
@@ -190,38 +194,46 @@ Candidate Try(const std::vector<float>& x, double sampleRate, int length, Scratc
   RunningMean(scratch.once, length, scratch.twice);
   const std::vector<float>& y = scratch.twice;
   Candidate c;
-  c.changes.smoothing = length;
-  c.changes.noiseLevel = QuietRms(y);
+  FluxChanges& changes = c.found.flux;
+  changes.smoothing = length;
+  changes.noiseLevel = QuietRms(y);
   float loudest = 0;
   for (float v : y) loudest = std::max(loudest, std::abs(v));
   if (loudest == 0) return c;
-  const double floor = std::min(kNoiseFloor * c.changes.noiseLevel, kFloorOfLoudest * loudest);
+  const double floor = std::min(kNoiseFloor * changes.noiseLevel, kFloorOfLoudest * loudest);
   const std::vector<Pulse> pulses = FindPulses(y, sampleRate, floor, length - 1);
-  c.changes.times = SwipeTimes(pulses, c.changes.swipeLevel);
-  c.clock = RecoverClock(c.changes.times);
-  c.score = static_cast<long>(c.clock.cells.size()) - kErrorWeight * static_cast<long>(c.clock.errors);
+  changes.times = SwipeTimes(pulses, changes.swipeLevel);
+  c.found.swipe = RecoverCells(changes.times);
+  const RecoveredSwipe& swipe = c.found.swipe;
+  if (!HasSteadyClock(swipe)) return c;
+  const long doubtful = static_cast<long>(swipe.DoubtfulCount());
+  c.score = static_cast<long>(swipe.cells.size()) - kErrorWeight * doubtful;
+  for (const RecoveredCell& cell : swipe.cells) c.confidence += cell.confidence;
+  c.confidence /= static_cast<double>(swipe.cells.size());
   return c;
 }
 
 }  // namespace
 
-FluxChanges FindFluxChanges(std::span<const float> samples, double sampleRate) {
+FoundSwipe FindSwipe(std::span<const float> samples, double sampleRate) {
   const std::vector<float> x = WithoutOffset(samples, sampleRate);
   // A first look with moderate smoothing finds the half-cell; then only the
   // lengths that suit it are tried, or all when the first look found nothing.
   Scratch scratch;
   const Candidate probe = Try(x, sampleRate, kProbeSmoothing, scratch);
-  const double halfCell = probe.clock.meanPeriod / 2 * sampleRate;
+  const double halfCell = MeanPeriod(probe.found.swipe) / 2 * sampleRate;
   Candidate best = probe;
   for (int length : kSmoothingLadder) {
     if (static_cast<size_t>(length) * 8 > samples.size()) break;
     if (length == kProbeSmoothing) continue;
     if (halfCell > 0 && length < kSmoothingFromHalfCell * halfCell) continue;
-    if (best.clock.meanPeriod > 0 && length > kSmoothingOfHalfCell * best.clock.meanPeriod / 2 * sampleRate) break;
+    const double bestPeriod = MeanPeriod(best.found.swipe);
+    if (bestPeriod > 0 && length > kSmoothingOfHalfCell * bestPeriod / 2 * sampleRate) break;
     Candidate c = Try(x, sampleRate, length, scratch);
     if (Better(c, best)) best = std::move(c);
   }
-  return best.changes;
+  if (best.score <= 0) best.found.swipe = {};
+  return std::move(best.found);
 }
 
 }  // namespace flux

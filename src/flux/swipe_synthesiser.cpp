@@ -22,11 +22,14 @@ std::vector<float> SynthesiseSwipe(const std::vector<uint8_t>& cells, const Swip
   // Flux changes along the stripe: one at every cell's start, one mid-cell
   // for a 1, and the one that closes the last cell.
   std::vector<double> positions;
+  double at = 0;
   for (size_t k = 0; k < cells.size(); ++k) {
-    positions.push_back(static_cast<double>(k) * cellMetres);
-    if (cells[k]) positions.push_back((static_cast<double>(k) + 0.5) * cellMetres);
+    const double cell = cellMetres * (k < how.cellStretch.size() ? how.cellStretch[k] : 1.0);
+    positions.push_back(at);
+    if (cells[k]) positions.push_back(at + cell / 2);
+    at += cell;
   }
-  const double length = static_cast<double>(cells.size()) * cellMetres;
+  const double length = at;
   positions.push_back(length);
   if (how.reversed) {
     for (double& x : positions) x = length - x;

@@ -24,6 +24,9 @@ struct SwipeSynthesis {
   bool reversed = false;         // the card swiped from its far end
   double quietSeconds = 0.1;     // before and after the swipe
   uint32_t seed = 1;
+  // Per cell, its length on the stripe over the nominal one (a worn or badly
+  // written spot); missing cells are nominal.
+  std::vector<double> cellStretch;
 };
 
 std::vector<float> SynthesiseSwipe(const std::vector<uint8_t>& cells, const SwipeSynthesis& how);

@@ -21,8 +21,9 @@ struct RecordedSwipeOpening {
 
 class RecordedSwipeSource : public CardSource {
  public:
-  // channel: 0 takes the one with the card, 1.. names one.
-  static RecordedSwipeOpening Open(const std::filesystem::path& path, int channel);
+  // channel: 0 takes the one with the card, 1.. names one; swipe: which of
+  // the recording's swipes, from 1.
+  static RecordedSwipeOpening Open(const std::filesystem::path& path, int channel, int swipe = 1);
 
   std::string Describe() const override;
   std::string StartListening() override {

@@ -152,16 +152,16 @@ TEST(SwipeDecoding, FindsNoCardInAnEmptyOrSilentRecording) {
   }
 }
 
-TEST(SwipeDecoding, CallsARecordingOfNoiseNoise) {
+TEST(SwipeDecoding, FindsNoCardInNoise) {
   for (float loudness : {0.01f, 0.3f}) {
     std::mt19937 random(3);
     std::normal_distribution<float> noise(0, loudness);
-    std::vector<float> samples(2 * 44100);
+    std::vector<float> samples(10 * 44100);
     for (float& v : samples) v = noise(random);
     const flux::SwipeResult result = flux::DecodeSwipe(Mono(samples, 44100));
-    EXPECT_EQ(result.status, flux::SwipeStatus::kNoise) << "noise at " << loudness;
-    EXPECT_EQ(result.message, "Nur Rauschen in der Aufnahme, keine Karte erkannt");
-    EXPECT_TRUE(result.cells.empty());
+    EXPECT_EQ(result.status, flux::SwipeStatus::kNoCard) << "noise at " << loudness;
+    EXPECT_EQ(result.message, "Keine Karte in der Aufnahme");
+    EXPECT_TRUE(result.swipes.empty());
   }
 }
 
