@@ -17,7 +17,7 @@ constexpr double kBin = 0.02;
 constexpr int kReach = 32;
 constexpr int kHypotheses = 2 * kReach + 1;
 constexpr int kBand = 6;
-constexpr size_t kOpenChanges = 32;
+constexpr size_t kOpenChanges = 24;
 // The estimate: where a band of this half-width (octaves) and the band an
 // octave below hold the most intervals.
 constexpr double kClusterWidth = 0.2;
@@ -79,7 +79,7 @@ double EstimateClock(const std::vector<double>& octaves) {
   return (from + to) / 2;
 }
 
-double Fit(double e) { return std::min(e * e / (kFitSigma * kFitSigma), kOutlier); }
+double Fit(double e) { return std::min(e * e * (1 / (kFitSigma * kFitSigma)), kOutlier); }
 
 double Split(double share) {
   const double off = (share - 0.5) / kSplitSigma;
@@ -102,6 +102,22 @@ struct Row {
   size_t offset = 0;  // into the back-pointers
 };
 
+// The cheapest way into hypothesis b from the row before: staying, or moving
+// by one hypothesis at kStep.
+double Cheapest(const double* row, int b, int& delta) {
+  double best = row[b];
+  delta = 0;
+  if (row[b - 1] + kStep < best) {
+    best = row[b - 1] + kStep;
+    delta = -1;
+  }
+  if (row[b + 1] + kStep < best) {
+    best = row[b + 1] + kStep;
+    delta = 1;
+  }
+  return best;
+}
+
 struct Path {
   std::vector<Step> steps;  // in time order
   std::vector<int> hypotheses;
@@ -112,26 +128,13 @@ Path BestPath(std::span<const double> times, const std::vector<double>& rates) {
   const size_t n = times.size();
   std::vector<Row> rows(n);
   std::vector<uint8_t> back;
+  // Three rows of costs in turn, padded with an unreachable hypothesis at
+  // either end so neighbours need no bounds checks.
   std::vector<double> cost[3];
-  for (auto& c : cost) c.assign(kHypotheses, kInfinity);
-  cost[0].assign(kHypotheses, 0);
+  for (auto& c : cost) c.assign(kHypotheses + 2, kInfinity);
+  std::fill(cost[0].begin() + 1, cost[0].end() - 1, 0.0);
   rows[0] = {0, kHypotheses - 1, 0};
   back.assign(kHypotheses, 0);
-
-  auto cheapestInto = [&](size_t row, int b, int& delta) {
-    const std::vector<double>& c = cost[row % 3];
-    double best = kInfinity;
-    for (int dd = -1; dd <= 1; ++dd) {
-      const int from = b + dd;
-      if (from < rows[row].lo || from > rows[row].hi) continue;
-      const double v = c[static_cast<size_t>(from)] + (dd == 0 ? 0 : kStep);
-      if (v < best) {
-        best = v;
-        delta = dd;
-      }
-    }
-    return best;
-  };
 
   for (size_t i = 1; i < n; ++i) {
     Row& row = rows[i];
@@ -139,62 +142,52 @@ Path BestPath(std::span<const double> times, const std::vector<double>& rates) {
     row.hi = std::min(kHypotheses - 1, std::max(rows[i - 1].hi, i >= 2 ? rows[i - 2].hi : -1) + 1);
     row.offset = back.size();
     back.resize(back.size() + static_cast<size_t>(row.hi - row.lo + 1));
-    std::vector<double>& here = cost[i % 3];
-    std::fill(here.begin(), here.end(), kInfinity);
+    uint8_t* how = back.data() + row.offset - row.lo;
+    double* here = cost[i % 3].data() + 1;
+    std::fill(cost[i % 3].begin(), cost[i % 3].end(), kInfinity);
+    const double* before = cost[(i - 1) % 3].data() + 1;
+    const double* twoBefore = i >= 2 ? cost[(i - 2) % 3].data() + 1 : nullptr;
     const double one = times[i] - times[i - 1];
     const double two = i >= 2 ? times[i] - times[i - 2] : 0;
-    const double share = i >= 2 ? (times[i - 1] - times[i - 2]) / (times[i] - times[i - 2]) : 0;
-    const double split = i >= 2 ? Split(share) : 0;
+    const double split = i >= 2 ? Split((times[i - 1] - times[i - 2]) / two) : 0;
     int bestHypothesis = row.lo;
     for (int b = row.lo; b <= row.hi; ++b) {
       const double rate = rates[static_cast<size_t>(b)];
-      double best = kInfinity;
-      uint8_t how = 0;
       int delta = 0;
-      const double fromOne = cheapestInto(i - 1, b, delta);
-      if (fromOne < kInfinity) {
-        const double zero = fromOne + Fit(one * rate - 1);
-        const double twoZeros = fromOne + kMissedChange + Fit(one * rate / 2 - 1);
-        if (zero <= twoZeros) {
-          best = zero;
-          how = Pack(kZero, delta);
-        } else {
-          best = twoZeros;
-          how = Pack(kTwoZeros, delta);
+      const double fromOne = Cheapest(before, b, delta);
+      const double zero = fromOne + Fit(one * rate - 1);
+      const double twoZeros = fromOne + kMissedChange + Fit(one * rate * 0.5 - 1);
+      double best = zero;
+      uint8_t step = Pack(kZero, delta);
+      if (twoZeros < best) {
+        best = twoZeros;
+        step = Pack(kTwoZeros, delta);
+      }
+      if (twoBefore) {
+        const double fit = Cheapest(twoBefore, b, delta) + Fit(two * rate - 1);
+        if (fit + split < best) {
+          best = fit + split;
+          step = Pack(kOne, delta);
+        }
+        if (fit + kStrayChange < best) {
+          best = fit + kStrayChange;
+          step = Pack(kZeroWithStray, delta);
         }
       }
-      if (i >= 2) {
-        const double fromTwo = cheapestInto(i - 2, b, delta);
-        if (fromTwo < kInfinity) {
-          const double fit = fromTwo + Fit(two * rate - 1);
-          const double oneCell = fit + split;
-          const double stray = fit + kStrayChange;
-          if (oneCell < best) {
-            best = oneCell;
-            how = Pack(kOne, delta);
-          }
-          if (stray < best) {
-            best = stray;
-            how = Pack(kZeroWithStray, delta);
-          }
-        }
-      }
-      here[static_cast<size_t>(b)] = best;
-      back[row.offset + static_cast<size_t>(b - row.lo)] = how;
-      if (best < here[static_cast<size_t>(bestHypothesis)]) bestHypothesis = b;
+      here[b] = best;
+      how[b] = step;
+      if (best < here[bestHypothesis]) bestHypothesis = b;
     }
     if (i >= kOpenChanges) {
       // Only the band round the best is followed further.
-      const int lo = std::max(row.lo, bestHypothesis - kBand);
-      const int hi = std::min(row.hi, bestHypothesis + kBand);
-      for (int b = row.lo; b < lo; ++b) here[static_cast<size_t>(b)] = kInfinity;
-      for (int b = hi + 1; b <= row.hi; ++b) here[static_cast<size_t>(b)] = kInfinity;
+      for (int b = row.lo; b < bestHypothesis - kBand; ++b) here[b] = kInfinity;
+      for (int b = bestHypothesis + kBand + 1; b <= row.hi; ++b) here[b] = kInfinity;
     }
   }
 
   Path path;
   const std::vector<double>& last = cost[(n - 1) % 3];
-  int b = static_cast<int>(std::min_element(last.begin(), last.end()) - last.begin());
+  int b = static_cast<int>(std::min_element(last.begin() + 1, last.end() - 1) - last.begin()) - 1;
   size_t i = n - 1;
   while (i > 0) {
     const uint8_t packed = back[rows[i].offset + static_cast<size_t>(b - rows[i].lo)];

@@ -23,6 +23,8 @@ constexpr double kEnvelopeSeconds = 0.03;
 constexpr double kLevel = 0.2;
 constexpr double kHysteresis = 0.25;
 constexpr double kNoiseFloor = 3.5;
+// While the envelope is below this many times the floor, the input is quiet.
+constexpr float kIdleOverFloor = 1.5f;
 // The noise is the rms of the quieter blocks of the recording.
 constexpr size_t kNoiseBlock = 256;
 constexpr double kQuietShare = 0.1;
@@ -103,7 +105,7 @@ std::vector<Pulse> FindPulses(const std::vector<float>& y, double sampleRate, do
   const float decay = static_cast<float>(std::exp(-1 / (kEnvelopeSeconds * sampleRate)));
   float envelope = static_cast<float>(floor);
   const float minimum = static_cast<float>(floor);
-  int sign = 0;  // the polarity of the peak being followed; 0 before the first
+  int sign = 0;  // the polarity of the peak being followed; 0 while the input is quiet
   float extreme = 0;
   size_t at = 0;
   auto emit = [&] {
@@ -130,7 +132,9 @@ std::vector<Pulse> FindPulses(const std::vector<float>& y, double sampleRate, do
     } else if (sign * (extreme - v) > back) {
       if (sign * extreme > level) {
         emit();
-        sign = -sign;
+        // A pulse no louder than the noise leaves the polarity open: the
+        // swipe after it may start with either.
+        sign = envelope < kIdleOverFloor * minimum ? 0 : -sign;
       }
       extreme = v;
       at = i;
@@ -218,12 +222,14 @@ Candidate Try(const std::vector<float>& x, double sampleRate, int length, Scratc
 FoundSwipe FindSwipe(std::span<const float> samples, double sampleRate) {
   const std::vector<float> x = WithoutOffset(samples, sampleRate);
   // A first look with moderate smoothing finds the half-cell; then only the
-  // lengths that suit it are tried, or all when the first look found nothing.
+  // lengths that suit it are tried, or all when the first look found nothing,
+  // until one gives cells without doubt.
   Scratch scratch;
   const Candidate probe = Try(x, sampleRate, kProbeSmoothing, scratch);
   const double halfCell = MeanPeriod(probe.found.swipe) / 2 * sampleRate;
   Candidate best = probe;
   for (int length : kSmoothingLadder) {
+    if (best.score > 0 && best.found.swipe.DoubtfulCount() == 0) break;
     if (static_cast<size_t>(length) * 8 > samples.size()) break;
     if (length == kProbeSmoothing) continue;
     if (halfCell > 0 && length < kSmoothingFromHalfCell * halfCell) continue;
