@@ -126,6 +126,10 @@ std::vector<Swipe> Generate(const Condition& c, uint32_t seed) {
   for (int n = 0; n < kSwipesPerCondition / c.swipesPerFile; ++n) {
     Swipe s;
     s.pcm.sampleRate = c.sampleRate;
+    // One head and input for a file of several swipes: the same pulse shape,
+    // level and hiss (a single swipe draws them in its own turn).
+    const double pulseWidth = c.swipesPerFile > 1 ? uniform(0.1, 0.67) : 0;
+    const double peak = c.swipesPerFile > 1 ? uniform(0.1, 0.6) : 0;
     for (int k = 0; k < c.swipesPerFile; ++k) {
       s.tracks.push_back(platform::IsoTrackCells(TrackText(c.track, random), bitsPerChar));
       const size_t leading = c.leadingZeros >= 0 ? static_cast<size_t>(c.leadingZeros)
@@ -137,10 +141,10 @@ std::vector<Swipe> Generate(const Condition& c, uint32_t seed) {
       how.bitsPerInch = bpi;
       how.metresPerSecond = uniform(c.slowest, c.fastest);
       how.sampleRate = c.sampleRate;
-      how.pulseWidth = uniform(0.1, 0.67);
+      how.pulseWidth = c.swipesPerFile > 1 ? pulseWidth : uniform(0.1, 0.67);
       how.acceleration = uniform(-c.acceleration, c.acceleration);
       how.snrDb = c.snrDb;
-      how.peak = uniform(0.1, 0.6);
+      how.peak = c.swipesPerFile > 1 ? peak : uniform(0.1, 0.6);
       how.dcOffset = uniform(-0.1, 0.1);
       how.inverted = random() % 2;
       how.reversed = random() % 2;

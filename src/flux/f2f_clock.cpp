@@ -30,6 +30,10 @@ constexpr double kEstimateStep = 0.01;
 // boundary each cost a fixed price on top of the fit.
 constexpr double kFitSigma = 0.12;
 constexpr double kOutlier = 6;
+// Beyond kFar of the clock off, a cell costs kFarCost more per clock period:
+// a worn cell is half again as long, not twice.
+constexpr double kFar = 0.55;
+constexpr double kFarCost = 10;
 constexpr double kSplitSigma = 0.12;
 constexpr double kStep = 0.5;
 constexpr double kMissedChange = 4;
@@ -79,7 +83,9 @@ double EstimateClock(const std::vector<double>& octaves) {
   return (from + to) / 2;
 }
 
-double Fit(double e) { return std::min(e * e * (1 / (kFitSigma * kFitSigma)), kOutlier); }
+double Fit(double e) {
+  return std::min(e * e * (1 / (kFitSigma * kFitSigma)), kOutlier) + kFarCost * std::max(0.0, std::abs(e) - kFar);
+}
 
 double Split(double share) {
   const double off = (share - 0.5) / kSplitSigma;
