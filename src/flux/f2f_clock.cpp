@@ -43,7 +43,7 @@ constexpr double kStrayChange = 4.5;
 // kRepairedConfidence.
 constexpr double kConfidenceSigma = 0.2;
 constexpr double kMiddleSigma = 0.2;
-constexpr float kRepairedConfidence = 0.2f;
+constexpr float kRepairedConfidence = 0.05f;
 // Shorter steady runs are noise that happened to look regular.
 constexpr size_t kShortestSteadyRun = 24;
 

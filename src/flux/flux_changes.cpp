@@ -23,8 +23,10 @@ constexpr double kEnvelopeSeconds = 0.03;
 constexpr double kLevel = 0.2;
 constexpr double kHysteresis = 0.25;
 constexpr double kNoiseFloor = 3.5;
-// While the envelope is below this many times the floor, the input is quiet.
+// While the envelope is below kIdleOverFloor times the floor, the input is
+// quiet; a pulse kSwipeOverFloor times the floor is the swipe's.
 constexpr float kIdleOverFloor = 1.5f;
+constexpr float kSwipeOverFloor = 3;
 // The noise is the rms of the quieter blocks of the recording.
 constexpr size_t kNoiseBlock = 256;
 constexpr double kQuietShare = 0.1;
@@ -41,7 +43,10 @@ constexpr int kSmoothingLadder[] = {1, 2, 3, 4, 6, 8, 11, 16, 23, 32, 45, 64};
 constexpr double kSmoothingOfHalfCell = 0.7;
 constexpr double kSmoothingFromHalfCell = 0.2;
 constexpr int kProbeSmoothing = 4;
+// A smoothing scores its cells less kErrorWeight for each that is an error
+// (below kErrorConfidence: far off the clock, or a repaired change).
 constexpr int kErrorWeight = 4;
+constexpr float kErrorConfidence = 0.1f;
 
 std::vector<float> WithoutOffset(std::span<const float> samples, double sampleRate) {
   const size_t startCount = std::min(samples.size(), std::max<size_t>(1, static_cast<size_t>(kDcStartSeconds * sampleRate)));
@@ -107,6 +112,7 @@ std::vector<Pulse> FindPulses(const std::vector<float>& y, double sampleRate, do
   const float minimum = static_cast<float>(floor);
   int sign = 0;  // the polarity of the peak being followed; 0 while the input is quiet
   float extreme = 0;
+  bool swipeBegun = false;
   size_t at = 0;
   auto emit = [&] {
     double offset = 0;
@@ -132,9 +138,10 @@ std::vector<Pulse> FindPulses(const std::vector<float>& y, double sampleRate, do
     } else if (sign * (extreme - v) > back) {
       if (sign * extreme > level) {
         emit();
-        // A pulse no louder than the noise leaves the polarity open: the
-        // swipe after it may start with either.
-        sign = envelope < kIdleOverFloor * minimum ? 0 : -sign;
+        // Before the swipe, a pulse no louder than the noise leaves the
+        // polarity open: the swipe after it may start with either.
+        swipeBegun = swipeBegun || std::abs(extreme) > kSwipeOverFloor * minimum;
+        sign = !swipeBegun && envelope < kIdleOverFloor * minimum ? 0 : -sign;
       }
       extreme = v;
       at = i;
@@ -209,9 +216,15 @@ Candidate Try(const std::vector<float>& x, double sampleRate, int length, Scratc
   changes.times = SwipeTimes(pulses, changes.swipeLevel);
   c.found.swipe = RecoverCells(changes.times);
   const RecoveredSwipe& swipe = c.found.swipe;
-  if (!HasSteadyClock(swipe)) return c;
-  const long doubtful = static_cast<long>(swipe.DoubtfulCount());
-  c.score = static_cast<long>(swipe.cells.size()) - kErrorWeight * doubtful;
+  long errors = 0;
+  for (const RecoveredCell& cell : swipe.cells) errors += cell.confidence < kErrorConfidence ? 1 : 0;
+  const long score = static_cast<long>(swipe.cells.size()) - kErrorWeight * errors;
+  if (!HasSteadyClock(swipe) || score <= 0) {
+    // No swipe at this smoothing: its cells would mislead the next choice.
+    c.found.swipe = {};
+    return c;
+  }
+  c.score = score;
   for (const RecoveredCell& cell : swipe.cells) c.confidence += cell.confidence;
   c.confidence /= static_cast<double>(swipe.cells.size());
   return c;
@@ -238,7 +251,6 @@ FoundSwipe FindSwipe(std::span<const float> samples, double sampleRate) {
     Candidate c = Try(x, sampleRate, length, scratch);
     if (Better(c, best)) best = std::move(c);
   }
-  if (best.score <= 0) best.found.swipe = {};
   return std::move(best.found);
 }
 
