@@ -43,6 +43,8 @@ constexpr int kSmoothingLadder[] = {1, 2, 3, 4, 6, 8, 11, 16, 23, 32, 45, 64};
 constexpr double kSmoothingOfHalfCell = 0.7;
 constexpr double kSmoothingFromHalfCell = 0.2;
 constexpr int kProbeSmoothing = 4;
+// Cells with no more doubtful ones than this need no other smoothing.
+constexpr size_t kSureDoubtful = 1;
 // A smoothing scores its cells less kErrorWeight for each that is an error
 // (below kErrorConfidence: far off the clock, or a repaired change).
 constexpr int kErrorWeight = 4;
@@ -236,13 +238,13 @@ FoundSwipe FindSwipe(std::span<const float> samples, double sampleRate) {
   const std::vector<float> x = WithoutOffset(samples, sampleRate);
   // A first look with moderate smoothing finds the half-cell; then only the
   // lengths that suit it are tried, or all when the first look found nothing,
-  // until one gives cells without doubt.
+  // until one gives cells with hardly any doubt (a worn cell stays doubtful).
   Scratch scratch;
   const Candidate probe = Try(x, sampleRate, kProbeSmoothing, scratch);
   const double halfCell = MeanPeriod(probe.found.swipe) / 2 * sampleRate;
   Candidate best = probe;
   for (int length : kSmoothingLadder) {
-    if (best.score > 0 && best.found.swipe.DoubtfulCount() == 0) break;
+    if (best.score > 0 && best.found.swipe.DoubtfulCount() <= kSureDoubtful) break;
     if (static_cast<size_t>(length) * 8 > samples.size()) break;
     if (length == kProbeSmoothing) continue;
     if (halfCell > 0 && length < kSmoothingFromHalfCell * halfCell) continue;
