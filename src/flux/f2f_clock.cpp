@@ -38,6 +38,8 @@ constexpr double kSplitSigma = 0.12;
 constexpr double kStep = 0.5;
 constexpr double kMissedChange = 4;
 constexpr double kStrayChange = 4.5;
+// Two zeros whose middle boundary noise has moved far along.
+constexpr double kMovedChange = 5;
 // Confidence: a cell's length off the clock by kConfidenceSigma of it scores
 // e^-0.5; a cell that needed a missed or stray change scores
 // kRepairedConfidence.
@@ -49,7 +51,7 @@ constexpr size_t kShortestSteadyRun = 24;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-enum Step : uint8_t { kZero, kOne, kTwoZeros, kZeroWithStray };
+enum Step : uint8_t { kZero, kOne, kTwoZeros, kZeroWithStray, kTwoZerosMoved };
 
 // The swipe's cell period in octaves (log2 seconds): F2F intervals cluster at
 // the period and half of it; of equal candidates the shortest, so a track of
@@ -96,11 +98,11 @@ float Confidence(double e, double sigma) { return static_cast<float>(std::exp(-0
 
 // The back-pointer of one state: the step that reached it and the clock
 // hypothesis it came from, relative.
-uint8_t Pack(Step step, int delta) { return static_cast<uint8_t>(step | (delta + 1) << 2); }
-Step StepOf(uint8_t packed) { return static_cast<Step>(packed & 3); }
-int DeltaOf(uint8_t packed) { return (packed >> 2) - 1; }
+uint8_t Pack(Step step, int delta) { return static_cast<uint8_t>(step | (delta + 1) << 3); }
+Step StepOf(uint8_t packed) { return static_cast<Step>(packed & 7); }
+int DeltaOf(uint8_t packed) { return (packed >> 3) - 1; }
 
-int Consumed(Step step) { return step == kOne || step == kZeroWithStray ? 2 : 1; }
+int Consumed(Step step) { return step == kOne || step == kZeroWithStray || step == kTwoZerosMoved ? 2 : 1; }
 
 struct Row {
   int lo = 0;
@@ -170,7 +172,9 @@ Path BestPath(std::span<const double> times, const std::vector<double>& rates) {
         step = Pack(kTwoZeros, delta);
       }
       if (twoBefore) {
-        const double fit = Cheapest(twoBefore, b, delta) + Fit(two * rate - 1);
+        const double fromTwo = Cheapest(twoBefore, b, delta);
+        const double fit = fromTwo + Fit(two * rate - 1);
+        const double moved = fromTwo + Fit(two * rate * 0.5 - 1) + kMovedChange;
         if (fit + split < best) {
           best = fit + split;
           step = Pack(kOne, delta);
@@ -178,6 +182,10 @@ Path BestPath(std::span<const double> times, const std::vector<double>& rates) {
         if (fit + kStrayChange < best) {
           best = fit + kStrayChange;
           step = Pack(kZeroWithStray, delta);
+        }
+        if (moved < best) {
+          best = moved;
+          step = Pack(kTwoZerosMoved, delta);
         }
       }
       here[b] = best;
@@ -241,7 +249,8 @@ RecoveredSwipe RecoverCells(std::span<const double> times) {
         opens.push_back(i);
         break;
       }
-      case kTwoZeros: {
+      case kTwoZeros:
+      case kTwoZerosMoved: {
         const double middle = (start + end) / 2;
         swipe.cells.push_back({start, middle, 0, kRepairedConfidence});
         swipe.cells.push_back({middle, end, 0, kRepairedConfidence});

@@ -37,6 +37,10 @@ constexpr double kFloorOfLoudest = 0.25;
 constexpr size_t kStrongRun = 4;
 constexpr double kStrong = 0.4;
 constexpr double kTypicalRank = 0.75;
+// Outside that run, pulses at least kEdge of the typical height and no
+// further from the run than kEdgeGap times its next intervals still count.
+constexpr double kEdge = 0.25;
+constexpr double kEdgeGap = 2.2;
 // Smoothing lengths tried (a triangle of twice the length): those from
 // kSmoothingFromHalfCell to kSmoothingOfHalfCell of the half-cell found.
 constexpr int kSmoothingLadder[] = {1, 2, 3, 4, 6, 8, 11, 16, 23, 32, 45, 64};
@@ -172,8 +176,26 @@ std::vector<double> SwipeTimes(const std::vector<Pulse>& pulses, double& swipeLe
       last = i;
     }
   }
+  if (first > last) return {};
+  // Weaker pulses just outside belong to the swipe when they keep the pace
+  // of its first or last intervals: where two pulses overlap at the track's
+  // start or end, both are lower.
+  const float edge = static_cast<float>(kEdge * swipeLevel);
+  if (last >= first + 2) {
+    const double leadPace = kEdgeGap * std::max(pulses[first + 1].time - pulses[first].time,
+                                                pulses[first + 2].time - pulses[first + 1].time);
+    const double tailPace = kEdgeGap * std::max(pulses[last].time - pulses[last - 1].time,
+                                                pulses[last - 1].time - pulses[last - 2].time);
+    while (first > 0 && pulses[first - 1].height >= edge && pulses[first].time - pulses[first - 1].time <= leadPace) {
+      --first;
+    }
+    while (last + 1 < pulses.size() && pulses[last + 1].height >= edge &&
+           pulses[last + 1].time - pulses[last].time <= tailPace) {
+      ++last;
+    }
+  }
   std::vector<double> times;
-  for (size_t i = first; i <= last && i < pulses.size(); ++i) times.push_back(pulses[i].time);
+  for (size_t i = first; i <= last; ++i) times.push_back(pulses[i].time);
   return times;
 }
 

@@ -13,7 +13,8 @@ namespace flux {
 inline constexpr float kLowConfidence = 0.5f;
 
 struct RecoveredCell {
-  double start = 0;  // seconds into the recording: the flux change that opens the cell
+  double start = 0;  // seconds into the recording: the flux change that opens the cell (for a
+                     // cell that needed a missing or moved change, where the clock puts it)
   double end = 0;    // the one that closes it
   uint8_t value = 0;
   float confidence = 1;  // 0..1
