@@ -22,26 +22,26 @@ constexpr size_t kOpenChanges = 24;
 // octave below hold the most intervals.
 constexpr double kClusterWidth = 0.2;
 constexpr double kEstimateStep = 0.01;
-// Costs. A cell's length off the clock by kFitSigma of it costs 1; no cell
-// costs more than kOutlier, so a damaged one does not drag the clock along
-// and one cell far off is likelier than two somewhat off; a 1's middle change kSplitSigma of a cell off its middle costs 1;
-// moving the clock by one hypothesis costs kStep. A boundary the head did not
-// give (one interval for two zeros) and a change inside a zero that is no
-// boundary each cost a fixed price on top of the fit.
+// Costs. A cell's length off the clock by kFitSigma of it costs 1, and no
+// cell costs more than kOutlier, so a damaged one does not drag the clock
+// along and one cell far off is likelier than two somewhat off; beyond kFar
+// off, though, a cell costs kFarCost more per period (a worn cell is half
+// again as long, not twice). A 1's middle change kSplitSigma of a cell off
+// its middle costs 1; moving the clock by one hypothesis costs kStep. A
+// boundary the head did not give (one interval for two zeros), a change
+// inside a zero that is no boundary, and a boundary between two zeros that
+// noise has moved far along each cost a fixed price on top of the fit.
 constexpr double kFitSigma = 0.12;
 constexpr double kOutlier = 6;
-// Beyond kFar of the clock off, a cell costs kFarCost more per clock period:
-// a worn cell is half again as long, not twice.
 constexpr double kFar = 0.55;
 constexpr double kFarCost = 10;
 constexpr double kSplitSigma = 0.12;
 constexpr double kStep = 0.5;
 constexpr double kMissedChange = 4;
 constexpr double kStrayChange = 4.5;
-// Two zeros whose middle boundary noise has moved far along.
 constexpr double kMovedChange = 5;
 // Confidence: a cell's length off the clock by kConfidenceSigma of it scores
-// e^-0.5; a cell that needed a missed or stray change scores
+// e^-0.5; a cell that needed a missed, stray or moved change scores
 // kRepairedConfidence.
 constexpr double kConfidenceSigma = 0.2;
 constexpr double kMiddleSigma = 0.2;
