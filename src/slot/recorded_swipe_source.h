@@ -1,16 +1,18 @@
 #pragma once
 // A recorded swipe as the slot's card source: the recording is decoded once
-// when it is opened, and every read or flux capture plays its flux changes at
-// the recorded timing. A recording cannot be written.
+// when it is opened, and every read or flux capture plays it again, the cells
+// the swipe decoder found for the reader chip and the flux changes at the
+// recorded timing for the flux line. A recording cannot be written.
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/card_source.h"
+#include "flux/pcm.h"
+#include "slot/card_source.h"
 
-namespace platform {
+namespace slot {
 
 class RecordedSwipeSource;
 
@@ -21,27 +23,27 @@ struct RecordedSwipeOpening {
 
 class RecordedSwipeSource : public CardSource {
  public:
-  // channel: 0 takes the one with the card, 1.. names one.
-  static RecordedSwipeOpening Open(const std::filesystem::path& path, int channel);
+  // The swipe in a recording, named for the credit line. channel: 0 takes
+  // the one with the card, 1.. names one. The failure is the decoder's.
+  static RecordedSwipeOpening Decode(std::string name, const flux::Pcm& pcm, int channel);
 
   std::string Describe() const override;
   std::string StartListening() override {
     note_.clear();
     return {};
   }
-  SourcedSwipe Listen() override { return {SourcedSwipe::Kind::kInTime, fluxTimes_}; }
+  std::optional<SourcedSwipe> Listen() override { return swipe_; }
   bool StartWrite(const std::vector<uint8_t>& cells, double bitsPerInch) override;
   bool PollWrite() override { return true; }
   void Cancel() override {}
   const std::string& Note() const override { return note_; }
 
  private:
-  RecordedSwipeSource(std::string name, std::vector<double> fluxTimes)
-      : name_(std::move(name)), fluxTimes_(std::move(fluxTimes)) {}
+  RecordedSwipeSource(std::string name, SourcedSwipe swipe) : name_(std::move(name)), swipe_(std::move(swipe)) {}
 
   std::string name_;
-  std::vector<double> fluxTimes_;
+  SourcedSwipe swipe_;
   std::string note_;
 };
 
-}  // namespace platform
+}  // namespace slot
