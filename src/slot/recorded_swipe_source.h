@@ -1,31 +1,22 @@
 #pragma once
-// A recorded swipe as the slot's card source: the recording is decoded once
-// when it is opened, and every read or flux capture plays it again, the cells
-// the swipe decoder found for the reader chip and the flux changes at the
-// recorded timing for the flux line. A recording cannot be written.
+// A recorded swipe as the slot's card source: decoded once, when the
+// recording is opened, and played again at every read or flux capture, the
+// cells the swipe decoder found for the reader chip and the flux changes at
+// the recorded timing for the flux line. A recording cannot be written.
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "flux/pcm.h"
 #include "slot/card_source.h"
 
 namespace slot {
 
-class RecordedSwipeSource;
-
-struct RecordedSwipeOpening {
-  std::unique_ptr<RecordedSwipeSource> source;
-  std::string failure;  // why not, in German (UTF-8, for standard error)
-};
-
 class RecordedSwipeSource : public CardSource {
  public:
-  // The swipe in a recording, named for the credit line. channel: 0 takes
-  // the one with the card, 1.. names one. The failure is the decoder's.
-  static RecordedSwipeOpening Decode(std::string name, const flux::Pcm& pcm, int channel);
+  // name: the recording's, for the credit line.
+  RecordedSwipeSource(std::string name, std::vector<uint8_t> cells, std::vector<double> fluxSeconds)
+      : name_(std::move(name)), swipe_{.cells = std::move(cells), .fluxSeconds = std::move(fluxSeconds)} {}
 
   std::string Describe() const override;
   std::string StartListening() override {
@@ -39,8 +30,6 @@ class RecordedSwipeSource : public CardSource {
   const std::string& Note() const override { return note_; }
 
  private:
-  RecordedSwipeSource(std::string name, SourcedSwipe swipe) : name_(std::move(name)), swipe_(std::move(swipe)) {}
-
   std::string name_;
   SourcedSwipe swipe_;
   std::string note_;

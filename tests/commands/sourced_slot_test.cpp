@@ -60,7 +60,7 @@ TEST(RecordedSwipe, FluxCaptureMeasuresTheRecordedIntervals) {
   const std::vector<float> samples = Swipe(kRate);
   testing_support::TempWorkDir dir;
   ASSERT_EQ(platform::WriteWav(dir.path() / "swipe.wav", samples, kRate), "");
-  slot::RecordedSwipeOpening opening = platform::OpenRecordedSwipe(dir.path() / "swipe.wav", 0);
+  platform::RecordedSwipeOpening opening = platform::OpenRecordedSwipe(dir.path() / "swipe.wav", 0);
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   const std::vector<double> times = flux::DecodeSwipe(flux::Pcm{kRate, 1, samples}).flux.times;
   SlotRig rig(std::move(opening.source));
@@ -118,7 +118,7 @@ TEST(RecordedSwipe, TheReadShowsExactlyTheCellsTheSwipeDecoderFinds) {
     ASSERT_EQ(platform::WriteWav(dir.path() / "swipe.wav", samples, kRate), "") << r.name;
     const flux::SwipeResult decoded = flux::DecodeSwipe(platform::ReadWav(dir.path() / "swipe.wav").pcm);
     ASSERT_EQ(decoded.status, flux::SwipeStatus::kDecoded) << r.name;
-    slot::RecordedSwipeOpening opening = platform::OpenRecordedSwipe(dir.path() / "swipe.wav", 0);
+    platform::RecordedSwipeOpening opening = platform::OpenRecordedSwipe(dir.path() / "swipe.wav", 0);
     ASSERT_NE(opening.source, nullptr) << opening.failure;
     SlotRig rig(std::move(opening.source));
     app::StartUp(rig.analyzer);
