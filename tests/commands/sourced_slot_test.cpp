@@ -24,6 +24,7 @@
 #include "platform/wav_file.h"
 #include "slot/swipe_listener.h"
 #include "support/alsa_file_input.h"
+#include "support/given_swipe.h"
 #include "support/iso_cells.h"
 #include "support/msr_emulator.h"
 
@@ -80,6 +81,17 @@ TEST(RecordedSwipe, FluxCaptureMeasuresTheRecordedIntervals) {
       ASSERT_NEAR(intervals[i], (times[i + 1] - times[i]) * 1e6, 2.5) << "interval " << i;
     EXPECT_EQ(intervals[count - 1], commands::kIntervalTimeout);
   }
+}
+
+TEST(SourcedSwipe, ATrackHandedOverFromItsStartSentinelOnReadsBackExactly) {
+  // No zeros lead the first 1, and none follow the LRC.
+  const std::vector<uint8_t> cells = IsoTrackCells(kTrack, 5);
+  SlotRig rig(std::make_unique<testing_support::GivenSwipe>(
+      slot::SourcedSwipe{.cells = cells, .fluxSeconds = {}, .bitsPerInch = 75}));
+  app::StartUp(rig.analyzer);
+  rig.terminal.Type(" ");
+  commands::ReadCard(rig.analyzer);
+  EXPECT_EQ(RecordCells(rig.analyzer.current()), cells);
 }
 
 // A recording as a user brings it: a clean swipe, a noisy one that speeds

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "flux/swipe_synthesiser.h"
+#include "support/given_swipe.h"
 #include "support/iso_cells.h"
 
 namespace slot {
@@ -41,23 +42,6 @@ std::vector<uint8_t> CellsAtClockFalls(const std::vector<uint8_t>& statuses) {
   return cells;
 }
 
-// A source with one swipe ready whenever it is asked.
-class GivenSwipe : public CardSource {
- public:
-  explicit GivenSwipe(SourcedSwipe swipe) : swipe_(std::move(swipe)) {}
-  std::string Describe() const override { return "gegeben"; }
-  std::string StartListening() override { return {}; }
-  std::optional<SourcedSwipe> Listen() override { return swipe_; }
-  bool StartWrite(const std::vector<uint8_t>&, double) override { return false; }
-  bool PollWrite() override { return true; }
-  void Cancel() override {}
-  const std::string& Note() const override { return note_; }
-
- private:
-  SourcedSwipe swipe_;
-  std::string note_;
-};
-
 TEST(SimulatedCardSlot, TheReaderChipPlaysTheCellsASourceGivesFromTheFirstOn) {
   // A raw read starts at the start sentinel: no zeros lead the first 1.
   const std::vector<uint8_t> cells = testing_support::IsoTrackCells(";4111111111111111=2912101123400001?", 5);
@@ -71,7 +55,7 @@ TEST(SimulatedCardSlot, TheReaderChipPlaysTheCellsASourceGivesFromTheFirstOn) {
       {"at the recorded timing", {.cells = cells, .fluxSeconds = flux::F2fFlux(cells, 0.0008)}},
   };
   for (const Case& c : cases) {
-    SimulatedCardSlot slot(3, std::make_unique<GivenSwipe>(c.swipe));
+    SimulatedCardSlot slot(3, std::make_unique<testing_support::GivenSwipe>(c.swipe));
     slot.Announce(CardHandover::Use::kRead);
     ASSERT_EQ(slot.Claim(kData, kStatus), "") << c.name;
     std::vector<uint8_t> statuses{slot.ReadStatus(kStatus)};
