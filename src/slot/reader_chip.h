@@ -25,7 +25,10 @@ class ReaderChip {
     while (passed_ < cells_.size() && cells_[passed_].ns <= ns) ++passed_;
     if (passed_ == 0) return kReaderClock;
     const Cell& cell = cells_[passed_ - 1];
-    return static_cast<uint8_t>((cell.value ? kReaderData : 0) | (ns >= cell.clockHighNs ? kReaderClock : 0));
+    uint8_t lines = 0;
+    if (cell.value) lines |= kReaderData;
+    if (ns >= cell.clockHighNs) lines |= kReaderClock;
+    return lines;
   }
   // When the clock has risen after the last cell; 0 with no cells.
   int64_t quietNs() const { return cells_.empty() ? 0 : cells_.back().clockHighNs; }

@@ -44,10 +44,10 @@ uint8_t SimulatedCardSlot::ReadStatus(uint16_t) {
   const int64_t t = now_;
   now_ += kTickNs;
   while (fluxPassed_ < fluxNs_.size() && fluxNs_[fluxPassed_] <= t) ++fluxPassed_;
-  uint8_t status = chip_.LinesAt(t);
+  uint8_t status = 0;
   if (fluxPassed_ % 2 == 1) status |= kFluxLine;
   if (t >= pulseStartNs_ && t < pulseEndNs_) status |= kStartPulse;
-  return status;
+  return status | chip_.LinesAt(t);
 }
 
 void SimulatedCardSlot::WriteData(uint16_t, uint8_t value) {
