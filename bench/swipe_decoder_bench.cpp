@@ -31,7 +31,8 @@
 #include "flux/swipe_synthesiser.h"
 #include "flux/track_match.h"
 #include "heap_counter.h"
-#include "platform/simulated_card_slot.h"
+#include "slot/stripe.h"
+#include "support/iso_cells.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ std::vector<Swipe> Generate(const Condition& c, uint32_t seed) {
   auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
   const double bpi = c.track == 2 ? 75 : 210;
   const int bitsPerChar = c.track == 1 ? 7 : 5;
-  const size_t stripeCells = static_cast<size_t>(platform::kStripeInches * bpi);
+  const size_t stripeCells = static_cast<size_t>(slot::kStripeInches * bpi);
   std::vector<Swipe> files;
   for (int n = 0; n < kSwipesPerCondition / c.swipesPerFile; ++n) {
     Swipe s;
@@ -131,7 +132,7 @@ std::vector<Swipe> Generate(const Condition& c, uint32_t seed) {
     const double pulseWidth = c.swipesPerFile > 1 ? uniform(0.1, 0.67) : 0;
     const double peak = c.swipesPerFile > 1 ? uniform(0.1, 0.6) : 0;
     for (int k = 0; k < c.swipesPerFile; ++k) {
-      s.tracks.push_back(platform::IsoTrackCells(TrackText(c.track, random), bitsPerChar));
+      s.tracks.push_back(testing_support::IsoTrackCells(TrackText(c.track, random), bitsPerChar));
       const size_t leading = c.leadingZeros >= 0 ? static_cast<size_t>(c.leadingZeros)
                                                  : static_cast<size_t>(Between(random, 15, c.track == 2 ? 30 : 65));
       std::vector<uint8_t> cells(leading, 0);
@@ -298,7 +299,7 @@ void BM_LongRecording(benchmark::State& state) {
       how.reversed = random() % 2;
       how.seed = static_cast<uint32_t>(random());
       std::vector<uint8_t> cells(20, 0);
-      const std::vector<uint8_t> track = platform::IsoTrackCells(TrackText(2, random), 5);
+      const std::vector<uint8_t> track = testing_support::IsoTrackCells(TrackText(2, random), 5);
       cells.insert(cells.end(), track.begin(), track.end());
       cells.resize(253, 0);
       block = flux::SynthesiseSwipe(cells, how);

@@ -55,7 +55,9 @@ SwipeResult RecordingDecoder::Finish() {
     return result;
   }
   result.status = SwipeStatus::kDecoded;
+  // The flux changes that carry the cells, no stray one before or after.
   result.flux = result.swipes.front().flux;
+  result.flux.times = result.swipes.front().swipe.fluxTimes;
   result.cells = result.swipes.front().swipe.Values();
   return result;
 }

@@ -8,7 +8,7 @@
 
 #include "cli/cli_rig.h"
 #include "flux/swipe_synthesiser.h"
-#include "platform/simulated_card_slot.h"
+#include "support/iso_cells.h"
 #include "platform/wav_file.h"
 
 namespace {
@@ -29,7 +29,7 @@ std::vector<double> WriteThreeSwipes(const std::string& path) {
   std::vector<double> starts;
   for (int k = 0; k < 3; ++k) {
     std::vector<uint8_t> cells(static_cast<size_t>(2 * k), 0);
-    const std::vector<uint8_t> track = platform::IsoTrackCells(kTexts[k], 5);
+    const std::vector<uint8_t> track = testing_support::IsoTrackCells(kTexts[k], 5);
     cells.insert(cells.end(), track.begin(), track.end());
     cells.resize(cells.size() + 15, 0);
     flux::SwipeSynthesis how;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "flux/track_match.h"
-#include "platform/simulated_card_slot.h"
+#include "support/iso_cells.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr const char* kTrack2 = ";4111111111111111=2912101123400001?";
 
 std::vector<uint8_t> Card(size_t leadingZeros, size_t trailingZeros = 20) {
   std::vector<uint8_t> cells(leadingZeros, 0);
-  const std::vector<uint8_t> track = platform::IsoTrackCells(kTrack2, 5);
+  const std::vector<uint8_t> track = testing_support::IsoTrackCells(kTrack2, 5);
   cells.insert(cells.end(), track.begin(), track.end());
   cells.resize(cells.size() + trailingZeros, 0);
   return cells;

@@ -8,7 +8,8 @@
 
 #include "flux/swipe_synthesiser.h"
 #include "flux/track_match.h"
-#include "platform/simulated_card_slot.h"
+#include "slot/stripe.h"
+#include "support/iso_cells.h"
 
 namespace {
 
@@ -41,12 +42,12 @@ flux::SwipeSynthesis With(flux::SwipeSynthesis how, auto change) {
 std::vector<uint8_t> CardCells(const std::vector<uint8_t>& track, double bitsPerInch, size_t leadingZeros = 20) {
   std::vector<uint8_t> cells(leadingZeros, 0);
   cells.insert(cells.end(), track.begin(), track.end());
-  cells.resize(static_cast<size_t>(platform::kStripeInches * bitsPerInch), 0);
+  cells.resize(static_cast<size_t>(slot::kStripeInches * bitsPerInch), 0);
   return cells;
 }
 
 std::vector<uint8_t> TrackCells(int track) {
-  return track == 1 ? platform::IsoTrackCells(kTrack1, 7) : platform::IsoTrackCells(kTrack2, 5);
+  return track == 1 ? testing_support::IsoTrackCells(kTrack1, 7) : testing_support::IsoTrackCells(kTrack2, 5);
 }
 
 flux::Pcm Mono(std::vector<float> samples, int sampleRate) {
@@ -182,9 +183,9 @@ TEST(SwipeDecoding, FindsNoCardInNoise) {
 
 // Three cards in one recording, a second or so apart, both ways round.
 TEST(SwipeDecoding, FindsEverySwipeOfARecordingInTimeOrder) {
-  const std::vector<uint8_t> tracks[] = {platform::IsoTrackCells(";4111111111111111=2912101123400001?", 5),
-                                         platform::IsoTrackCells(";5500000000000004=2705201000000000?", 5),
-                                         platform::IsoTrackCells(";6011000990139424=3001101999999999?", 5)};
+  const std::vector<uint8_t> tracks[] = {testing_support::IsoTrackCells(";4111111111111111=2912101123400001?", 5),
+                                         testing_support::IsoTrackCells(";5500000000000004=2705201000000000?", 5),
+                                         testing_support::IsoTrackCells(";6011000990139424=3001101999999999?", 5)};
   flux::Pcm pcm = Mono({}, 44100);
   std::vector<double> starts;
   for (int k = 0; k < 3; ++k) {

@@ -1,15 +1,14 @@
-#include "platform/recorded_swipe_source.h"
+#include "platform/recorded_swipe_file.h"
 
 #include <span>
 #include <system_error>
 
 #include "flux/swipe_decoder.h"
-#include "kit/cp437.h"
 #include "platform/wav_file.h"
 
 namespace platform {
 
-RecordedSwipeOpening RecordedSwipeSource::Open(const std::filesystem::path& path, int channel, int swipe) {
+RecordedSwipeOpening OpenRecordedSwipe(const std::filesystem::path& path, int channel, int swipe) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
     return {nullptr, "Aufnahme " + path.string() + " nicht gefunden: Pfad der WAV-Datei prüfen."};
@@ -27,16 +26,10 @@ RecordedSwipeOpening RecordedSwipeSource::Open(const std::filesystem::path& path
     return {nullptr, "Die Aufnahme hat keinen Durchzug " + std::to_string(swipe) + " (nur " +
                          std::to_string(result.swipes.size()) + "): " + path.string()};
   }
-  return {std::unique_ptr<RecordedSwipeSource>(new RecordedSwipeSource(
-              path.filename().string(), std::move(result.swipes[static_cast<size_t>(swipe - 1)].flux.times))),
+  flux::RecoveredSwipe& chosen = result.swipes[static_cast<size_t>(swipe - 1)].swipe;
+  return {std::make_unique<slot::RecordedSwipeSource>(path.filename().string(), chosen.Values(),
+                                                      std::move(chosen.fluxTimes)),
           {}};
-}
-
-std::string RecordedSwipeSource::Describe() const { return kit::Cp437FromUtf8("Aufnahme " + name_); }
-
-bool RecordedSwipeSource::StartWrite(const std::vector<uint8_t>&, double) {
-  note_ = kit::Cp437FromUtf8("Eine Aufnahme lässt sich nicht beschreiben: nichts geschrieben...");
-  return false;
 }
 
 }  // namespace platform
