@@ -35,7 +35,11 @@ bool IsJson(const std::string& bytes) {
   return first != std::string::npos && bytes[first] == '{';
 }
 
-InputReading Failed(const std::string& path, const std::string& why) { return {InputKind::BitText, {}, path + ": " + why, {}}; }
+InputReading Failed(const std::string& path, const std::string& why) {
+  InputReading reading;
+  reading.error = path + ": " + why;
+  return reading;
+}
 
 InputReading FromRecord(const std::string& path, const std::string& bytes) {
   model::CardRecord record;
@@ -43,7 +47,10 @@ InputReading FromRecord(const std::string& path, const std::string& bytes) {
   if (std::optional<std::string> why = storage::DecodeRecord(data, record)) {
     return Failed(path, kit::Cp437ToUtf8(*why) + " (" + std::to_string(bytes.size()) + " Bytes gelesen)");
   }
-  return {InputKind::RecordFile, {record}, std::nullopt, {}};
+  InputReading reading;
+  reading.kind = InputKind::RecordFile;
+  reading.tracks = {record};
+  return reading;
 }
 
 InputReading FromCells(const std::string& path, const std::vector<storage::TrackCells>& tracks) {
@@ -68,7 +75,13 @@ InputReading FromText(const std::string& path, const std::string& text) {
 
 InputReading FromSwipe(const std::string& path) {
   SwipeCells swipe = CellsFromSwipe(path);
-  InputReading reading = swipe.error ? InputReading{InputKind::Swipe, {}, *swipe.error, {}} : FromCells(path, {swipe.cells});
+  InputReading reading;
+  if (swipe.error) {
+    reading.error = swipe.error;  // names the file itself
+  } else {
+    reading = FromCells(path, swipe.tracks);
+    if (!reading.error) reading.swipes = std::move(swipe.spans);
+  }
   reading.kind = InputKind::Swipe;
   if (swipe.warning) reading.warnings.push_back(*swipe.warning);
   return reading;

@@ -1,9 +1,10 @@
 #pragma once
-// Recordings of a swipe: turned into cells by the swipe decoder, and
+// Recordings of swipes: turned into cells by the swipe decoder, and
 // synthesised from cells as a head would give them, as WAV.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "storage/bit_text.h"
 
@@ -15,12 +16,21 @@ struct SwipeTiming {
   int rate = 48000;    // samples per second
 };
 
-struct SwipeCells {
-  storage::TrackCells cells;
-  std::optional<std::string> error;    // German
-  std::optional<std::string> warning;  // German: what was read in spite of a fault
+// Where a track's swipe lies in its recording.
+struct SwipeSpan {
+  double start = 0;  // seconds into the recording
+  double end = 0;
+  size_t fluxChanges = 0;
 };
 
+struct SwipeCells {
+  std::vector<storage::TrackCells> tracks;  // one per swipe, in time order
+  std::vector<SwipeSpan> spans;             // beside them
+  std::optional<std::string> error;         // German
+  std::optional<std::string> warning;       // German: what was read in spite of a fault
+};
+
+// Every swipe of the recording, read a block at a time.
 SwipeCells CellsFromSwipe(const std::string& path);
 
 // Written whole or not at all; the German reason when it could not be.

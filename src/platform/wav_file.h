@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,11 +20,33 @@ inline constexpr int kHighestSampleRate = 192000;
 
 struct WavReading {
   flux::Pcm pcm;
-  size_t nonFiniteSamples = 0;  // NaN or infinite samples, read as 0 so one bad sample loses nothing
-  std::string error;            // German; empty when the recording was read
+  std::string error;  // German; empty when the recording was read
 };
 
 WavReading ReadWav(const std::filesystem::path& path);
+
+// A recording read a block at a time, so its length costs no memory.
+class WavBlocks {
+ public:
+  // Null, with the German reason, when the file cannot be read.
+  static std::unique_ptr<WavBlocks> Open(const std::filesystem::path& path, std::string& error);
+  ~WavBlocks();
+  WavBlocks(const WavBlocks&) = delete;
+  WavBlocks& operator=(const WavBlocks&) = delete;
+
+  int SampleRate() const { return sampleRate_; }
+  int Channels() const { return channels_; }
+  // The next frames, interleaved; empty at the end.
+  std::span<const float> Next();
+
+ private:
+  static constexpr long kFramesPerBlock = 8192;
+  WavBlocks(void* file, int sampleRate, int channels) : file_(file), sampleRate_(sampleRate), channels_(channels) {}
+  void* file_;  // SNDFILE, kept out of this header
+  int sampleRate_;
+  int channels_;
+  std::vector<float> block_;
+};
 
 // True when the open file's content is a sound file libsndfile reads, in
 // whatever container; the name plays no part. The read position is kept.
