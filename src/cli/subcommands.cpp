@@ -8,6 +8,7 @@
 #include "cli/convert_command.h"
 #include "cli/decode_command.h"
 #include "cli/encode_command.h"
+#include "cli/plot_command.h"
 
 namespace cli {
 
@@ -38,6 +39,12 @@ CLI::Validator PositiveNumber() {
         const std::optional<double> v = NumberIn(text, 1e-6, 1e6);
         return v ? std::string() : "muss eine positive Zahl sein";
       },
+      "");
+}
+
+CLI::Validator Seconds() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string { return NumberIn(text, 0, 1e6) ? std::string() : "muss eine Zahl ab 0 sein"; },
       "");
 }
 
@@ -119,10 +126,38 @@ SubcommandRun DeclareConvert(CLI::App& app) {
   };
 }
 
+SubcommandRun DeclarePlot(CLI::App& app) {
+  struct Parsed {
+    PlotOptions options;
+    double from = 0;
+    double to = 0;
+  };
+  auto p = std::make_shared<Parsed>();
+  app.add_option("DATEI", p->options.file, "Kartensatz (.DAT), WAV-Aufnahme, Bit-Text (.txt) oder - für die Eingabe")
+      ->type_name("");
+  app.add_option("-o", p->options.output, "Ausgabedatei (Vorgabe: DATEI mit der Endung .svg)")->type_name("AUS.svg");
+  CLI::Option* from =
+      app.add_option("--von", p->from, "Beginn des Ausschnitts in Sekunden (nur Aufnahmen)")->type_name("SEK")->check(Seconds());
+  CLI::Option* to =
+      app.add_option("--bis", p->to, "Ende des Ausschnitts in Sekunden (nur Aufnahmen)")->type_name("SEK")->check(Seconds());
+  app.add_option("--swipe", p->options.swipe, "welche Spur der Eingabe, von 1 an (Vorgabe 1)")
+      ->type_name("N")
+      ->check(WholeNumberIn(1, 1000));
+  app.add_flag("--show-pan", p->options.showPan, "Kartennummer ungekürzt zeigen");
+  app.add_flag("--force", p->options.force, "eine vorhandene Ausgabedatei ersetzen");
+  return [p, from, to](Streams io) {
+    if (p->options.file.empty()) return Usage(io, "plot braucht eine Datei");
+    if (from->count() > 0) p->options.from = p->from;
+    if (to->count() > 0) p->options.to = p->to;
+    return RunPlot(p->options, io);
+  };
+}
+
 constexpr Subcommand kSubcommands[] = {
     {"decode", "Spuren dekodieren, Karte erkennen", DeclareDecode},
     {"encode", "eine Spur aus Text bauen und als Kartensatz schreiben", DeclareEncode},
     {"convert", "eine Spur in ein anderes Format umwandeln (.dat .txt .wav .json)", DeclareConvert},
+    {"plot", "eine Spur als SVG-Bild zeichnen: Signal, Flusswechsel, Zellen und Zeichen", DeclarePlot},
 };
 
 }  // namespace

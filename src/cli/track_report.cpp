@@ -6,14 +6,12 @@
 
 namespace cli {
 
-namespace {
-
-std::string Coding(const decode::TrackReading& r) {
+std::string CodingText(const decode::TrackReading& r) {
   const std::string width = std::to_string(r.bitsPerChar) + "-Bit";
   return r.bitsPerChar == 5 || r.bitsPerChar == 7 ? "ISO " + width : width;
 }
 
-std::string Check(const decode::TrackReading& r) {
+std::string CheckText(const decode::TrackReading& r) {
   switch (r.status) {
     case decode::TrackStatus::Ok: return "LRC gut";
     case decode::TrackStatus::LrcError: return "LRC falsch";
@@ -26,6 +24,8 @@ std::string Check(const decode::TrackReading& r) {
   for (size_t i = 0; i < r.parityErrors.size(); ++i) text += (i ? ", " : " ") + std::to_string(r.parityErrors[i]);
   return text;
 }
+
+namespace {
 
 std::string Expiry(const std::string& yymm) { return yymm.substr(2, 2) + "/" + yymm.substr(0, 2); }
 
@@ -84,8 +84,8 @@ std::string RepairLine(const decode::Repair& repair) {
 
 std::string TrackReport(const std::string& label, const TrackResult& track, bool showPan) {
   const decode::TrackReading& r = track.reading;
-  std::string text = label + ": " + Coding(r) + ", " +
-                     (r.direction == decode::Direction::Forward ? "vorwärts" : "rückwärts") + ", " + Check(r) + ": " +
+  std::string text = label + ": " + CodingText(r) + ", " +
+                     (r.direction == decode::Direction::Forward ? "vorwärts" : "rückwärts") + ", " + CheckText(r) + ": " +
                      kit::Cp437ToUtf8(r.text) + "\n";
   for (const decode::Repair& repair : track.repairs) text += "  " + RepairLine(repair) + "\n";
   if (track.repairFailed) text += "  keine eindeutige Reparatur gefunden\n";

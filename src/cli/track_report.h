@@ -8,6 +8,11 @@
 
 namespace cli {
 
+// "ISO 5-Bit", "6-Bit", ...
+std::string CodingText(const decode::TrackReading& r);
+// "LRC gut", "Paritätsfehler bei Zeichen 3, 7", ...
+std::string CheckText(const decode::TrackReading& r);
+
 std::string TrackReport(const std::string& label, const TrackResult& track, bool showPan);
 
 }  // namespace cli

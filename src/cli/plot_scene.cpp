@@ -1,0 +1,96 @@
+#include "cli/plot_scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cli/signal_envelope.h"
+#include "cli/track_report.h"
+#include "decode/char_decoding.h"
+#include "decode/pan.h"
+#include "kit/cp437.h"
+
+namespace cli {
+
+namespace {
+
+// A picture a browser still scrolls through smoothly, whatever the stretch.
+constexpr double kFewestColumns = 640;
+constexpr double kMostColumns = 20000;
+
+std::string Glyph(uint8_t cp437) {
+  std::string utf8;
+  kit::AppendUtf8(utf8, kit::Cp437ToUnicode(cp437));
+  return utf8;
+}
+
+// The text as shown, with the card number masked where it stands.
+std::string ShownText(const TrackResult& track, bool showPan) {
+  std::string text = track.reading.text;
+  if (showPan || !track.fields.payment || track.fields.payment->pan.empty()) return text;
+  const std::string& pan = track.fields.payment->pan;
+  const size_t at = text.find(pan);
+  if (at != std::string::npos) text.replace(at, pan.size(), decode::MaskedPan(pan));
+  return text;
+}
+
+// The character after the end sentinel, as the coding shows it.
+uint8_t LrcCode(const decode::TrackReading& r, int readingCell) {
+  const int16_t code = decode::CharFromBits(r.cells, model::ViewOptions{}, readingCell);
+  const int data = r.format.parityCheck ? code & ((1 << (r.bitsPerChar - 1)) - 1) : code;
+  return static_cast<uint8_t>(r.format.asciiMode ? data : r.format.charOffset + data);
+}
+
+}  // namespace
+
+PlotPicture TrackPicture(const std::string& file, const TrackResult& track, bool showPan) {
+  const decode::TrackReading& r = track.reading;
+  PlotPicture p;
+  p.file = file;
+  p.coding = CodingText(r);
+  p.reverse = r.direction == decode::Direction::Reverse;
+  p.direction = p.reverse ? "rückwärts" : "vorwärts";
+  p.status = CheckText(r);
+  p.ok = r.status == decode::TrackStatus::Ok;
+  for (uint8_t value : track.cells) p.cells.push_back({value, false, 0, 0});
+
+  // Reading order runs backwards through the cells of a reverse swipe.
+  const int count = static_cast<int>(track.cells.size());
+  const int width = r.bitsPerChar;
+  auto place = [&](int readingCell, PlotChar c) {
+    if (readingCell < 0 || readingCell + width > count) return;
+    c.firstCell = p.reverse ? count - readingCell - width : readingCell;
+    c.cellCount = width;
+    p.chars.push_back(std::move(c));
+  };
+  const std::string text = ShownText(track, showPan);
+  for (int k = 0; k < r.decoded.charCount && k < static_cast<int>(text.size()); ++k) {
+    const bool parityError = std::find(r.parityErrors.begin(), r.parityErrors.end(), k) != r.parityErrors.end();
+    place(r.cells.decodeStart + k * width, {Glyph(static_cast<uint8_t>(text[k])), 0, 0, false, parityError});
+  }
+  const bool framed = r.status != decode::TrackStatus::NoStartSentinel &&
+                      r.status != decode::TrackStatus::NoEndSentinel && r.status != decode::TrackStatus::NoData;
+  if (framed) {
+    const int lrcCell = r.cells.decodeEnd + width;
+    place(lrcCell, {Glyph(LrcCode(r, lrcCell)), 0, 0, true, !r.lrcOk});
+  }
+  return p;
+}
+
+void AddSignal(PlotPicture& picture, const SignalView& signal) {
+  picture.from = signal.from;
+  picture.to = signal.to;
+  // A typical cell gets kCellPixels, as the cells drawn without their times.
+  const auto first = std::lower_bound(signal.fluxTimes.begin(), signal.fluxTimes.end(), signal.from);
+  const auto last = std::upper_bound(first, signal.fluxTimes.end(), signal.to);
+  picture.fluxTimes.assign(first, last);
+  double perSecond = kFewestColumns / (signal.to - signal.from);
+  if (!picture.cells.empty() && signal.fluxTimes.size() > 1) {
+    const double cellTime = (signal.fluxTimes.back() - signal.fluxTimes.front()) / picture.cells.size();
+    if (cellTime > 0) perSecond = kCellPixels / cellTime;
+  }
+  const double columns = std::clamp(std::round((signal.to - signal.from) * perSecond), kFewestColumns, kMostColumns);
+  picture.envelope =
+      SignalEnvelope(signal.samples, signal.sampleRate, signal.from, signal.to, static_cast<size_t>(columns));
+}
+
+}  // namespace cli
