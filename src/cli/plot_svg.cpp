@@ -147,6 +147,7 @@ void Legend(SvgDocument& svg, const PlotPicture& p, const Across& across) {
   if (across.Timed()) items.push_back({"speed", true, "Zellen je Sekunde"});
   double x = kLeft;
   const double y = 70;
+  svg.Open("g", {{"class", "legend"}});
   for (const LegendItem& item : items) {
     if (item.line) {
       svg.Element("line", {{"class", item.swatch}, {"x1", SvgNumber(x)}, {"y1", SvgNumber(y)},
@@ -158,6 +159,7 @@ void Legend(SvgDocument& svg, const PlotPicture& p, const Across& across) {
     svg.Text(x + 22, y + 4, "", item.label);
     x += 22 + 7.0 * static_cast<double>(std::string(item.label).size()) + 18;
   }
+  svg.Close("g");
 }
 
 void Signal(SvgDocument& svg, const PlotPicture& p, const Across& across, double top) {
@@ -213,7 +215,8 @@ void Chars(SvgDocument& svg, const PlotPicture& p, const Across& across, double 
     svg.Element("rect", {{"class", c.warning ? "bad" : c.lrc ? "lrc" : "ch"}, {"x", SvgNumber(x + 0.5)},
                          {"y", SvgNumber(top)}, {"width", SvgNumber(std::max(w - 1, 0.5))},
                          {"height", SvgNumber(kCharHeight)}});
-    svg.Text(x + w / 2, top + 18, c.warning ? "char warn" : "char", c.glyph);
+    const std::string kind = std::string(c.lrc ? "char lrc" : "char") + (c.warning ? " warn" : "");
+    svg.Text(x + w / 2, top + 18, kind, c.glyph);
   }
 }
 

@@ -21,7 +21,8 @@ TEST(InstallDeps, ForTheProgramOnlyWhatItBuildsAndLinksWith) {
     EXPECT_NE(program.output.find(needed), std::string::npos) << needed;
   const e2e::CommandResult all = RunCommand({"bash", kSource + "/scripts/install-deps.sh", "--list"});
   ASSERT_EQ(all.status, 0);
-  for (const char* forTests : {"libgtest-dev\n", "libgmock-dev\n", "libbenchmark-dev\n", "tmux\n", "clang\n"}) {
+  for (const char* forTests :
+       {"libgtest-dev\n", "libgmock-dev\n", "libbenchmark-dev\n", "tmux\n", "clang\n", "librsvg2-bin\n"}) {
     EXPECT_EQ(program.output.find(forTests), std::string::npos) << forTests;
     EXPECT_NE(all.output.find(forTests), std::string::npos) << forTests;
   }
