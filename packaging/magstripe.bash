@@ -33,7 +33,7 @@ _magstripe() {
 
   local sub="" word
   for word in "${words[@]:1}"; do
-    case $word in decode | encode | convert) sub=$word && break ;; esac
+    case $word in decode | encode | convert | plot) sub=$word && break ;; esac
   done
 
   local files=false
@@ -42,19 +42,20 @@ _magstripe() {
     :--reader) mapfile -t found < <(_magstripe_reader "$cur") ;;
     decode:--bits) mapfile -t found < <(compgen -W "auto 4 5 6 7 8 9" -- "$cur") ;;
     encode:--track) mapfile -t found < <(compgen -W "1 2 3" -- "$cur") ;;
-    encode:--zeros | convert:--speed) ;;
+    encode:--zeros | convert:--speed | plot:--von | plot:--bis | plot:--swipe) ;;
     convert:--bpi) mapfile -t found < <(compgen -W "75 210" -- "$cur") ;;
     convert:--rate) mapfile -t found < <(compgen -W "22050 44100 48000 96000" -- "$cur") ;;
-    encode:-o) files=true ;;
+    encode:-o | plot:-o) files=true ;;
     *)
       case $sub:$cur in
         :--reader=*) mapfile -t found < <(_magstripe_reader "${cur#--reader=}" | sed 's/^/--reader=/') ;;
         :-*) mapfile -t found < <(compgen -W "--reader --help --version" -- "$cur") ;;
-        :*) mapfile -t found < <(compgen -W "decode encode convert" -- "$cur") ;;
+        :*) mapfile -t found < <(compgen -W "decode encode convert plot" -- "$cur") ;;
         decode:-*) mapfile -t found < <(compgen -W "--json --bits --repair --show-pan --help" -- "$cur") ;;
         encode:-*) mapfile -t found < <(compgen -W "--track --zeros -o --force --help" -- "$cur") ;;
         convert:-*) mapfile -t found < <(compgen -W "--bpi --speed --rate --help" -- "$cur") ;;
-        decode:* | convert:*) files=true ;;
+        plot:-*) mapfile -t found < <(compgen -W "-o --von --bis --swipe --show-pan --force --help" -- "$cur") ;;
+        decode:* | convert:* | plot:*) files=true ;;
       esac
       ;;
   esac

@@ -38,12 +38,12 @@ constexpr const char* kStyle =
     ".signal{fill:none;stroke:#1f4e79;stroke-width:1}"
     ".flux{stroke:#e07000;stroke-width:1;opacity:.7}"
     ".grid{fill:none;stroke:#777;stroke-width:.5;opacity:.6}"
-    ".c0{fill:#fff;stroke:#999;stroke-width:.5}"
-    ".c1{fill:#d6e4f5;stroke:#999;stroke-width:.5}"
-    ".unsure{fill:#ffd54f;stroke:#a07000;stroke-dasharray:2 1}"
-    ".ch{fill:#eef6ee;stroke:#4a7a4a}"
-    ".lrc{fill:#eef6ee;stroke:#4a7a4a;stroke-dasharray:3 2}"
-    ".bad{fill:#ffcdd2;stroke:#c62828;stroke-width:1.5}"
+    "rect.c0{fill:#fff;stroke:#999;stroke-width:.5}"
+    "rect.c1{fill:#d6e4f5;stroke:#999;stroke-width:.5}"
+    "rect.unsure{fill:#ffd54f;stroke:#a07000;stroke-dasharray:2 1}"
+    "rect.ch{fill:#eef6ee;stroke:#4a7a4a}"
+    "rect.lrc{fill:#eef6ee;stroke:#4a7a4a;stroke-dasharray:3 2}"
+    "rect.bad{fill:#ffcdd2;stroke:#c62828;stroke-width:1.5}"
     ".speed{fill:none;stroke:#2e7d32;stroke-width:1.5}"
     ".tick{stroke:#555}";
 

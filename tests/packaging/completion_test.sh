@@ -34,7 +34,7 @@ check() {
   fi
 }
 
-check "magstripe " "convert decode encode"
+check "magstripe " "convert decode encode plot"
 check "magstripe d" "decode"
 check "magstripe --" "--help --reader --version"
 check "magstripe --reader " "alsa: auto msr: sim wav:"
@@ -57,6 +57,10 @@ check "magstripe encode --track 2 " ""
 check "magstripe convert CARD.DAT swipe.wav --rate 4" "44100 48000"
 check "magstripe convert CARD.DAT swipe.wav --bpi " "210 75"
 check "magstripe convert CARD.DAT swipe.wav --" "--bpi --help --rate --speed"
+check "magstripe plot --" "--bis --force --help --show-pan --swipe --von"
+check "magstripe plot sw" "swipe.wav swipes"
+check "magstripe plot swipe.wav -o C" "CARD.DAT"
+check "magstripe plot swipe.wav --von " ""
 
 # An ALSA device: "default" is always offered, whatever else the machine has.
 alsa=$(complete_line "magstripe --reader alsa:d")
