@@ -6,6 +6,7 @@
 #include "cli/input_file.h"
 #include "cli/plot_scene.h"
 #include "cli/plot_svg.h"
+#include "cli/signal_envelope.h"
 #include "cli/subcommands.h"
 #include "cli/track_result.h"
 #include "flux/swipe_decoder.h"
@@ -45,7 +46,9 @@ std::optional<std::string> AddRecording(PlotPicture& picture, const PlotOptions&
     return "--von liegt hinter dem Ende der Aufnahme (" + std::to_string(static_cast<int>(length)) + " s)";
   }
   if (to <= from) return "--bis muss nach --von liegen";
-  AddSignal(picture, {samples, static_cast<double>(wav.pcm.sampleRate), flux, from, to});
+  SignalEnvelope envelope(wav.pcm.sampleRate, from, to, AddSignal(picture, {from, to, flux}));
+  envelope.Feed(samples);
+  picture.envelope = envelope.Columns();
   return std::nullopt;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cli/signal_envelope.h"
 #include "cli/track_report.h"
 #include "decode/char_decoding.h"
 #include "decode/pan.h"
@@ -76,21 +75,20 @@ PlotPicture TrackPicture(const std::string& file, const TrackResult& track, bool
   return p;
 }
 
-void AddSignal(PlotPicture& picture, const SignalView& signal) {
+size_t AddSignal(PlotPicture& picture, const SignalView& signal) {
   picture.from = signal.from;
   picture.to = signal.to;
-  // A typical cell gets kCellPixels, as the cells drawn without their times.
   const auto first = std::lower_bound(signal.fluxTimes.begin(), signal.fluxTimes.end(), signal.from);
   const auto last = std::upper_bound(first, signal.fluxTimes.end(), signal.to);
   picture.fluxTimes.assign(first, last);
+  // A typical cell gets kCellPixels, as the cells drawn without their times.
   double perSecond = kFewestColumns / (signal.to - signal.from);
   if (!picture.cells.empty() && signal.fluxTimes.size() > 1) {
     const double cellTime = (signal.fluxTimes.back() - signal.fluxTimes.front()) / picture.cells.size();
     if (cellTime > 0) perSecond = kCellPixels / cellTime;
   }
-  const double columns = std::clamp(std::round((signal.to - signal.from) * perSecond), kFewestColumns, kMostColumns);
-  picture.envelope =
-      SignalEnvelope(signal.samples, signal.sampleRate, signal.from, signal.to, static_cast<size_t>(columns));
+  return static_cast<size_t>(
+      std::clamp(std::round((signal.to - signal.from) * perSecond), kFewestColumns, kMostColumns));
 }
 
 }  // namespace cli

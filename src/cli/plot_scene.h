@@ -2,6 +2,7 @@
 // The plain description of a plot from what decode found: the cells and
 // characters of a decoded track, and a recording's signal and flux changes.
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,16 +17,15 @@ namespace cli {
 // sentinel. The card number is masked unless showPan.
 PlotPicture TrackPicture(const std::string& file, const TrackResult& track, bool showPan);
 
+// The time shown, seconds into the recording, and the recording's flux changes.
 struct SignalView {
-  std::span<const float> samples;  // the channel the swipe was found on
-  double sampleRate = 0;
-  std::span<const double> fluxTimes;
-  double from = 0;  // the time shown, seconds
+  double from = 0;
   double to = 0;
+  std::span<const double> fluxTimes;
 };
 
-// Adds the signal over [from, to): an envelope of about kCellPixels a cell,
-// and the flux changes in that time.
-void AddSignal(PlotPicture& picture, const SignalView& signal);
+// Sets the time shown and the flux changes in it; the number of pixel columns
+// the signal's envelope is to have (about kCellPixels a cell) is returned.
+size_t AddSignal(PlotPicture& picture, const SignalView& signal);
 
 }  // namespace cli

@@ -5,42 +5,55 @@
 
 namespace cli {
 
-namespace {
+SignalEnvelope::SignalEnvelope(double sampleRate, double from, double to, size_t columns)
+    : sampleRate_(sampleRate),
+      from_(from),
+      perSample_(to > from && sampleRate > 0 ? static_cast<double>(columns) / ((to - from) * sampleRate) : 0),
+      columns_(columns),
+      reached_(columns, false) {}
 
-// The signal at time t (in samples), between the two samples around it.
-float At(std::span<const float> samples, double t) {
-  if (t < 0 || samples.empty() || t > static_cast<double>(samples.size() - 1)) return 0;
-  const auto i = static_cast<size_t>(t);
-  if (i + 1 >= samples.size()) return samples[i];
-  const double share = t - static_cast<double>(i);
-  return static_cast<float>(samples[i] * (1 - share) + samples[i + 1] * share);
+void SignalEnvelope::Add(double column, float value) {
+  if (column < 0 || column >= static_cast<double>(columns_.size())) return;
+  const auto c = static_cast<size_t>(column);
+  EnvelopeColumn& e = columns_[c];
+  if (!reached_[c]) {
+    e = {value, value};
+    reached_[c] = true;
+    return;
+  }
+  e.low = std::min(e.low, value);
+  e.high = std::max(e.high, value);
 }
 
-}  // namespace
-
-std::vector<EnvelopeColumn> SignalEnvelope(std::span<const float> samples, double sampleRate, double from, double to,
-                                           size_t columns) {
-  std::vector<EnvelopeColumn> envelope(columns);
-  if (columns == 0 || !(to > from) || sampleRate <= 0) return envelope;
-  const double perColumn = (to - from) * sampleRate / static_cast<double>(columns);
-  const double count = static_cast<double>(samples.size());
-  for (size_t c = 0; c < columns; ++c) {
-    const double start = from * sampleRate + static_cast<double>(c) * perColumn;
-    const double end = start + perColumn;
-    const float a = At(samples, start);
-    const float b = At(samples, end);
-    EnvelopeColumn& column = envelope[c];
-    column.low = std::min(a, b);
-    column.high = std::max(a, b);
-    const auto first = static_cast<size_t>(std::clamp(std::ceil(start), 0.0, count));
-    const auto last = static_cast<size_t>(std::clamp(std::ceil(end), 0.0, count));
-    if (first < last) {
-      const auto [lo, hi] = std::minmax_element(samples.begin() + first, samples.begin() + last);
-      column.low = std::min(column.low, *lo);
-      column.high = std::max(column.high, *hi);
+void SignalEnvelope::Feed(std::span<const float> samples) {
+  if (perSample_ == 0) return;
+  const double width = static_cast<double>(columns_.size());
+  for (const float value : samples) {
+    const size_t n = next_++;
+    const double at = (static_cast<double>(n) - from_ * sampleRate_) * perSample_;
+    const double before = at - perSample_;  // where the previous sample stood
+    const float previous = last_;
+    last_ = value;
+    if (at < 0 || before >= width) continue;  // the line to it lies outside the time shown
+    // Where the line from the previous sample crosses into a new column, that
+    // column and the one before both hold the point of crossing.
+    if (n > 0) {
+      for (double edge = std::max(std::floor(before) + 1, 0.0); edge <= std::min(at, width); ++edge) {
+        const auto crossing = static_cast<float>(previous + (value - previous) * (edge - before) / perSample_);
+        Add(edge - 1, crossing);
+        Add(edge, crossing);
+      }
     }
+    Add(at, value);
   }
-  return envelope;
+}
+
+std::vector<EnvelopeColumn> SignalEnvelope::Columns() const {
+  std::vector<EnvelopeColumn> columns = columns_;
+  for (size_t c = 0; c < columns.size(); ++c) {
+    if (!reached_[c]) columns[c] = {0, 0};
+  }
+  return columns;
 }
 
 }  // namespace cli

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
+#include <tuple>
 #include <fstream>
 
 #include "cli/cli_rig.h"
@@ -119,12 +121,19 @@ TEST(SvgNumber, OneDecimalAtMost) {
   for (const auto& [value, text] : cases) EXPECT_EQ(cli::SvgNumber(value), text) << value;
 }
 
+std::vector<cli::EnvelopeColumn> Envelope(std::span<const float> samples, double rate, double from, double to,
+                                          size_t columns) {
+  cli::SignalEnvelope envelope(rate, from, to, columns);
+  envelope.Feed(samples);
+  return envelope.Columns();
+}
+
 // A long stretch: each column spans many samples and holds their extremes.
 TEST(SignalEnvelope, ManySamplesAColumnKeepTheirExtremes) {
   std::vector<float> samples(48000);
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(std::sin(i * 0.5));
   samples[24010] = 1.5f;  // one spike, in column 500 of 1000
-  const auto envelope = cli::SignalEnvelope(samples, 48000, 0, 1, 1000);
+  const auto envelope = Envelope(samples, 48000, 0, 1, 1000);
   ASSERT_EQ(envelope.size(), 1000u);
   EXPECT_FLOAT_EQ(envelope[500].high, 1.5f);
   EXPECT_NEAR(envelope[100].high, 1, 0.01);
@@ -134,7 +143,7 @@ TEST(SignalEnvelope, ManySamplesAColumnKeepTheirExtremes) {
 // A short stretch drawn wide: columns between samples follow the line between them.
 TEST(SignalEnvelope, FewSamplesAColumnDrawAContinuousLine) {
   const std::vector<float> samples = {0, 1, 0, -1};
-  const auto envelope = cli::SignalEnvelope(samples, 1, 0, 3, 30);
+  const auto envelope = Envelope(samples, 1, 0, 3, 30);
   ASSERT_EQ(envelope.size(), 30u);
   for (size_t c = 1; c < envelope.size(); ++c) {
     EXPECT_LE(envelope[c].low, envelope[c - 1].high + 1e-6f) << c;
@@ -143,9 +152,27 @@ TEST(SignalEnvelope, FewSamplesAColumnDrawAContinuousLine) {
   EXPECT_NEAR(envelope[5].low, 0.5, 1e-6);  // 0.5 to 0.6 s: on the rise from 0 to 1
   EXPECT_NEAR(envelope[5].high, 0.6, 1e-6);
   // Beyond the recording: silence.
-  const auto outside = cli::SignalEnvelope(samples, 1, 10, 12, 4);
+  const auto outside = Envelope(samples, 1, 10, 12, 4);
   EXPECT_EQ(outside[2].low, 0);
   EXPECT_EQ(outside[2].high, 0);
+}
+
+// Fed in blocks of any size, it draws what it draws when fed at once.
+TEST(SignalEnvelope, BlocksGiveTheSameColumns) {
+  std::vector<float> samples(5000);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(std::sin(i * 0.01) * std::cos(i * 0.3));
+  for (const auto& [from, to, columns] : {std::tuple{0.0, 5.0, 700}, std::tuple{1.2, 1.3, 640}}) {
+    const auto whole = Envelope(samples, 1000, from, to, static_cast<size_t>(columns));
+    cli::SignalEnvelope blocks(1000, from, to, static_cast<size_t>(columns));
+    for (size_t at = 0; at < samples.size(); at += 333) {
+      blocks.Feed(std::span<const float>(samples).subspan(at, std::min<size_t>(333, samples.size() - at)));
+    }
+    const auto fed = blocks.Columns();
+    for (size_t c = 0; c < fed.size(); ++c) {
+      EXPECT_EQ(fed[c].low, whole[c].low) << c;
+      EXPECT_EQ(fed[c].high, whole[c].high) << c;
+    }
+  }
 }
 
 }  // namespace
