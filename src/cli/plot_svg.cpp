@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "cli/svg_document.h"
 
@@ -129,7 +131,7 @@ struct LegendItem {
   const char* label;
 };
 
-void Legend(SvgDocument& svg, const PlotPicture& p, const Across& across) {
+std::vector<LegendItem> LegendItems(const PlotPicture& p, const Across& across) {
   std::vector<LegendItem> items;
   if (!p.envelope.empty()) {
     items.push_back({"signal", true, "Signal"});
@@ -145,6 +147,23 @@ void Legend(SvgDocument& svg, const PlotPicture& p, const Across& across) {
   items.push_back({"lrc", false, "LRC"});
   items.push_back({"bad", false, "Paritäts- oder LRC-Fehler"});
   if (across.Timed()) items.push_back({"speed", true, "Zellen je Sekunde"});
+  return items;
+}
+
+// The room an item takes: its swatch, its label (about 7 pixels a letter) and a gap.
+double ItemWidth(const LegendItem& item) {
+  const std::string_view label = item.label;
+  const auto letters = std::count_if(label.begin(), label.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  return 22 + 7.0 * static_cast<double>(letters) + 18;
+}
+
+double LegendWidth(const std::vector<LegendItem>& items) {
+  double width = 0;
+  for (const LegendItem& item : items) width += ItemWidth(item);
+  return width;
+}
+
+void Legend(SvgDocument& svg, const std::vector<LegendItem>& items) {
   double x = kLeft;
   const double y = 70;
   svg.Open("g", {{"class", "legend"}});
@@ -157,7 +176,7 @@ void Legend(SvgDocument& svg, const PlotPicture& p, const Across& across) {
                            {"height", "12"}});
     }
     svg.Text(x + 22, y + 4, "", item.label);
-    x += 22 + 7.0 * static_cast<double>(std::string(item.label).size()) + 18;
+    x += ItemWidth(item);
   }
   svg.Close("g");
 }
@@ -290,11 +309,12 @@ void Speed(SvgDocument& svg, const PlotPicture& p, const Across& across, double 
 std::string PlotSvg(const PlotPicture& p) {
   const Across across(p);
   const Rows rows = Layout(p, across);
-  SvgDocument svg(kLeft + across.Width() + kRight, rows.height, kStyle);
+  const std::vector<LegendItem> legend = LegendItems(p, across);
+  SvgDocument svg(kLeft + std::max(across.Width(), LegendWidth(legend)) + kRight, rows.height, kStyle);
   svg.Title("magstripe plot: " + p.file);
   svg.Element("rect", {{"x", "0"}, {"y", "0"}, {"width", "100%"}, {"height", "100%"}, {"fill", "#fff"}});
   Header(svg, p);
-  Legend(svg, p, across);
+  Legend(svg, legend);
   if (!p.envelope.empty()) {
     Signal(svg, p, across, rows.signal);
     TimeAxis(svg, p, across, rows.axis);
