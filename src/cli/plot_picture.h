@@ -24,6 +24,7 @@ struct PlotCell {
   bool unsure = false;  // the clock recovery was not confident of it
   double start = 0;     // seconds, when the cells are timed
   double end = 0;
+  bool hidden = false;  // a masked card number's digit came from it: its value is not shown
 };
 
 struct PlotChar {
@@ -43,7 +44,8 @@ struct PlotPicture {
   bool reverse = false;   // the characters read from right to left
 
   // A recording: the time shown, one envelope column per pixel over it, and
-  // the flux changes in it. Empty for cells without a signal.
+  // the flux changes in it. Empty for cells without a signal. Where hidden
+  // cells lie, the signal is flat and has no flux changes.
   double from = 0;
   double to = 0;
   std::vector<EnvelopeColumn> envelope;

@@ -91,4 +91,26 @@ size_t AddSignal(PlotPicture& picture, const SignalView& signal) {
       std::clamp(std::round((signal.to - signal.from) * perSecond), kFewestColumns, kMostColumns));
 }
 
+void MaskSignal(PlotPicture& p) {
+  if (!p.cellsTimed) return;
+  std::vector<std::pair<double, double>> spans;  // the hidden cells' times, runs joined
+  for (size_t i = 0; i < p.cells.size(); ++i) {
+    if (!p.cells[i].hidden) continue;
+    if (i > 0 && p.cells[i - 1].hidden) {
+      spans.back().second = p.cells[i].end;
+    } else {
+      spans.emplace_back(p.cells[i].start, p.cells[i].end);
+    }
+  }
+  auto hidden = [&](double from, double to) {
+    return std::any_of(spans.begin(), spans.end(), [&](const auto& s) { return from <= s.second && to >= s.first; });
+  };
+  std::erase_if(p.fluxTimes, [&](double t) { return hidden(t, t); });
+  const double perColumn = (p.to - p.from) / static_cast<double>(p.envelope.size());
+  for (size_t c = 0; c < p.envelope.size(); ++c) {
+    const double start = p.from + static_cast<double>(c) * perColumn;
+    if (hidden(start, start + perColumn)) p.envelope[c] = {0, 0};
+  }
+}
+
 }  // namespace cli

@@ -28,4 +28,8 @@ struct SignalView {
 // the signal's envelope is to have (about kCellPixels a cell) is returned.
 size_t AddSignal(PlotPicture& picture, const SignalView& signal);
 
+// Where hidden cells lie, the signal could be read back into the digits: it
+// is made flat there and its flux changes are dropped. Needs timed cells.
+void MaskSignal(PlotPicture& picture);
+
 }  // namespace cli

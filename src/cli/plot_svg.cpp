@@ -43,6 +43,7 @@ constexpr const char* kStyle =
     "rect.c0{fill:#fff;stroke:#999;stroke-width:.5}"
     "rect.c1{fill:#d6e4f5;stroke:#999;stroke-width:.5}"
     "rect.unsure{fill:#ffd54f;stroke:#a07000;stroke-dasharray:2 1}"
+    "rect.hidden{fill:#bdbdbd;stroke:#888;stroke-width:.5}"
     "rect.ch{fill:#eef6ee;stroke:#4a7a4a}"
     "rect.lrc{fill:#eef6ee;stroke:#4a7a4a;stroke-dasharray:3 2}"
     "rect.bad{fill:#ffcdd2;stroke:#c62828;stroke-width:1.5}"
@@ -143,6 +144,9 @@ std::vector<LegendItem> LegendItems(const PlotPicture& p, const Across& across) 
   if (std::any_of(p.cells.begin(), p.cells.end(), [](const PlotCell& c) { return c.unsure; })) {
     items.push_back({"unsure", false, "unsichere Zelle"});
   }
+  if (std::any_of(p.cells.begin(), p.cells.end(), [](const PlotCell& c) { return c.hidden; })) {
+    items.push_back({"hidden", false, "verborgen (Kartennummer)"});
+  }
   items.push_back({"ch", false, "Zeichen"});
   items.push_back({"lrc", false, "LRC"});
   items.push_back({"bad", false, "Paritäts- oder LRC-Fehler"});
@@ -181,6 +185,10 @@ void Legend(SvgDocument& svg, const std::vector<LegendItem>& items) {
   svg.Close("g");
 }
 
+bool Visible(const PlotPicture& p, const Across& across, size_t first, size_t last) {
+  return !across.Timed() || (p.cells[last].end >= p.from && p.cells[first].start <= p.to);
+}
+
 void Signal(SvgDocument& svg, const PlotPicture& p, const Across& across, double top) {
   const double mid = top + kSignalHeight / 2;
   const double half = kSignalHeight / 2 - 6;
@@ -209,6 +217,19 @@ void Signal(SvgDocument& svg, const PlotPicture& p, const Across& across, double
     }
     svg.Element("path", {{"class", "grid"}, {"d", grid}});
   }
+  if (across.Timed()) {
+    for (size_t i = 0; i < p.cells.size(); ++i) {
+      if (!p.cells[i].hidden) continue;
+      size_t last = i;
+      while (last + 1 < p.cells.size() && p.cells[last + 1].hidden) ++last;
+      if (Visible(p, across, i, last)) {
+        const double x = across.CellStart(i);
+        svg.Element("rect", {{"class", "hidden"}, {"x", SvgNumber(x)}, {"y", SvgNumber(top)},
+                             {"width", SvgNumber(across.CellEnd(last) - x)}, {"height", SvgNumber(kSignalHeight)}});
+      }
+      i = last;
+    }
+  }
   // One marker a flux change, each a reference to one line: a long swipe
   // has thousands of them.
   svg.Open("defs", {});
@@ -216,10 +237,6 @@ void Signal(SvgDocument& svg, const PlotPicture& p, const Across& across, double
                        {"y2", SvgNumber(top + kSignalHeight)}});
   svg.Close("defs");
   for (double t : p.fluxTimes) svg.Element("use", {{"href", "#flux"}, {"x", SvgNumber(across.AtTime(t))}});
-}
-
-bool Visible(const PlotPicture& p, const Across& across, size_t first, size_t last) {
-  return !across.Timed() || (p.cells[last].end >= p.from && p.cells[first].start <= p.to);
 }
 
 void Chars(SvgDocument& svg, const PlotPicture& p, const Across& across, double top) {
@@ -246,9 +263,10 @@ void Cells(SvgDocument& svg, const PlotPicture& p, const Across& across, double 
     const PlotCell& c = p.cells[i];
     const double x = across.CellStart(i);
     const double w = across.CellEnd(i) - x;
-    svg.Element("rect", {{"class", c.unsure ? "unsure" : c.value ? "c1" : "c0"}, {"x", SvgNumber(x)},
-                         {"y", SvgNumber(top)}, {"width", SvgNumber(w)}, {"height", SvgNumber(kCellHeight)}});
-    if (w >= kNarrowestLabelledCell) svg.Text(x + w / 2, top + 15, "value", c.value ? "1" : "0");
+    const char* kind = c.hidden ? "hidden" : c.unsure ? "unsure" : c.value ? "c1" : "c0";
+    svg.Element("rect", {{"class", kind}, {"x", SvgNumber(x)}, {"y", SvgNumber(top)}, {"width", SvgNumber(w)},
+                         {"height", SvgNumber(kCellHeight)}});
+    if (w >= kNarrowestLabelledCell) svg.Text(x + w / 2, top + 15, "value", c.hidden ? "*" : c.value ? "1" : "0");
   }
 }
 

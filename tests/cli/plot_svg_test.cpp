@@ -10,6 +10,7 @@
 
 #include "cli/cli_rig.h"
 #include "cli/plot_check.h"
+#include "cli/plot_scene.h"
 #include "cli/plot_svg.h"
 #include "cli/signal_envelope.h"
 #include "cli/svg_document.h"
@@ -173,6 +174,33 @@ TEST(SignalEnvelope, BlocksGiveTheSameColumns) {
       EXPECT_EQ(fed[c].high, whole[c].high) << c;
     }
   }
+}
+
+// A card number's cells: their values, their stretch of signal and its flux
+// changes are not in the picture.
+TEST(PlotSvg, HiddenCellsShowNeitherValuesNorSignal) {
+  PlotPicture p = TimedSwipe();
+  for (int i = 10; i < 20; ++i) p.cells[static_cast<size_t>(i)].hidden = true;
+  const double hiddenFrom = p.cells[10].start;
+  const double hiddenTo = p.cells[19].end;
+  cli::MaskSignal(p);
+  EXPECT_EQ(p.fluxTimes.size(), 41u - 11u);  // the changes opening cells 10 to 19 and closing 19
+  const double perColumn = (p.to - p.from) / static_cast<double>(p.envelope.size());
+  for (size_t c = 0; c < p.envelope.size(); ++c) {
+    const double start = p.from + static_cast<double>(c) * perColumn;
+    if (start + perColumn >= hiddenFrom && start <= hiddenTo) {
+      EXPECT_EQ(p.envelope[c].high, 0) << c;
+      EXPECT_EQ(p.envelope[c].low, 0) << c;
+    }
+  }
+  cli_testing::TempDir dir;
+  std::ofstream(dir.Path("p.svg"), std::ios::binary) << cli::PlotSvg(p);
+  const SvgCheck check = CheckSvg(dir.Path("p.svg"));
+  ASSERT_TRUE(check.parsed && check.rendered) << check.problem;
+  const nlohmann::json& f = check.facts;
+  EXPECT_EQ(f["fluxMarkers"], 30);
+  EXPECT_EQ(std::count(f["texts"].begin(), f["texts"].end(), "*"), 10);
+  EXPECT_NE(std::find(f["texts"].begin(), f["texts"].end(), "verborgen (Kartennummer)"), f["texts"].end());
 }
 
 }  // namespace
