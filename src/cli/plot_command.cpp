@@ -72,7 +72,8 @@ ExitStatus RunPlot(const PlotOptions& options, Streams io) {
   }
   const size_t count = input.tracks.size();
   if (static_cast<size_t>(options.swipe) > count) {
-    return Failed(io, options.file + ": keine Spur " + std::to_string(options.swipe) + ", nur " + std::to_string(count));
+    const std::string what = input.kind == InputKind::Swipe ? ": keinen Durchzug " : ": keine Spur ";
+    return Failed(io, options.file + what + std::to_string(options.swipe) + ", nur " + std::to_string(count));
   }
   const std::string output = options.output.empty() ? DefaultPlotName(options.file) : options.output;
   if (SameFile(output, options.file)) return Failed(io, output + " ist die Eingabe");

@@ -61,14 +61,14 @@ PlotPicture TrackPicture(const std::string& file, const TrackResult& track, bool
     c.cellCount = width;
     p.chars.push_back(std::move(c));
   };
-  const std::string text = ShownText(track, showPan);
+  // Without a start sentinel decode reports the cells alone, and so does the picture.
+  const bool framed = r.status != decode::TrackStatus::NoStartSentinel && r.status != decode::TrackStatus::NoData;
+  const std::string text = framed ? ShownText(track, showPan) : std::string();
   for (int k = 0; k < r.decoded.charCount && k < static_cast<int>(text.size()); ++k) {
     const bool parityError = std::find(r.parityErrors.begin(), r.parityErrors.end(), k) != r.parityErrors.end();
     place(r.cells.decodeStart + k * width, {Glyph(static_cast<uint8_t>(text[k])), 0, 0, false, parityError});
   }
-  const bool framed = r.status != decode::TrackStatus::NoStartSentinel &&
-                      r.status != decode::TrackStatus::NoEndSentinel && r.status != decode::TrackStatus::NoData;
-  if (framed) {
+  if (framed && r.status != decode::TrackStatus::NoEndSentinel) {
     const int lrcCell = r.cells.decodeEnd + width;
     place(lrcCell, {Glyph(LrcCode(r, lrcCell)), 0, 0, true, !r.lrcOk});
   }

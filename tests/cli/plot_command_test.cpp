@@ -105,11 +105,13 @@ TEST_P(PlotOfARecord, ShowsWhatDecodeReports) {
 
   const SvgCheck check = Checked(dir.Path("CARD.svg"));
   const json& f = check.facts;
-  EXPECT_EQ(f["chars"], json(Characters(MaskedText(decoded))));
+  // Without a start sentinel decode shows the cells alone.
+  const bool framed = decoded["status"] != "no_start_sentinel";
+  EXPECT_EQ(f["chars"], framed ? json(Characters(MaskedText(decoded))) : json::array());
   EXPECT_EQ(f["cells"], r.bitCount);
   EXPECT_FALSE(f["signal"]);
   EXPECT_EQ(f["fluxMarkers"], 0);
-  EXPECT_EQ(f["lrcChars"].size(), 1u);
+  EXPECT_EQ(f["lrcChars"].size(), framed ? 1u : 0u);
   json warned = json::array();
   for (int k : decoded["parity_errors"]) warned.push_back(Characters(MaskedText(decoded))[static_cast<size_t>(k)]);
   if (!decoded["lrc_ok"].get<bool>()) warned.push_back(f["lrcChars"][0]);
