@@ -19,7 +19,7 @@ bool IsBinary(const std::string& bytes) {
   return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x09; });
 }
 
-InputReading Failed(const std::string& path, const std::string& why) { return {InputKind::BitText, {}, path + ": " + why}; }
+InputReading Failed(const std::string& path, const std::string& why) { return {InputKind::BitText, {}, path + ": " + why, {}}; }
 
 InputReading FromRecord(const std::string& path, const std::string& bytes) {
   model::CardRecord record;
@@ -27,7 +27,7 @@ InputReading FromRecord(const std::string& path, const std::string& bytes) {
   if (std::optional<std::string> why = storage::DecodeRecord(data, record)) {
     return Failed(path, kit::Cp437ToUtf8(*why) + " (" + std::to_string(bytes.size()) + " Bytes gelesen)");
   }
-  return {InputKind::RecordFile, {record}, std::nullopt};
+  return {InputKind::RecordFile, {record}, std::nullopt, {}};
 }
 
 InputReading FromCells(const std::string& path, const std::vector<storage::TrackCells>& tracks) {
@@ -78,16 +78,22 @@ InputReading ReadInput(const std::string& path, std::istream& standardInput) {
   }
   std::ifstream file(path, std::ios::binary);
   if (!file) return Failed(path, "Datei nicht gefunden oder nicht lesbar");
+  // A recording is read block by block by the swipe decoder, not here.
+  char header[12];
+  file.read(header, sizeof header);
+  if (IsWav(std::span<const char>(header, static_cast<size_t>(file.gcount())))) {
+    SwipeCells swipe = CellsFromSwipe(path);
+    if (swipe.error) return {InputKind::Swipe, {}, *swipe.error, {}};
+    InputReading reading = FromCells(path, swipe.tracks);
+    reading.kind = InputKind::Swipe;
+    if (!reading.error) reading.swipes = std::move(swipe.spans);
+    return reading;
+  }
+  file.clear();
+  file.seekg(0);
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   if (file.bad()) return Failed(path, "Lesefehler");
 
-  if (IsWav(bytes)) {
-    SwipeCells swipe = CellsFromSwipe(path);
-    if (swipe.error) return {InputKind::Swipe, {}, *swipe.error};
-    InputReading reading = FromCells(path, {swipe.cells});
-    reading.kind = InputKind::Swipe;
-    return reading;
-  }
   if (IsBinary(bytes) || HasExtension(path, ".dat")) return FromRecord(path, bytes);
   if (HasExtension(path, ".wav")) return Failed(path, "keine WAV-Datei (RIFF/WAVE-Kopf fehlt)");
   return FromBitText(path, bytes);

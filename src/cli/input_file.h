@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/swipe_wav.h"
 #include "model/card_record.h"
 #include "storage/bit_text.h"
 
@@ -19,6 +20,7 @@ struct InputReading {
   InputKind kind = InputKind::BitText;
   std::vector<model::CardRecord> tracks;  // a text or a swipe gives cells and bitCount only
   std::optional<std::string> error;       // German, naming the file
+  std::vector<SwipeSpan> swipes;          // a recording: where each track's swipe lies, beside tracks
 };
 
 // By content first (a WAV header; binary bytes: a record file; text: bits),

@@ -11,9 +11,8 @@ namespace cli {
 
 namespace {
 
-// The swipe decoder locks its clock on the zeros a track starts with, and a
-// head passes a few more before the card has gone: a synthesised swipe gets at
-// least this many on either side.
+// A head passes a few zeros before the data and after it before the card
+// has gone: a synthesised swipe gets at least this many on either side.
 constexpr size_t kFramingZeros = 20;
 
 size_t LeadingZeros(const storage::TrackCells& cells) {
@@ -32,11 +31,19 @@ bool IsWav(std::span<const char> bytes) {
 }
 
 SwipeCells CellsFromSwipe(const std::string& path) {
-  const platform::WavReading reading = platform::ReadWav(path);
-  if (!reading.error.empty()) return {{}, reading.error};  // names the file itself
-  flux::SwipeResult swipe = flux::DecodeSwipe(reading.pcm);
-  if (swipe.status != flux::SwipeStatus::kDecoded) return {{}, path + ": " + swipe.message};
-  return {std::move(swipe.cells), std::nullopt};
+  std::string error;
+  const std::unique_ptr<platform::WavBlocks> recording = platform::WavBlocks::Open(path, error);
+  if (!recording) return {{}, {}, error};  // names the file itself
+  flux::RecordingDecoder decoder(recording->SampleRate(), recording->Channels());
+  for (std::span<const float> block = recording->Next(); !block.empty(); block = recording->Next()) decoder.Feed(block);
+  const flux::SwipeResult result = decoder.Finish();
+  if (result.status != flux::SwipeStatus::kDecoded) return {{}, {}, path + ": " + result.message};
+  SwipeCells cells;
+  for (const flux::FoundSwipe& found : result.swipes) {
+    cells.tracks.push_back(found.swipe.Values());
+    cells.spans.push_back({found.swipe.start, found.swipe.end, found.swipe.fluxTimes.size()});
+  }
+  return cells;
 }
 
 std::optional<std::string> WriteSwipe(const std::string& path, const storage::TrackCells& cells,

@@ -1,10 +1,11 @@
 #pragma once
-// WAV recordings of a swipe: recognised by their header, turned into cells by
+// WAV recordings of swipes: recognised by their header, turned into cells by
 // the swipe decoder, and synthesised from cells as a head would give them.
 
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "storage/bit_text.h"
 
@@ -19,11 +20,20 @@ struct SwipeTiming {
   int rate = 48000;    // samples per second
 };
 
-struct SwipeCells {
-  storage::TrackCells cells;
-  std::optional<std::string> error;  // German
+// Where a track's swipe lies in its recording.
+struct SwipeSpan {
+  double start = 0;  // seconds into the recording
+  double end = 0;
+  size_t fluxChanges = 0;
 };
 
+struct SwipeCells {
+  std::vector<storage::TrackCells> tracks;  // one per swipe, in time order
+  std::vector<SwipeSpan> spans;             // beside them
+  std::optional<std::string> error;         // German
+};
+
+// Every swipe of the recording, read a block at a time.
 SwipeCells CellsFromSwipe(const std::string& path);
 
 // The German reason when the swipe could not be written.

@@ -17,7 +17,7 @@ std::string CheckText(const decode::TrackReading& r) {
     case decode::TrackStatus::LrcError: return "LRC falsch";
     case decode::TrackStatus::ParityError: break;
     case decode::TrackStatus::NoEndSentinel: return "kein Endezeichen";
-    case decode::TrackStatus::NoStartSentinel: return "kein Startzeichen";
+    case decode::TrackStatus::NoStartSentinel: return "keine Startmarke";
     case decode::TrackStatus::NoData: return "keine Daten";
   }
   std::string text = "Paritätsfehler bei Zeichen";
@@ -80,16 +80,25 @@ std::string RepairLine(const decode::Repair& repair) {
   return "repariert: 1 als Zelle " + cell + " eingefügt";
 }
 
+std::string Bits(const storage::TrackCells& cells) {
+  std::string bits;
+  for (uint8_t cell : cells) bits += cell ? '1' : '0';
+  return bits;
+}
+
 }  // namespace
 
 std::string TrackReport(const std::string& label, const TrackResult& track, bool showPan) {
   const decode::TrackReading& r = track.reading;
+  // Without a start sentinel the cells as read are all there is.
+  const bool raw = r.status == decode::TrackStatus::NoStartSentinel;
+  const std::string shown = raw ? Bits(track.cells) : kit::Cp437ToUtf8(r.text);
   std::string text = label + ": " + CodingText(r) + ", " +
                      (r.direction == decode::Direction::Forward ? "vorwärts" : "rückwärts") + ", " + CheckText(r) + ": " +
-                     kit::Cp437ToUtf8(r.text) + "\n";
+                     shown + "\n";
   for (const decode::Repair& repair : track.repairs) text += "  " + RepairLine(repair) + "\n";
   if (track.repairFailed) text += "  keine eindeutige Reparatur gefunden\n";
-  if (r.status != decode::TrackStatus::NoData) text += "  " + CardLine(track, showPan) + "\n";
+  if (r.status != decode::TrackStatus::NoData && !raw) text += "  " + CardLine(track, showPan) + "\n";
   return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "flux/swipe_decoder.h"
@@ -30,34 +31,34 @@ bool SupportedEncoding(int format) {
   }
 }
 
+// The file opened and its format checked; null with the German reason when
+// it cannot be read.
+SoundFile OpenRecording(const std::string& name, SF_INFO& info, std::string& error) {
+  SoundFile file(sf_open(name.c_str(), SFM_READ, &info));
+  if (!file) {
+    error = "Keine lesbare WAV-Datei: " + name;
+  } else if (!SupportedEncoding(info.format)) {
+    error = "Format nicht unterstützt (nur 8-, 16-, 24-, 32-Bit-PCM oder Gleitkomma): " + name;
+  } else if (info.samplerate < kLowestSampleRate || info.samplerate > kHighestSampleRate) {
+    error = "Abtastrate " + std::to_string(info.samplerate) + " Hz nicht unterstützt (8000 bis 192000 Hz): " + name;
+  } else if (info.channels < 1 || info.channels > 2) {
+    error = std::to_string(info.channels) + " Kanäle nicht unterstützt (mono oder stereo): " + name;
+  } else if (info.frames <= 0) {
+    error = flux::kNoCardMessage;
+  } else {
+    return file;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 WavReading ReadWav(const std::filesystem::path& path) {
   WavReading reading;
   const std::string name = path.string();
   SF_INFO info{};
-  SoundFile file(sf_open(name.c_str(), SFM_READ, &info));
-  if (!file) {
-    reading.error = "Keine lesbare WAV-Datei: " + name;
-    return reading;
-  }
-  if (!SupportedEncoding(info.format)) {
-    reading.error = "Format nicht unterstützt (nur 8-, 16-, 24-, 32-Bit-PCM oder Gleitkomma): " + name;
-    return reading;
-  }
-  if (info.samplerate < kLowestSampleRate || info.samplerate > kHighestSampleRate) {
-    reading.error = "Abtastrate " + std::to_string(info.samplerate) +
-                    " Hz nicht unterstützt (8000 bis 192000 Hz): " + name;
-    return reading;
-  }
-  if (info.channels < 1 || info.channels > 2) {
-    reading.error = std::to_string(info.channels) + " Kanäle nicht unterstützt (mono oder stereo): " + name;
-    return reading;
-  }
-  if (info.frames <= 0) {
-    reading.error = flux::kNoCardMessage;
-    return reading;
-  }
+  SoundFile file = OpenRecording(name, info, reading.error);
+  if (!file) return reading;
   reading.pcm.sampleRate = info.samplerate;
   reading.pcm.channels = info.channels;
   reading.pcm.samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
@@ -65,6 +66,21 @@ WavReading ReadWav(const std::filesystem::path& path) {
   reading.pcm.samples.resize(static_cast<size_t>(got) * static_cast<size_t>(info.channels));
   if (got <= 0) reading.error = "Keine lesbare WAV-Datei: " + name;
   return reading;
+}
+
+std::unique_ptr<WavBlocks> WavBlocks::Open(const std::filesystem::path& path, std::string& error) {
+  SF_INFO info{};
+  SoundFile file = OpenRecording(path.string(), info, error);
+  if (!file) return nullptr;
+  return std::unique_ptr<WavBlocks>(new WavBlocks(file.release(), info.samplerate, info.channels));
+}
+
+WavBlocks::~WavBlocks() { sf_close(static_cast<SNDFILE*>(file_)); }
+
+std::span<const float> WavBlocks::Next() {
+  block_.resize(kFramesPerBlock * static_cast<size_t>(channels_));
+  const sf_count_t got = sf_readf_float(static_cast<SNDFILE*>(file_), block_.data(), kFramesPerBlock);
+  return {block_.data(), static_cast<size_t>(std::max<sf_count_t>(0, got)) * static_cast<size_t>(channels_)};
 }
 
 std::string WriteWav(const std::filesystem::path& path, std::span<const float> samples, int sampleRate) {

@@ -63,8 +63,8 @@ TEST(CommandLine, VersionAndHelp) {
 
   const cli_testing::CliRun help = RunCli({"--help"});
   EXPECT_EQ(help.code, 0);
-  for (const char* part : {"Aufruf", "--reader LESER", "--version", "decode", "encode", "convert", "plot", "auto", "sim",
-                           "wav:PFAD[,channel=N]", "alsa:GERÄT", "msr:PFAD[,track=N]"}) {
+  for (const char* part : {"Aufruf", "--reader LESER", "--version", "decode", "encode", "convert", "plot", "auto",
+                           "sim", "wav:PFAD[,channel=N][,swipe=N]", "alsa:GERÄT", "msr:PFAD[,track=N]"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   }
   const cli_testing::CliRun decodeHelp = RunCli({"decode", "--help"});
