@@ -41,6 +41,17 @@ std::string Seconds(double seconds) {
 
 }  // namespace
 
+std::string TrackLabel(const std::string& file, const InputReading& input, size_t index) {
+  std::string label = file;
+  if (index < input.swipes.size()) {
+    if (input.tracks.size() > 1) label += ", Durchzug " + std::to_string(index + 1);
+    label += " (" + Seconds(input.swipes[index].start) + " bis " + Seconds(input.swipes[index].end) + " s)";
+  } else if (input.tracks.size() > 1) {
+    label += ", Spur " + std::to_string(index + 1);
+  }
+  return label;
+}
+
 ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
   ExitStatus exitCode = kExitOk;
   for (const std::string& file : InputFiles(options.files)) {
@@ -67,16 +78,7 @@ ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
       io.out << document.dump() << "\n";
       continue;
     }
-    for (size_t i = 0; i < tracks.size(); ++i) {
-      std::string label = file;
-      if (i < input.swipes.size()) {
-        if (tracks.size() > 1) label += ", Durchzug " + std::to_string(i + 1);
-        label += " (" + Seconds(input.swipes[i].start) + " bis " + Seconds(input.swipes[i].end) + " s)";
-      } else if (tracks.size() > 1) {
-        label += ", Spur " + std::to_string(i + 1);
-      }
-      io.out << TrackReport(label, tracks[i], options.showPan);
-    }
+    for (size_t i = 0; i < tracks.size(); ++i) io.out << TrackReport(TrackLabel(file, input, i), tracks[i], options.showPan);
   }
   return exitCode;
 }

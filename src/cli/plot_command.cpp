@@ -1,15 +1,18 @@
 #include "cli/plot_command.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <memory>
+#include <span>
 
+#include "cli/decode_command.h"
 #include "cli/input_file.h"
 #include "cli/plot_scene.h"
 #include "cli/plot_svg.h"
 #include "cli/signal_envelope.h"
 #include "cli/subcommands.h"
 #include "cli/track_result.h"
-#include "flux/swipe_decoder.h"
 #include "platform/wav_file.h"
 #include "storage/file_io.h"
 
@@ -26,29 +29,41 @@ ExitStatus Failed(Streams io, const std::string& message) {
   return kExitUsage;
 }
 
-// The recording's signal and flux changes, from the same reading and swipe
-// decoder the input's cells came from. The German reason when the time asked
-// for is not in the recording.
-std::optional<std::string> AddRecording(PlotPicture& picture, const PlotOptions& options) {
-  const platform::WavReading wav = platform::ReadWav(options.file);
-  if (!wav.error.empty()) return wav.error;
-  const flux::SwipeResult swipe = flux::DecodeSwipe(wav.pcm);
-  if (swipe.status != flux::SwipeStatus::kDecoded) return options.file + ": " + swipe.message;
-  const std::vector<float> samples = wav.pcm.Channel(swipe.channel - 1);
-  const double length = static_cast<double>(samples.size()) / wav.pcm.sampleRate;
-  const std::vector<double>& flux = swipe.flux.times;
-  const double margin = std::max(kLeastMargin, kMarginShare * (flux.back() - flux.front()));
+// The swipe's signal from its recording, read a block at a time, and its
+// flux changes and cells as the swipe decoder found them when the input was
+// read. The German reason when the recording or the time asked for is not
+// there.
+std::optional<std::string> AddRecording(PlotPicture& picture, const PlotOptions& options, const SwipeSpan& swipe) {
+  std::string error;
+  const std::unique_ptr<platform::WavBlocks> recording = platform::WavBlocks::Open(options.file, error);
+  if (!recording) return error;
+  const double rate = recording->SampleRate();
+  const double length = static_cast<double>(recording->Frames()) / rate;
+  const double margin = std::max(kLeastMargin, kMarginShare * (swipe.end - swipe.start));
   // Either end given: the other is the recording's.
   const bool chosen = options.from || options.to;
-  const double from = options.from.value_or(chosen ? 0.0 : std::max(0.0, flux.front() - margin));
-  const double to = std::min(length, options.to.value_or(chosen ? length : flux.back() + margin));
+  const double from = options.from.value_or(chosen ? 0.0 : std::max(0.0, swipe.start - margin));
+  const double to = std::min(length, options.to.value_or(chosen ? length : swipe.end + margin));
   if (from >= length) {
     return "--von liegt hinter dem Ende der Aufnahme (" + std::to_string(static_cast<int>(length)) + " s)";
   }
   if (to <= from) return "--bis muss nach --von liegen";
-  SignalEnvelope envelope(wav.pcm.sampleRate, from, to, AddSignal(picture, {from, to, flux}));
-  envelope.Feed(samples);
+
+  AddCellTimes(picture, swipe.recovered);
+  SignalEnvelope envelope(rate, from, to, AddSignal(picture, {from, to, swipe.recovered.fluxTimes}));
+  const auto channels = static_cast<size_t>(recording->Channels());
+  const auto channel = static_cast<size_t>(std::max(swipe.channel, 1) - 1);
+  const double lastFrame = std::ceil(to * rate) + 1;  // the rest of the recording is not shown
+  std::vector<float> samples;
+  double frames = 0;
+  for (std::span<const float> block = recording->Next(); !block.empty() && frames <= lastFrame; block = recording->Next()) {
+    samples.clear();
+    for (size_t i = channel; i < block.size(); i += channels) samples.push_back(block[i]);
+    envelope.Feed(samples);
+    frames += static_cast<double>(samples.size());
+  }
   picture.envelope = envelope.Columns();
+  MaskSignal(picture);
   return std::nullopt;
 }
 
@@ -82,10 +97,11 @@ ExitStatus RunPlot(const PlotOptions& options, Streams io) {
     return Failed(io, output + " gibt es schon (--force ersetzt die Datei)");
   }
 
-  const TrackResult track = DecodeTrackResult(input.tracks[static_cast<size_t>(options.swipe - 1)], 0, false);
-  PlotPicture picture = TrackPicture(options.file, track, options.showPan);
-  if (input.kind == InputKind::Swipe) {
-    if (std::optional<std::string> why = AddRecording(picture, options)) return Failed(io, *why);
+  const auto index = static_cast<size_t>(options.swipe - 1);
+  const TrackResult track = DecodeTrackResult(input.tracks[index], 0, false);
+  PlotPicture picture = TrackPicture(TrackLabel(options.file, input, index), track, options.showPan);
+  if (index < input.swipes.size()) {
+    if (std::optional<std::string> why = AddRecording(picture, options, input.swipes[index])) return Failed(io, *why);
   }
   const std::string svg = PlotSvg(picture);
   const storage::FileResult written = storage::WriteFileAtomically(output, {svg.begin(), svg.end()});

@@ -75,6 +75,17 @@ PlotPicture TrackPicture(const std::string& file, const TrackResult& track, bool
   return p;
 }
 
+void AddCellTimes(PlotPicture& picture, const flux::RecoveredSwipe& swipe) {
+  if (swipe.cells.size() != picture.cells.size()) return;
+  for (size_t i = 0; i < swipe.cells.size(); ++i) {
+    PlotCell& cell = picture.cells[i];
+    cell.start = swipe.cells[i].start;
+    cell.end = swipe.cells[i].end;
+    cell.unsure = swipe.cells[i].Doubtful();
+  }
+  picture.cellsTimed = true;
+}
+
 size_t AddSignal(PlotPicture& picture, const SignalView& signal) {
   picture.from = signal.from;
   picture.to = signal.to;

@@ -9,6 +9,7 @@
 
 #include "cli/plot_picture.h"
 #include "cli/track_result.h"
+#include "flux/recovered_swipe.h"
 
 namespace cli {
 
@@ -18,6 +19,10 @@ namespace cli {
 PlotPicture TrackPicture(const std::string& file, const TrackResult& track, bool showPan);
 
 // The time shown, seconds into the recording, and the recording's flux changes.
+// The cells' times and doubts as the clock recovery found them; nothing when
+// the swipe's cells are not the picture's.
+void AddCellTimes(PlotPicture& picture, const flux::RecoveredSwipe& swipe);
+
 struct SignalView {
   double from = 0;
   double to = 0;

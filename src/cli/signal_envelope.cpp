@@ -28,7 +28,8 @@ void SignalEnvelope::Add(double column, float value) {
 void SignalEnvelope::Feed(std::span<const float> samples) {
   if (perSample_ == 0) return;
   const double width = static_cast<double>(columns_.size());
-  for (const float value : samples) {
+  for (const float sample : samples) {
+    const float value = std::isfinite(sample) ? sample : 0.0f;  // as the swipe decoder takes them
     const size_t n = next_++;
     const double at = (static_cast<double>(n) - from_ * sampleRate_) * perSample_;
     const double before = at - perSample_;  // where the previous sample stood

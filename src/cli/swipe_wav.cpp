@@ -41,7 +41,7 @@ SwipeCells CellsFromSwipe(const std::string& path) {
   SwipeCells cells;
   for (const flux::FoundSwipe& found : result.swipes) {
     cells.tracks.push_back(found.swipe.Values());
-    cells.spans.push_back({found.swipe.start, found.swipe.end, found.swipe.fluxTimes.size()});
+    cells.spans.push_back({found.swipe.start, found.swipe.end, found.swipe.fluxTimes.size(), result.channel, found.swipe});
   }
   return cells;
 }

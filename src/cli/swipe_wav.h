@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flux/recovered_swipe.h"
 #include "storage/bit_text.h"
 
 namespace cli {
@@ -25,6 +26,8 @@ struct SwipeSpan {
   double start = 0;  // seconds into the recording
   double end = 0;
   size_t fluxChanges = 0;
+  int channel = 0;                 // the one it was found on, counted from 1
+  flux::RecoveredSwipe recovered;  // its cells with their times, and its flux changes, for a picture
 };
 
 struct SwipeCells {

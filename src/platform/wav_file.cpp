@@ -72,7 +72,7 @@ std::unique_ptr<WavBlocks> WavBlocks::Open(const std::filesystem::path& path, st
   SF_INFO info{};
   SoundFile file = OpenRecording(path.string(), info, error);
   if (!file) return nullptr;
-  return std::unique_ptr<WavBlocks>(new WavBlocks(file.release(), info.samplerate, info.channels));
+  return std::unique_ptr<WavBlocks>(new WavBlocks(file.release(), info.samplerate, info.channels, info.frames));
 }
 
 WavBlocks::~WavBlocks() { sf_close(static_cast<SNDFILE*>(file_)); }

@@ -34,15 +34,19 @@ class WavBlocks {
 
   int SampleRate() const { return sampleRate_; }
   int Channels() const { return channels_; }
+  // How many frames the recording says it holds.
+  long long Frames() const { return frames_; }
   // The next frames, interleaved; empty at the end.
   std::span<const float> Next();
 
  private:
   static constexpr long kFramesPerBlock = 8192;
-  WavBlocks(void* file, int sampleRate, int channels) : file_(file), sampleRate_(sampleRate), channels_(channels) {}
+  WavBlocks(void* file, int sampleRate, int channels, long long frames)
+      : file_(file), sampleRate_(sampleRate), channels_(channels), frames_(frames) {}
   void* file_;  // SNDFILE, kept out of this header
   int sampleRate_;
   int channels_;
+  long long frames_;
   std::vector<float> block_;
 };
 

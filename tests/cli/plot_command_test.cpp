@@ -11,6 +11,7 @@
 #include "cli/cli_rig.h"
 #include "cli/plot_check.h"
 #include "decode/track_building.h"
+#include "flux/swipe_synthesiser.h"
 #include "platform/wav_file.h"
 #include "storage/record_codec.h"
 #include "support/case_name.h"
@@ -161,8 +162,10 @@ TEST(Plot, RecordingShowsTheSignalAndOneMarkerPerFluxChange) {
   EXPECT_EQ(f["fluxMarkers"], cells.size() + ones + 1);
   EXPECT_TRUE(f["signal"]);
   const json decoded = DecodeJson(dir.Path("swipe.wav"));
+  EXPECT_EQ(f["fluxMarkers"], decoded["fluxChanges"]);
   EXPECT_EQ(f["chars"], json(Characters(MaskedText(decoded))));
   EXPECT_EQ(f["cells"], decoded["bits"].get<std::string>().size());
+  EXPECT_TRUE(f["speed"]);
 
   // The first half of the recording: the flux changes in that time, not all.
   const platform::WavReading wav = platform::ReadWav(dir.Path("swipe.wav"));
@@ -171,6 +174,37 @@ TEST(Plot, RecordingShowsTheSignalAndOneMarkerPerFluxChange) {
   const json part = Checked(dir.Path("part.svg")).facts;
   EXPECT_GT(part["fluxMarkers"], 0);
   EXPECT_LT(part["fluxMarkers"], f["fluxMarkers"]);
+}
+
+// Two cards swiped one after the other in one recording: each is a picture of its own.
+TEST(Plot, EachSwipeOfARecording) {
+  TempDir dir;
+  const char* texts[] = {";1111=22?", ";3333=44?"};
+  std::vector<float> samples;
+  for (const char* text : texts) {
+    const model::CardRecord r = decode::BuildTrack(text, 2, 20).record;
+    flux::SwipeSynthesis how;
+    how.sampleRate = 48000;
+    how.quietSeconds = 0.3;
+    const std::vector<float> swipe = flux::SynthesiseSwipe({r.bits.begin(), r.bits.begin() + r.bitCount}, how);
+    samples.insert(samples.end(), swipe.begin(), swipe.end());
+  }
+  ASSERT_EQ(platform::WriteWav(dir.Path("two.wav"), samples, 48000), "");
+  const json decoded = json::parse(RunCli({"decode", "--json", dir.Path("two.wav")}).out)["tracks"];
+  ASSERT_EQ(decoded.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string out = dir.Path("swipe" + std::to_string(i + 1) + ".svg");
+    const CliRun run = RunCli({"plot", dir.Path("two.wav"), "--swipe", std::to_string(i + 1), "-o", out});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const json f = Checked(out).facts;
+    EXPECT_EQ(f["chars"], json(Characters(texts[i])));
+    EXPECT_EQ(f["fluxMarkers"], decoded[i]["fluxChanges"]);
+    const std::string title = f["title"];
+    EXPECT_NE(title.find("Durchzug " + std::to_string(i + 1) + " ("), std::string::npos) << title;
+  }
+  const CliRun third = RunCli({"plot", dir.Path("two.wav"), "--swipe", "3"});
+  EXPECT_EQ(third.code, 2);
+  EXPECT_EQ(third.err, "magstripe: " + dir.Path("two.wav") + ": keinen Durchzug 3, nur 2\n");
 }
 
 TEST(Plot, BadInputGetsDecodesMessageAndCode) {
