@@ -50,15 +50,16 @@ PlotPicture TrackPicture(const std::string& file, const TrackResult& track, bool
   p.direction = p.reverse ? "rückwärts" : "vorwärts";
   p.status = CheckText(r);
   p.ok = r.status == decode::TrackStatus::Ok;
-  for (uint8_t value : track.cells) p.cells.push_back({value, false, 0, 0});
+  for (uint8_t value : track.cells) p.cells.push_back({value, false, 0, 0, false});
 
   // Reading order runs backwards through the cells of a reverse swipe.
   const int count = static_cast<int>(track.cells.size());
   const int width = r.bitsPerChar;
-  auto place = [&](int readingCell, PlotChar c) {
+  auto place = [&](int readingCell, PlotChar c, bool hidden) {
     if (readingCell < 0 || readingCell + width > count) return;
     c.firstCell = p.reverse ? count - readingCell - width : readingCell;
     c.cellCount = width;
+    for (int i = c.firstCell; i < c.firstCell + width && hidden; ++i) p.cells[static_cast<size_t>(i)].hidden = true;
     p.chars.push_back(std::move(c));
   };
   // Without a start sentinel decode reports the cells alone, and so does the picture.
@@ -66,11 +67,13 @@ PlotPicture TrackPicture(const std::string& file, const TrackResult& track, bool
   const std::string text = framed ? ShownText(track, showPan) : std::string();
   for (int k = 0; k < r.decoded.charCount && k < static_cast<int>(text.size()); ++k) {
     const bool parityError = std::find(r.parityErrors.begin(), r.parityErrors.end(), k) != r.parityErrors.end();
-    place(r.cells.decodeStart + k * width, {Glyph(static_cast<uint8_t>(text[k])), 0, 0, false, parityError});
+    // A masked digit's cells would give it away.
+    const bool hidden = text[static_cast<size_t>(k)] != r.text[static_cast<size_t>(k)];
+    place(r.cells.decodeStart + k * width, {Glyph(static_cast<uint8_t>(text[k])), 0, 0, false, parityError}, hidden);
   }
   if (framed && r.status != decode::TrackStatus::NoEndSentinel) {
     const int lrcCell = r.cells.decodeEnd + width;
-    place(lrcCell, {Glyph(LrcCode(r, lrcCell)), 0, 0, true, !r.lrcOk});
+    place(lrcCell, {Glyph(LrcCode(r, lrcCell)), 0, 0, true, !r.lrcOk}, false);
   }
   return p;
 }

@@ -15,7 +15,8 @@ namespace cli {
 
 // The track as decode reports it: its cells in the input's order, the
 // characters over the cells they came from, the LRC character after the end
-// sentinel. The card number is masked unless showPan.
+// sentinel. The card number is masked unless showPan, and the cells of its
+// hidden digits are hidden.
 PlotPicture TrackPicture(const std::string& file, const TrackResult& track, bool showPan);
 
 // The time shown, seconds into the recording, and the recording's flux changes.

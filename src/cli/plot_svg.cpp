@@ -43,7 +43,7 @@ constexpr const char* kStyle =
     "rect.c0{fill:#fff;stroke:#999;stroke-width:.5}"
     "rect.c1{fill:#d6e4f5;stroke:#999;stroke-width:.5}"
     "rect.unsure{fill:#ffd54f;stroke:#a07000;stroke-dasharray:2 1}"
-    "rect.hidden{fill:#bdbdbd;stroke:#888;stroke-width:.5}"
+    "rect.hidden,rect.veil{fill:#bdbdbd;stroke:#888;stroke-width:.5}"
     "rect.ch{fill:#eef6ee;stroke:#4a7a4a}"
     "rect.lrc{fill:#eef6ee;stroke:#4a7a4a;stroke-dasharray:3 2}"
     "rect.bad{fill:#ffcdd2;stroke:#c62828;stroke-width:1.5}"
@@ -224,7 +224,7 @@ void Signal(SvgDocument& svg, const PlotPicture& p, const Across& across, double
       while (last + 1 < p.cells.size() && p.cells[last + 1].hidden) ++last;
       if (Visible(p, across, i, last)) {
         const double x = across.CellStart(i);
-        svg.Element("rect", {{"class", "hidden"}, {"x", SvgNumber(x)}, {"y", SvgNumber(top)},
+        svg.Element("rect", {{"class", "veil"}, {"x", SvgNumber(x)}, {"y", SvgNumber(top)},
                              {"width", SvgNumber(across.CellEnd(last) - x)}, {"height", SvgNumber(kSignalHeight)}});
       }
       i = last;

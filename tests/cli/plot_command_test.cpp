@@ -134,6 +134,31 @@ INSTANTIATE_TEST_SUITE_P(
                     TrackCase{"Track3", ";011234567890123445=724724100000000000030300000000=0=0?", 3, false, -1, "ok"}),
     [](const testing::TestParamInfo<TrackCase>& p) { return testing_support::CaseName(p.param.name); });
 
+// The hidden digits of a card number cannot be read back from the picture:
+// not from their cells, nor from the signal and its flux changes.
+TEST(Plot, AMaskedCardNumberIsNotInTheCellsNorInTheSignal) {
+  TempDir dir;
+  const std::string text = ";4111111111111111=2912101123400001?";
+  ASSERT_EQ(RunCli({"encode", "--track", "2", "-o", dir.Path("A.DAT"), text}).code, 0);
+  ASSERT_EQ(RunCli({"convert", dir.Path("A.DAT"), dir.Path("card.wav")}).code, 0);
+  const json decoded = DecodeJson(dir.Path("card.wav"));
+
+  ASSERT_EQ(RunCli({"plot", dir.Path("card.wav")}).code, 0);
+  const json masked = Checked(dir.Path("card.svg")).facts;
+  EXPECT_EQ(masked["chars"], json(Characters(MaskedText(decoded))));
+  const size_t hiddenDigits = 16 - 6 - 4;
+  EXPECT_EQ(static_cast<size_t>(std::count(masked["texts"].begin(), masked["texts"].end(), "*")), hiddenDigits * (1 + 5))
+      << "each hidden digit as '*' and each of its five cells as '*'";
+  EXPECT_EQ(masked["cells"], decoded["bits"].get<std::string>().size());
+  EXPECT_LT(masked["fluxMarkers"], decoded["fluxChanges"]);
+
+  ASSERT_EQ(RunCli({"plot", "--show-pan", dir.Path("card.wav"), "-o", dir.Path("whole.svg")}).code, 0);
+  const json whole = Checked(dir.Path("whole.svg")).facts;
+  EXPECT_EQ(whole["chars"], json(Characters(text)));
+  EXPECT_EQ(whole["fluxMarkers"], decoded["fluxChanges"]);
+  EXPECT_EQ(std::count(whole["texts"].begin(), whole["texts"].end(), "*"), 0);
+}
+
 TEST(Plot, ShowPanShowsTheWholeNumber) {
   TempDir dir;
   const std::string text = ";4111111111111111=2912101123400001?";
@@ -154,7 +179,7 @@ TEST(Plot, RecordingShowsTheSignalAndOneMarkerPerFluxChange) {
   dir.Write("t.txt", cells + "\n");
   ASSERT_EQ(RunCli({"convert", dir.Path("t.txt"), dir.Path("swipe.wav")}).code, 0);
 
-  const CliRun run = RunCli({"plot", dir.Path("swipe.wav")});
+  const CliRun run = RunCli({"plot", "--show-pan", dir.Path("swipe.wav")});
   ASSERT_EQ(run.code, 0) << run.err;
   const SvgCheck check = Checked(dir.Path("swipe.svg"));
   const json& f = check.facts;
@@ -163,14 +188,16 @@ TEST(Plot, RecordingShowsTheSignalAndOneMarkerPerFluxChange) {
   EXPECT_TRUE(f["signal"]);
   const json decoded = DecodeJson(dir.Path("swipe.wav"));
   EXPECT_EQ(f["fluxMarkers"], decoded["fluxChanges"]);
-  EXPECT_EQ(f["chars"], json(Characters(MaskedText(decoded))));
+  EXPECT_EQ(f["chars"], json(Characters(decoded["text"])));
   EXPECT_EQ(f["cells"], decoded["bits"].get<std::string>().size());
   EXPECT_TRUE(f["speed"]);
 
   // The first half of the recording: the flux changes in that time, not all.
   const platform::WavReading wav = platform::ReadWav(dir.Path("swipe.wav"));
   const double half = static_cast<double>(wav.pcm.Frames()) / wav.pcm.sampleRate / 2;
-  ASSERT_EQ(RunCli({"plot", dir.Path("swipe.wav"), "-o", dir.Path("part.svg"), "--bis", std::to_string(half)}).code, 0);
+  ASSERT_EQ(RunCli({"plot", "--show-pan", dir.Path("swipe.wav"), "-o", dir.Path("part.svg"), "--bis", std::to_string(half)})
+                .code,
+            0);
   const json part = Checked(dir.Path("part.svg")).facts;
   EXPECT_GT(part["fluxMarkers"], 0);
   EXPECT_LT(part["fluxMarkers"], f["fluxMarkers"]);

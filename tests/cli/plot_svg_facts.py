@@ -36,7 +36,7 @@ def main() -> int:
         "warnedChars": [t.text or "" for t in texts if "char" in classes(t) and "warn" in classes(t)],
         "warnedTexts": [t.text or "" for t in texts if classes(t) == ["warn"]],
         "fluxMarkers": sum(1 for u in root.iter(SVG + "use") if u.get("href") == "#flux"),
-        "cells": sum(1 for r in rects if {"c0", "c1", "unsure"} & set(classes(r))),
+        "cells": sum(1 for r in rects if {"c0", "c1", "unsure", "hidden"} & set(classes(r))),
         "unsureCells": sum(1 for r in rects if "unsure" in classes(r)),
         "badBoxes": sum(1 for r in rects if "bad" in classes(r)),
         "lrcBoxes": sum(1 for r in rects if "lrc" in classes(r)),
