@@ -44,9 +44,7 @@ std::optional<std::string> AddRecording(PlotPicture& picture, const PlotOptions&
   const bool chosen = options.from || options.to;
   const double from = options.from.value_or(chosen ? 0.0 : std::max(0.0, swipe.start - margin));
   const double to = std::min(length, options.to.value_or(chosen ? length : swipe.end + margin));
-  if (from >= length) {
-    return "--von liegt hinter dem Ende der Aufnahme (" + std::to_string(static_cast<int>(length)) + " s)";
-  }
+  if (from >= length) return "--von liegt hinter dem Ende der Aufnahme";
   if (to <= from) return "--bis muss nach --von liegen";
 
   AddCellTimes(picture, swipe.recovered);

@@ -201,6 +201,19 @@ TEST(Plot, RecordingShowsTheSignalAndOneMarkerPerFluxChange) {
   const json part = Checked(dir.Path("part.svg")).facts;
   EXPECT_GT(part["fluxMarkers"], 0);
   EXPECT_LT(part["fluxMarkers"], f["fluxMarkers"]);
+
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"--von", "0.2", "--bis", "0.1"}, "--bis muss nach --von liegen"},
+      {{"--von", "1000"}, "--von liegt hinter dem Ende der Aufnahme"},
+  };
+  for (const auto& [range, message] : refused) {
+    std::vector<std::string> args = {"plot", dir.Path("swipe.wav"), "-o", dir.Path("none.svg")};
+    args.insert(args.end(), range.begin(), range.end());
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.code, 2) << message;
+    EXPECT_EQ(run.err, "magstripe: " + message + "\n");
+  }
+  EXPECT_FALSE(dir.Exists("none.svg"));
 }
 
 // Two cards swiped one after the other in one recording: each is a picture of its own.
