@@ -41,9 +41,8 @@ std::optional<std::string> Convert(const ConvertOptions& o, const InputReading& 
     return Written(o.output, storage::WriteBitText(tracks));
   }
   if (HasExtension(o.output, ".json")) {
-    std::vector<TrackResult> tracks;
-    for (const model::CardRecord& record : input.tracks) tracks.push_back(DecodeTrackResult(record, 0, false));
-    return Written(o.output, FileJson(o.input, tracks, false).dump() + "\n");
+    const nlohmann::json doc = FileJson(o.input, DecodeInput(input, 0, false), o.showPan, input.warning);
+    return Written(o.output, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
   }
   if (HasExtension(o.output, ".dat")) {
     if (auto refused = OneTrack(o, input)) return refused;
@@ -66,6 +65,7 @@ std::optional<std::string> Convert(const ConvertOptions& o, const InputReading& 
 
 ExitStatus RunConvert(const ConvertOptions& options, Streams io) {
   const InputReading input = ReadInput(options.input, io.in);
+  if (input.warning) io.err << "magstripe: Warnung: " << options.input << ": " << *input.warning << "\n";
   std::optional<std::string> error = input.error ? input.error : Convert(options, input);
   if (error) {
     io.err << "magstripe: " << *error << "\n";

@@ -2,18 +2,39 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "cli/input_file.h"
+#include "cli/swipe_wav.h"
 #include "cli/track_json.h"
 #include "cli/track_report.h"
 #include "cli/track_result.h"
+#include "storage/record_codec.h"
 
 namespace cli {
 
 namespace {
 
-// A folder stands for the files in it, in name order.
-std::vector<std::string> InputFiles(const std::vector<std::string>& names) {
+// What a folder holds besides card data (notes, pictures, documents decode
+// wrote) is passed over: a record file is exactly one record with valid
+// fields, a recording starts with its RIFF/WAVE header, a text of bits holds
+// a track and nothing but bits.
+bool IsCardData(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (IsWav(bytes)) return true;
+  if (bytes.size() == model::kRecordSize) {
+    model::CardRecord record;
+    return !storage::DecodeRecord(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), record);
+  }
+  const storage::BitTextReading bits = storage::ReadBitText(bytes);
+  return !bits.error && !bits.tracks.empty();
+}
+
+// A folder stands for its files of card data, in name order; the others are
+// named on standard error.
+std::vector<std::string> InputFiles(const std::vector<std::string>& names, std::ostream& err) {
   std::vector<std::string> files;
   for (const std::string& name : names) {
     std::error_code ec;
@@ -26,29 +47,41 @@ std::vector<std::string> InputFiles(const std::vector<std::string>& names) {
       if (entry.is_regular_file(ec)) inFolder.push_back(entry.path().string());
     }
     std::sort(inFolder.begin(), inFolder.end());
-    files.insert(files.end(), inFolder.begin(), inFolder.end());
+    for (const std::string& file : inFolder) {
+      if (IsCardData(file)) {
+        files.push_back(file);
+      } else {
+        err << "magstripe: Hinweis: " << file << ": keine Kartendaten, übersprungen\n";
+      }
+    }
   }
   return files;
+}
+
+// File names need not be UTF-8; JSON must be.
+std::string Dumped(const nlohmann::json& doc) {
+  return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace
 
 ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
   ExitStatus exitCode = kExitOk;
-  for (const std::string& file : InputFiles(options.files)) {
+  for (const std::string& file : InputFiles(options.files, io.err)) {
     const InputReading input = ReadInput(file, io.in);
     if (input.error) {
       io.err << "magstripe: " << *input.error << "\n";
+      if (options.json) io.out << Dumped(FileErrorJson(file, *input.error));
       exitCode = kExitUsage;
       continue;
     }
-    std::vector<TrackResult> tracks;
-    for (const model::CardRecord& record : input.tracks) {
-      tracks.push_back(DecodeTrackResult(record, options.bitsPerChar, options.repair));
-      if (tracks.back().reading.status != decode::TrackStatus::Ok && exitCode == kExitOk) exitCode = kExitNotAllOk;
+    if (input.warning) io.err << "magstripe: Warnung: " << file << ": " << *input.warning << "\n";
+    const std::vector<TrackResult> tracks = DecodeInput(input, options.bitsPerChar, options.repair);
+    for (const TrackResult& track : tracks) {
+      if (track.reading.status != decode::TrackStatus::Ok && exitCode == kExitOk) exitCode = kExitNotAllOk;
     }
     if (options.json) {
-      io.out << FileJson(file, tracks, options.showPan).dump() << "\n";
+      io.out << Dumped(FileJson(file, tracks, options.showPan, input.warning));
       continue;
     }
     for (size_t i = 0; i < tracks.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <span>
 
+#include "cli/json_input.h"
 #include "cli/swipe_wav.h"
 #include "kit/cp437.h"
 #include "storage/record_codec.h"
@@ -19,7 +20,7 @@ bool IsBinary(const std::string& bytes) {
   return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x09; });
 }
 
-InputReading Failed(const std::string& path, const std::string& why) { return {InputKind::BitText, {}, path + ": " + why}; }
+InputReading Failed(const std::string& path, const std::string& why) { return {InputKind::BitText, {}, path + ": " + why, {}}; }
 
 InputReading FromRecord(const std::string& path, const std::string& bytes) {
   model::CardRecord record;
@@ -27,7 +28,7 @@ InputReading FromRecord(const std::string& path, const std::string& bytes) {
   if (std::optional<std::string> why = storage::DecodeRecord(data, record)) {
     return Failed(path, kit::Cp437ToUtf8(*why) + " (" + std::to_string(bytes.size()) + " Bytes gelesen)");
   }
-  return {InputKind::RecordFile, {record}, std::nullopt};
+  return {InputKind::RecordFile, {record}, std::nullopt, {}};
 }
 
 InputReading FromCells(const std::string& path, const std::vector<storage::TrackCells>& tracks) {
@@ -72,22 +73,25 @@ storage::TrackCells CellsOf(const model::CardRecord& record) {
 }
 
 InputReading ReadInput(const std::string& path, std::istream& standardInput) {
+  std::string bytes;
   if (path == "-") {
-    const std::string text{std::istreambuf_iterator<char>(standardInput), std::istreambuf_iterator<char>()};
-    return FromBitText("-", text);
+    bytes.assign(std::istreambuf_iterator<char>(standardInput), std::istreambuf_iterator<char>());
+  } else {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return Failed(path, "Datei nicht gefunden oder nicht lesbar");
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) return Failed(path, "Lesefehler");
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Failed(path, "Datei nicht gefunden oder nicht lesbar");
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return Failed(path, "Lesefehler");
 
   if (IsWav(bytes)) {
-    SwipeCells swipe = CellsFromSwipe(path);
-    if (swipe.error) return {InputKind::Swipe, {}, *swipe.error};
+    SwipeCells swipe = CellsFromSwipe(bytes, path);
+    if (swipe.error) return {InputKind::Swipe, {}, *swipe.error, {}};
     InputReading reading = FromCells(path, {swipe.cells});
     reading.kind = InputKind::Swipe;
+    reading.warning = WavCut(bytes);
     return reading;
   }
+  if (IsJsonDocument(bytes)) return TracksFromJson(path, bytes);
   if (IsBinary(bytes) || HasExtension(path, ".dat")) return FromRecord(path, bytes);
   if (HasExtension(path, ".wav")) return Failed(path, "keine WAV-Datei (RIFF/WAVE-Kopf fehlt)");
   return FromBitText(path, bytes);

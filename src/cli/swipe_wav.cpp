@@ -1,6 +1,7 @@
 #include "cli/swipe_wav.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "flux/swipe_decoder.h"
@@ -31,11 +32,31 @@ bool IsWav(std::span<const char> bytes) {
          std::string_view(bytes.data() + 8, 4) == "WAVE";
 }
 
-SwipeCells CellsFromSwipe(const std::string& path) {
-  const platform::WavReading reading = platform::ReadWav(path);
+std::optional<std::string> WavCut(std::span<const char> bytes) {
+  // RIFF chunks after the 12-byte header: a four-letter name, a 32-bit little-endian size, the data.
+  size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    const uint32_t size = static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 4])) |
+                          static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 5])) << 8 |
+                          static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 6])) << 16 |
+                          static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 7])) << 24;
+    const size_t there = bytes.size() - at - 8;
+    if (std::string_view(bytes.data() + at, 4) == "data") {
+      if (size == 0xFFFFFFFF || size <= there) return std::nullopt;  // all of it, or a size left open
+      return "WAV-Datei abgeschnitten: der Kopf nennt " + std::to_string(size) + " Datenbytes, vorhanden sind " +
+             std::to_string(there) + "; dekodiert ist, was da ist";
+    }
+    if (size > there) return std::nullopt;
+    at += 8 + size + (size & 1);
+  }
+  return std::nullopt;
+}
+
+SwipeCells CellsFromSwipe(std::span<const char> bytes, const std::string& name) {
+  const platform::WavReading reading = platform::ReadWavBytes(bytes, name);
   if (!reading.error.empty()) return {{}, reading.error};  // names the file itself
   flux::SwipeResult swipe = flux::DecodeSwipe(reading.pcm);
-  if (swipe.status != flux::SwipeStatus::kDecoded) return {{}, path + ": " + swipe.message};
+  if (swipe.status != flux::SwipeStatus::kDecoded) return {{}, name + ": " + swipe.message};
   return {std::move(swipe.cells), std::nullopt};
 }
 

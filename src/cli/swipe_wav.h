@@ -24,7 +24,12 @@ struct SwipeCells {
   std::optional<std::string> error;  // German
 };
 
-SwipeCells CellsFromSwipe(const std::string& path);
+// name (a path, or "-") stands for the bytes in messages.
+SwipeCells CellsFromSwipe(std::span<const char> bytes, const std::string& name);
+
+// A recording whose header promises more sample bytes than follow: the German
+// note that only the part there was decoded. Nothing for a whole one.
+std::optional<std::string> WavCut(std::span<const char> bytes);
 
 // The German reason when the swipe could not be written.
 std::optional<std::string> WriteSwipe(const std::string& path, const storage::TrackCells& cells,

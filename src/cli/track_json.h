@@ -1,8 +1,13 @@
 #pragma once
 // The JSON document of one input: {"file": ..., "tracks": [...]}, each track
-// with its coding, status, cells, repairs and card fields.
+// with its coding, status, cells, repairs and card fields; a record file's
+// track also with its record, so the document converts back to the same
+// file. An input that could not be read: {"file": ..., "error": ..., "tracks": []}.
+// Card numbers and their cells are masked unless showPan. The schema of the
+// document is decode-output.schema.json beside the sources.
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +17,11 @@ namespace cli {
 
 nlohmann::json TrackJson(const TrackResult& track, bool showPan);
 
-nlohmann::json FileJson(const std::string& file, const std::vector<TrackResult>& tracks, bool showPan);
+// warning: German, about an input that was read in part (a cut recording).
+nlohmann::json FileJson(const std::string& file, const std::vector<TrackResult>& tracks, bool showPan,
+                        const std::optional<std::string>& warning = std::nullopt);
+
+// error: German, as printed on standard error.
+nlohmann::json FileErrorJson(const std::string& file, const std::string& error);
 
 }  // namespace cli

@@ -2,6 +2,9 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "flux/swipe_decoder.h"
@@ -30,13 +33,9 @@ bool SupportedEncoding(int format) {
   }
 }
 
-}  // namespace
-
-WavReading ReadWav(const std::filesystem::path& path) {
+// The checks and the samples, alike for a file and for bytes in memory.
+WavReading ReadOpened(SoundFile file, const SF_INFO& info, const std::string& name) {
   WavReading reading;
-  const std::string name = path.string();
-  SF_INFO info{};
-  SoundFile file(sf_open(name.c_str(), SFM_READ, &info));
   if (!file) {
     reading.error = "Keine lesbare WAV-Datei: " + name;
     return reading;
@@ -65,6 +64,49 @@ WavReading ReadWav(const std::filesystem::path& path) {
   reading.pcm.samples.resize(static_cast<size_t>(got) * static_cast<size_t>(info.channels));
   if (got <= 0) reading.error = "Keine lesbare WAV-Datei: " + name;
   return reading;
+}
+
+// Bytes in memory as libsndfile's read-only virtual file.
+struct MemoryFile {
+  std::span<const char> bytes;
+  sf_count_t position = 0;
+};
+
+SF_VIRTUAL_IO MemoryIo() {
+  SF_VIRTUAL_IO io{};
+  io.get_filelen = [](void* m) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(m)->bytes.size()); };
+  io.seek = [](sf_count_t offset, int whence, void* m) {
+    auto* f = static_cast<MemoryFile*>(m);
+    const sf_count_t base = whence == SEEK_CUR ? f->position : whence == SEEK_END ? sf_count_t(f->bytes.size()) : 0;
+    f->position = std::clamp<sf_count_t>(base + offset, 0, sf_count_t(f->bytes.size()));
+    return f->position;
+  };
+  io.read = [](void* to, sf_count_t count, void* m) {
+    auto* f = static_cast<MemoryFile*>(m);
+    const sf_count_t n = std::min(count, sf_count_t(f->bytes.size()) - f->position);
+    std::memcpy(to, f->bytes.data() + f->position, static_cast<size_t>(n));
+    f->position += n;
+    return n;
+  };
+  io.write = [](const void*, sf_count_t, void*) -> sf_count_t { return 0; };
+  io.tell = [](void* m) { return static_cast<MemoryFile*>(m)->position; };
+  return io;
+}
+
+}  // namespace
+
+WavReading ReadWav(const std::filesystem::path& path) {
+  SF_INFO info{};
+  SoundFile file(sf_open(path.string().c_str(), SFM_READ, &info));
+  return ReadOpened(std::move(file), info, path.string());
+}
+
+WavReading ReadWavBytes(std::span<const char> bytes, const std::string& name) {
+  SF_INFO info{};
+  MemoryFile memory{bytes};
+  SF_VIRTUAL_IO io = MemoryIo();
+  SoundFile file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+  return ReadOpened(std::move(file), info, name);
 }
 
 std::string WriteWav(const std::filesystem::path& path, std::span<const float> samples, int sampleRate) {

@@ -21,6 +21,9 @@ struct WavReading {
 
 WavReading ReadWav(const std::filesystem::path& path);
 
+// The same from bytes in memory (standard input); name stands for them in messages.
+WavReading ReadWavBytes(std::span<const char> bytes, const std::string& name);
+
 // An empty string, or what went wrong (German).
 std::string WriteWav(const std::filesystem::path& path, std::span<const float> samples, int sampleRate);
 

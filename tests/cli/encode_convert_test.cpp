@@ -27,7 +27,7 @@ TEST_P(EncodeThenDecode, GivesTheTextBack) {
   const CliRun encoded = RunCli({"encode", "--track", std::to_string(c.track), "-o", dir.Path("T.DAT"), c.text});
   ASSERT_EQ(encoded.code, 0) << encoded.err;
   EXPECT_EQ(dir.Read("T.DAT").size(), 1113u);
-  const CliRun decoded = RunCli({"decode", "--json", dir.Path("T.DAT")});
+  const CliRun decoded = RunCli({"decode", "--json", "--show-pan", dir.Path("T.DAT")});
   EXPECT_EQ(decoded.code, 0);
   const json t = json::parse(decoded.out)["tracks"][0];
   EXPECT_EQ(t["text"], c.text);
@@ -53,10 +53,11 @@ TEST_P(RecordThroughSwipe, DecodesToTheSameText) {
   ASSERT_EQ(toWav.code, 0) << toWav.err;
   const CliRun back = RunCli({"convert", dir.Path("t.wav"), dir.Path("B.DAT")});
   ASSERT_EQ(back.code, 0) << back.err;
-  const json t = json::parse(RunCli({"decode", "--json", dir.Path("B.DAT")}).out)["tracks"][0];
+  const json t = json::parse(RunCli({"decode", "--json", "--show-pan", dir.Path("B.DAT")}).out)["tracks"][0];
   EXPECT_EQ(t["text"], c.text);
   EXPECT_EQ(t["status"], "ok");
-  EXPECT_EQ(json::parse(RunCli({"decode", "--json", dir.Path("t.wav")}).out)["tracks"][0]["text"], c.text);
+  EXPECT_EQ(json::parse(RunCli({"decode", "--json", "--show-pan", dir.Path("t.wav")}).out)["tracks"][0]["text"],
+            c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
