@@ -56,7 +56,7 @@ SubcommandRun DeclareDecode(CLI::App& app) {
     std::string bits = "auto";
   };
   auto p = std::make_shared<Parsed>();
-  app.add_flag("--json", p->options.json, "ein JSON-Dokument je Datei");
+  app.add_flag("--json", p->options.json, "ein JSON-Dokument je Eingabe, auch für unlesbare (mit \"error\")");
   app.add_option("--bits", p->bits, "Bits je Zeichen: auto (Vorgabe) oder 4 bis 9")
       ->type_name("auto|4..9")
       ->check(BitsChoice());

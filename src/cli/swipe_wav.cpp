@@ -44,7 +44,7 @@ std::optional<std::string> WavCut(std::span<const char> bytes) {
     if (std::string_view(bytes.data() + at, 4) == "data") {
       if (size == 0xFFFFFFFF || size <= there) return std::nullopt;  // all of it, or a size left open
       return "WAV-Datei abgeschnitten: der Kopf nennt " + std::to_string(size) + " Datenbytes, vorhanden sind " +
-             std::to_string(there) + "; dekodiert ist, was da ist";
+             std::to_string(there) + "; dekodiert wurde, was vorhanden ist";
     }
     if (size > there) return std::nullopt;
     at += 8 + size + (size & 1);

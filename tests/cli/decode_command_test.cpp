@@ -2,7 +2,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <utility>
@@ -48,25 +47,27 @@ void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
 
 class CardTable : public testing::TestWithParam<CardCase> {};
 
-// Masked cells are '*', the others as on the card.
-void ExpectCellsMaskedWhereTheTextIs(const std::string& bits, const std::string& whole, const CardCase& c) {
-  ASSERT_EQ(bits.size(), whole.size());
-  size_t masked = 0;
-  for (size_t i = 0; i < bits.size(); ++i) {
-    if (bits[i] == '*') {
-      ++masked;
-    } else {
-      EXPECT_EQ(bits[i], whole[i]) << "cell " << i;
+// The cells as swiped, with those of each character shown as '*' masked:
+// the built record's characters start at its window, one every bitsPerChar
+// cells; a reversed record holds them from the other end.
+std::string MaskedCells(const model::CardRecord& built, const model::CardRecord& swiped, const CardCase& c) {
+  std::string bits = BitLine(swiped);
+  bits.pop_back();
+  for (size_t k = 0; c.shown[k]; ++k) {
+    if (c.shown[k] != '*') continue;
+    for (int i = 0; i < built.bitsPerChar; ++i) {
+      const int cell = built.decodeStart + static_cast<int>(k) * built.bitsPerChar + i;
+      bits[static_cast<size_t>(c.reversed ? built.bitCount - 1 - cell : cell)] = '*';
     }
   }
-  const size_t hiddenChars = static_cast<size_t>(std::count(c.shown, c.shown + std::strlen(c.shown), '*'));
-  EXPECT_EQ(masked, hiddenChars * (c.track == 1 ? 7 : 5));
+  return bits;
 }
 
 TEST_P(CardTable, DecodeFindsCodingDirectionAndFields) {
   const CardCase& c = GetParam();
   TempDir dir;
-  model::CardRecord record = Built(c.text, c.track);
+  const model::CardRecord built = Built(c.text, c.track);
+  model::CardRecord record = built;
   if (c.reversed) std::reverse(record.bits.begin(), record.bits.begin() + record.bitCount);
   dir.Write("CARD.DAT", RecordBytes(record));
   const std::string head = std::string(c.track == 1 ? "ISO 7-Bit, " : "ISO 5-Bit, ") +
@@ -89,7 +90,7 @@ TEST_P(CardTable, DecodeFindsCodingDirectionAndFields) {
   EXPECT_EQ(t["lrc_ok"], true);
   EXPECT_EQ(t["parity_errors"], json::array());
   EXPECT_EQ(t["repairs"], json::array());
-  ExpectCellsMaskedWhereTheTextIs(t["bits"].get<std::string>() + "\n", BitLine(record), c);
+  EXPECT_EQ(t["bits"], MaskedCells(built, record, c));
   EXPECT_EQ(t["fields"]["kind"], c.kind);
   for (const auto& [key, value] : c.fields.items()) EXPECT_EQ(t["fields"][key], value) << key;
 
@@ -298,7 +299,7 @@ TEST(Decode, CutRecordingIsDecodedAsFarAsItGoesWithAWarning) {
   dir.Write("cut.wav", cut);
   const auto [claimed, there] = DataChunk(cut);
   const std::string warning = "WAV-Datei abgeschnitten: der Kopf nennt " + std::to_string(claimed) +
-                              " Datenbytes, vorhanden sind " + std::to_string(there) + "; dekodiert ist, was da ist";
+                              " Datenbytes, vorhanden sind " + std::to_string(there) + "; dekodiert wurde, was vorhanden ist";
 
   const CliRun text = RunCli({"decode", dir.Path("cut.wav")});
   EXPECT_EQ(text.code, 0);
