@@ -41,8 +41,7 @@ std::optional<std::string> Convert(const ConvertOptions& o, const InputReading& 
     return Written(o.output, storage::WriteBitText(tracks));
   }
   if (HasExtension(o.output, ".json")) {
-    const nlohmann::json doc = FileJson(o.input, DecodeInput(input, 0, false), o.showPan, input.warning);
-    return Written(o.output, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    return Written(o.output, JsonLine(FileJson(o.input, DecodeInput(input, 0, false), o.showPan, input.warning)));
   }
   if (HasExtension(o.output, ".dat")) {
     if (auto refused = OneTrack(o, input)) return refused;

@@ -58,11 +58,6 @@ std::vector<std::string> InputFiles(const std::vector<std::string>& names, std::
   return files;
 }
 
-// File names need not be UTF-8; JSON must be.
-std::string Dumped(const nlohmann::json& doc) {
-  return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-}
-
 }  // namespace
 
 ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
@@ -71,7 +66,7 @@ ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
     const InputReading input = ReadInput(file, io.in);
     if (input.error) {
       io.err << "magstripe: " << *input.error << "\n";
-      if (options.json) io.out << Dumped(FileErrorJson(file, *input.error));
+      if (options.json) io.out << JsonLine(FileErrorJson(file, *input.error));
       exitCode = kExitUsage;
       continue;
     }
@@ -81,7 +76,7 @@ ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
       if (track.reading.status != decode::TrackStatus::Ok && exitCode == kExitOk) exitCode = kExitNotAllOk;
     }
     if (options.json) {
-      io.out << Dumped(FileJson(file, tracks, options.showPan, input.warning));
+      io.out << JsonLine(FileJson(file, tracks, options.showPan, input.warning));
       continue;
     }
     for (size_t i = 0; i < tracks.size(); ++i) {

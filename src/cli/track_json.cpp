@@ -86,4 +86,8 @@ nlohmann::json FileErrorJson(const std::string& file, const std::string& error) 
   return {{"file", file}, {"error", error}, {"tracks", nlohmann::json::array()}};
 }
 
+std::string JsonLine(const nlohmann::json& doc) {
+  return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace cli

@@ -24,4 +24,7 @@ nlohmann::json FileJson(const std::string& file, const std::vector<TrackResult>&
 // error: German, as printed on standard error.
 nlohmann::json FileErrorJson(const std::string& file, const std::string& error);
 
+// The document on one line. File names need not be UTF-8; what is not becomes U+FFFD.
+std::string JsonLine(const nlohmann::json& doc);
+
 }  // namespace cli

@@ -260,6 +260,14 @@ TEST(Decode, JsonHasOneDocumentPerInputAlsoForOnesThatCannotBeRead) {
   EXPECT_EQ(docs[2]["tracks"], json::array());
 }
 
+TEST(Decode, FileNameThatIsNoUtf8StillGetsItsDocument) {
+  TempDir dir;
+  dir.Write("caf\xE9.dat", RecordBytes(Built(";1?", 2)));
+  const CliRun run = RunCli({"decode", "--json", dir.Path("caf\xE9.dat")});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(json::parse(run.out)["file"], dir.Path("caf\uFFFD.dat"));
+}
+
 TEST(Decode, AFolderDecodesItsCardDataByContentAndPassesOverTheRest) {
   TempDir dir;
   std::filesystem::create_directories(dir.Path("cards"));
