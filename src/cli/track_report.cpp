@@ -57,7 +57,9 @@ std::string FieldText(const decode::CardField& f, bool showPan) {
 
 std::string CardLine(const TrackResult& t, bool showPan) {
   if (!t.fields.layout) return "unbekannt: " + kit::Cp437ToUtf8(ShownText(t, showPan));
-  std::string line = std::string(t.fields.layout->title) + ":";
+  const decode::CardLayout& layout = *t.fields.layout;
+  std::string line =
+      std::string(layout.card) + " (" + layout.standard + " Spur " + std::to_string(layout.track) + "):";
   for (size_t i = 0; i < t.fields.fields.size(); ++i) line += (i ? ", " : " ") + FieldText(t.fields.fields[i], showPan);
   return line;
 }

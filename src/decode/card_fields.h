@@ -27,8 +27,9 @@ struct FieldSpec {
 };
 
 struct CardLayout {
-  const char* kind;   // the JSON kind: "iso7813_track2", ...
-  const char* title;  // German: "Zahlungskarte (ISO 7813 Spur 2)"
+  const char* kind;      // the JSON kind: "iso7813_track2", ...
+  const char* card;      // German: "Zahlungskarte", "Führerschein"
+  const char* standard;  // "ISO 7813", "AAMVA"
   int track;
   const char* pattern;             // the whole text, sentinels included; one group per field
   std::vector<FieldSpec> fields;   // in the order of the pattern's groups
