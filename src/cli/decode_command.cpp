@@ -64,19 +64,19 @@ ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
   ExitStatus exitCode = kExitOk;
   for (const std::string& file : InputFiles(options.files, io.err)) {
     const InputReading input = ReadInput(file, io.in);
+    for (const std::string& warning : input.warnings) io.err << "magstripe: " << warning << "\n";
     if (input.error) {
       io.err << "magstripe: " << *input.error << "\n";
       if (options.json) io.out << JsonLine(FileErrorJson(file, *input.error));
       exitCode = kExitUsage;
       continue;
     }
-    if (input.warning) io.err << "magstripe: Warnung: " << file << ": " << *input.warning << "\n";
     const std::vector<TrackResult> tracks = DecodeInput(input, options.bitsPerChar, options.repair);
     for (const TrackResult& track : tracks) {
       if (track.reading.status != decode::TrackStatus::Ok && exitCode == kExitOk) exitCode = kExitNotAllOk;
     }
     if (options.json) {
-      io.out << JsonLine(FileJson(file, tracks, options.showPan, input.warning));
+      io.out << JsonLine(FileJson(file, tracks, options.showPan, input.warnings));
       continue;
     }
     for (size_t i = 0; i < tracks.size(); ++i) {

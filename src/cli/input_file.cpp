@@ -88,7 +88,7 @@ InputReading ReadInput(const std::string& path, std::istream& standardInput) {
     if (swipe.error) return {InputKind::Swipe, {}, *swipe.error, {}};
     InputReading reading = FromCells(path, {swipe.cells});
     reading.kind = InputKind::Swipe;
-    reading.warning = WavCut(bytes);
+    if (std::optional<std::string> cut = WavCut(bytes)) reading.warnings.push_back(path + ": " + *cut);
     return reading;
   }
   if (IsJsonDocument(bytes)) return TracksFromJson(path, bytes);

@@ -19,7 +19,7 @@ struct InputReading {
   InputKind kind = InputKind::BitText;
   std::vector<model::CardRecord> tracks;  // a text or a swipe gives cells and bitCount only
   std::optional<std::string> error;       // German, naming the file
-  std::optional<std::string> warning;     // German: read in part only (a cut recording)
+  std::vector<std::string> warnings;      // German, naming the file: read in spite of a fault
 };
 
 // By content first (a WAV header; a JSON document decode or convert wrote;

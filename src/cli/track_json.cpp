@@ -74,11 +74,11 @@ nlohmann::json TrackJson(const TrackResult& track, bool showPan) {
 }
 
 nlohmann::json FileJson(const std::string& file, const std::vector<TrackResult>& tracks, bool showPan,
-                        const std::optional<std::string>& warning) {
+                        const std::vector<std::string>& warnings) {
   nlohmann::json list = nlohmann::json::array();
   for (const TrackResult& t : tracks) list.push_back(TrackJson(t, showPan));
   nlohmann::json j = {{"file", file}, {"tracks", list}};
-  if (warning) j["warning"] = *warning;
+  if (!warnings.empty()) j["warnings"] = warnings;
   return j;
 }
 

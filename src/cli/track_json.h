@@ -7,7 +7,6 @@
 // document is decode-output.schema.json beside the sources.
 
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +16,9 @@ namespace cli {
 
 nlohmann::json TrackJson(const TrackResult& track, bool showPan);
 
-// warning: German, about an input that was read in part (a cut recording).
+// warnings: German, naming the file: what was read in spite of a fault (a cut recording).
 nlohmann::json FileJson(const std::string& file, const std::vector<TrackResult>& tracks, bool showPan,
-                        const std::optional<std::string>& warning = std::nullopt);
+                        const std::vector<std::string>& warnings = {});
 
 // error: German, as printed on standard error.
 nlohmann::json FileErrorJson(const std::string& file, const std::string& error);

@@ -311,11 +311,11 @@ TEST(Decode, CutRecordingIsDecodedAsFarAsItGoesWithAWarning) {
 
   const CliRun text = RunCli({"decode", dir.Path("cut.wav")});
   EXPECT_EQ(text.code, 0);
-  EXPECT_EQ(text.err, "magstripe: Warnung: " + dir.Path("cut.wav") + ": " + warning + "\n");
+  EXPECT_EQ(text.err, "magstripe: " + dir.Path("cut.wav") + ": " + warning + "\n");
   EXPECT_NE(text.out.find("LRC gut: ;411111******1111=2912101123400001?"), std::string::npos) << text.out;
 
   const json doc = json::parse(RunCli({"decode", "--json", dir.Path("cut.wav")}).out);
-  EXPECT_EQ(doc["warning"], warning);
+  EXPECT_EQ(doc["warnings"], json::array({dir.Path("cut.wav") + ": " + warning}));
   EXPECT_EQ(doc["tracks"][0]["status"], "ok");
 
   EXPECT_EQ(RunCli({"decode", dir.Path("a.wav")}).err, "");  // a whole recording warns of nothing
