@@ -1,6 +1,7 @@
 #include "cli/decode_command.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,15 +20,22 @@ namespace {
 // What a folder holds besides card data (notes, pictures, documents decode
 // wrote) is passed over: a record file is exactly one record with valid
 // fields, a recording starts with its RIFF/WAVE header, a text of bits holds
-// a track and nothing but bits.
+// a track and nothing but bits (and is never larger than this).
+constexpr std::uintmax_t kLargestBitText = 4 * 1024 * 1024;
+
 bool IsCardData(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
   std::ifstream file(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (ec || !file) return false;
+  std::string bytes(static_cast<size_t>(std::min<std::uintmax_t>(size, 12)), '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (IsWav(bytes)) return true;
-  if (bytes.size() == model::kRecordSize) {
-    model::CardRecord record;
-    return !storage::DecodeRecord(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), record);
-  }
+  if (size != model::kRecordSize && size > kLargestBitText) return false;
+  bytes.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  model::CardRecord record;
+  const auto data = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (size == model::kRecordSize && !storage::DecodeRecord(data, record)) return true;
   const storage::BitTextReading bits = storage::ReadBitText(bytes);
   return !bits.error && !bits.tracks.empty();
 }

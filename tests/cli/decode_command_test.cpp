@@ -277,10 +277,12 @@ TEST(Decode, AFolderDecodesItsCardDataByContentAndPassesOverTheRest) {
   dir.Write("cards/README.md", "# Karten vom Flohmarkt\n");
   dir.Write("cards/A.json", RunCli({"decode", "--json", dir.Path("cards/A.DAT")}).out);
   dir.Write("cards/short.DAT", std::string(500, '\0'));
+  dir.Write("cards/d.txt", std::string(555, '0') + "\n" + std::string(556, '0') + "\n");  // as long as a record
   const CliRun run = RunCli({"decode", dir.Path("cards")});
-  EXPECT_EQ(run.code, 0) << run.err;
-  for (const char* name : {"cards/A.DAT", "cards/b.txt", "cards/c"}) {
-    EXPECT_NE(run.out.find(dir.Path(name) + ": ISO 5-Bit"), std::string::npos) << name;
+  EXPECT_EQ(run.code, 1) << run.err;  // d.txt holds no data
+  for (const char* name : {"cards/A.DAT: ISO 5-Bit", "cards/b.txt: ISO 5-Bit", "cards/c: ISO 5-Bit",
+                           "cards/d.txt, Spur 2: "}) {
+    EXPECT_NE(run.out.find(dir.Path(name)), std::string::npos) << name;
   }
   EXPECT_EQ(run.err, "magstripe: Hinweis: " + dir.Path("cards/A.json") + ": keine Kartendaten, übersprungen\n" +
                          "magstripe: Hinweis: " + dir.Path("cards/README.md") + ": keine Kartendaten, übersprungen\n" +
