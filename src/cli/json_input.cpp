@@ -8,7 +8,12 @@ namespace cli {
 
 namespace {
 
-InputReading Failed(const std::string& path, const std::string& why) { return {InputKind::BitText, {}, path + ": " + why, {}}; }
+InputReading Failed(const std::string& path, const std::string& why) {
+  return {InputKind::BitText, {}, path + ": " + why, {}};
+}
+
+constexpr const char* kMaskedText =
+    "die Kartennummer ist maskiert; ein Dokument aus convert --show-pan lässt sich zurückwandeln";
 
 // '0' and '1' to cells; nothing when another character (a masked '*') is among them.
 std::optional<storage::TrackCells> Cells(const std::string& bits) {
@@ -59,8 +64,7 @@ InputReading TracksFromJson(const std::string& path, std::string_view text) {
       const std::string bits = tracks[i].at("bits").get<std::string>();
       const std::string beyond = tracks[i].value("record", nlohmann::json::object()).value("bits_beyond_count", "");
       if (bits.find('*') != std::string::npos || beyond.find('*') != std::string::npos) {
-        return Failed(path, name + ": die Kartennummer ist maskiert; ein Dokument aus convert --show-pan lässt sich "
-                                   "zurückwandeln");
+        return Failed(path, name + ": " + kMaskedText);
       }
       const std::optional<storage::TrackCells> cells = Cells(bits);
       if (!cells) return Failed(path, name + ": \"bits\" enthält andere Zeichen als 0 und 1");

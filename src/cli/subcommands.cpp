@@ -103,7 +103,8 @@ SubcommandRun DeclareConvert(CLI::App& app) {
     int bpi = 0;
   };
   auto p = std::make_shared<Parsed>();
-  app.add_option("EIN", p->options.input, "Eingabe: Kartensatz, WAV-Aufnahme, Bit-Text, JSON von decode/convert oder -")->type_name("");
+  app.add_option("EIN", p->options.input, "Eingabe: Kartensatz, WAV-Aufnahme, Bit-Text, JSON von decode/convert oder -")
+      ->type_name("");
   app.add_option("AUS", p->options.output, "Ausgabe, Format nach der Endung")->type_name("");
   app.add_option("--bpi", p->bpi, "Schreibdichte der WAV-Ausgabe (Vorgabe 75 bei 5 Bit, 210 bei 7 Bit)")
       ->type_name("N")

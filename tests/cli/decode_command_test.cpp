@@ -309,7 +309,8 @@ TEST(Decode, CutRecordingIsDecodedAsFarAsItGoesWithAWarning) {
   dir.Write("cut.wav", cut);
   const auto [claimed, there] = DataChunk(cut);
   const std::string warning = "WAV-Datei abgeschnitten: der Kopf nennt " + std::to_string(claimed) +
-                              " Datenbytes, vorhanden sind " + std::to_string(there) + "; dekodiert wurde, was vorhanden ist";
+                              " Datenbytes, vorhanden sind " + std::to_string(there) +
+                              "; dekodiert wurde, was vorhanden ist";
 
   const CliRun text = RunCli({"decode", dir.Path("cut.wav")});
   EXPECT_EQ(text.code, 0);

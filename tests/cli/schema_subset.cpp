@@ -9,9 +9,9 @@ namespace {
 
 using nlohmann::json;
 
-const std::set<std::string> kKnown = {"$schema", "title", "description", "$defs", "$ref", "type", "enum",
-                                      "properties", "required", "additionalProperties", "items", "minItems",
-                                      "maxItems", "pattern", "minimum", "maximum", "if", "then"};
+const std::set<std::string> kKnown = {
+    "$schema", "title", "description", "$defs", "$ref", "type", "enum", "properties", "required",
+    "additionalProperties", "items", "minItems", "maxItems", "pattern", "minimum", "maximum", "if", "then"};
 
 bool HasType(const json& value, const std::string& type) {
   if (type == "object") return value.is_object();
@@ -37,10 +37,12 @@ class Validator {
       errors.push_back(at + ": not of type " + schema["type"].get<std::string>());
       return;
     }
-    if (schema.contains("enum") && std::find(schema["enum"].begin(), schema["enum"].end(), value) == schema["enum"].end()) {
+    if (schema.contains("enum") &&
+        std::find(schema["enum"].begin(), schema["enum"].end(), value) == schema["enum"].end()) {
       errors.push_back(at + ": " + value.dump() + " is not one of " + schema["enum"].dump());
     }
-    if (schema.contains("if") && Passes(schema["if"], value) && schema.contains("then")) Check(schema["then"], value, at);
+    if (schema.contains("if") && Passes(schema["if"], value) && schema.contains("then"))
+      Check(schema["then"], value, at);
     if (value.is_string() && schema.contains("pattern") &&
         !std::regex_search(value.get<std::string>(), std::regex(schema["pattern"].get<std::string>()))) {
       errors.push_back(at + ": " + value.dump() + " does not match " + schema["pattern"].get<std::string>());
@@ -69,15 +71,18 @@ class Validator {
   }
 
   void CheckArray(const json& schema, const json& value, const std::string& at) {
-    if (schema.contains("minItems") && value.size() < schema["minItems"].get<size_t>()) errors.push_back(at + ": too few items");
-    if (schema.contains("maxItems") && value.size() > schema["maxItems"].get<size_t>()) errors.push_back(at + ": too many items");
+    if (schema.contains("minItems") && value.size() < schema["minItems"].get<size_t>())
+      errors.push_back(at + ": too few items");
+    if (schema.contains("maxItems") && value.size() > schema["maxItems"].get<size_t>())
+      errors.push_back(at + ": too many items");
     if (!schema.contains("items")) return;
     for (size_t i = 0; i < value.size(); ++i) Check(schema["items"], value[i], at + "/" + std::to_string(i));
   }
 
   void CheckObject(const json& schema, const json& value, const std::string& at) {
     for (const json& name : schema.value("required", json::array())) {
-      if (!value.contains(name.get<std::string>())) errors.push_back(at + ": " + name.get<std::string>() + " is missing");
+      if (!value.contains(name.get<std::string>()))
+        errors.push_back(at + ": " + name.get<std::string>() + " is missing");
     }
     const json properties = schema.value("properties", json::object());
     for (const auto& [name, member] : value.items()) {

@@ -23,7 +23,8 @@ TEST(TrackMask, TheMiddleDigitsOfTheCardNumberAndTheirCellsAreHidden) {
 
   const std::vector<bool> cells = cli::HiddenCells(track);
   std::vector<bool> expectedCells(track.cells.size(), false);
-  std::fill(expectedCells.begin() + built.decodeStart + 7 * 5, expectedCells.begin() + built.decodeStart + 13 * 5, true);
+  std::fill(expectedCells.begin() + built.decodeStart + 7 * 5, expectedCells.begin() + built.decodeStart + 13 * 5,
+            true);
   EXPECT_EQ(cells, expectedCells);
 
   EXPECT_EQ(cli::ShownText(track, false), ";411111******1111=2912101?");
