@@ -114,7 +114,8 @@ CardFields FromMatch(const CardLayout& layout, const std::smatch& m, const std::
   return result;
 }
 
-// Runs of 12 to 19 digits that pass the Luhn check.
+// Runs of 12 digits or more: a damaged card number may fail its check digit
+// or have gained a digit, and still gives most of it away.
 std::vector<TextSpan> LikelyCardNumbers(const std::string& text) {
   std::vector<TextSpan> spans;
   size_t i = 0;
@@ -125,8 +126,7 @@ std::vector<TextSpan> LikelyCardNumbers(const std::string& text) {
     }
     size_t end = i;
     while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-    const std::string_view run(text.data() + i, end - i);
-    if (IsCardNumber(run) && LuhnOk(run)) spans.push_back({i, end - i});
+    if (end - i >= kCardNumberMin) spans.push_back({i, end - i});
     i = end;
   }
   return spans;

@@ -57,8 +57,8 @@ struct CardFields {
   const CardLayout* layout = nullptr;  // null: no layout fits
   std::vector<CardField> fields;       // the fields the track holds, in layout order; empty ones left out
   // Where card numbers stand in the text: the layout's own, or on an unknown
-  // track every run of 12 to 19 digits that passes the Luhn check (a damaged
-  // payment track still holds one).
+  // track every run of 12 or more digits (a damaged payment track still holds
+  // most of its number).
   std::vector<TextSpan> cardNumbers;
 };
 

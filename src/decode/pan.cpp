@@ -82,14 +82,6 @@ std::string IssuerFamily(std::string_view pan) {
   return best ? best->family : std::string();
 }
 
-bool IsCardNumber(std::string_view digits) {
-  if (digits.size() < kCardNumberMin || digits.size() > kCardNumberMax) return false;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 std::pair<size_t, size_t> HiddenDigits(size_t length) {
   if (length <= 10) return {0, length};
   return {6, length - 4};

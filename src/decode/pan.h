@@ -9,12 +9,8 @@
 
 namespace decode {
 
-// A card number has 12 to 19 digits.
+// A card number has 12 to 19 digits (the layouts' patterns say so too).
 inline constexpr size_t kCardNumberMin = 12;
-inline constexpr size_t kCardNumberMax = 19;
-
-// True for 12 to 19 digits and nothing else.
-bool IsCardNumber(std::string_view digits);
 
 // True when the digits pass the Luhn check (the last digit is the check digit).
 bool LuhnOk(std::string_view digits);

@@ -110,8 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"NoMonthThirteen", ";4111111111111111=2913101?", "unknown", {}, {"4111111111111111"}},
         LayoutCase{"DamagedTrack1KeepsItsNumber", "%B4111111111111111^MUSTERMANN/ERIKA^29?", "unknown", {},
                    {"4111111111111111"}},
-        // 16 digits that fail the Luhn check are no card number on an unknown track.
-        LayoutCase{"DigitsFailingLuhn", ";1234567890123456?", "unknown", {}, {}},
+        // A damaged number fails its check digit or gains a digit, and is still hidden.
+        LayoutCase{"DigitsFailingLuhn", ";4111111111111112?", "unknown", {}, {"4111111111111112"}},
+        LayoutCase{"DigitGained", ";41111111111111111111=29?", "unknown", {}, {"41111111111111111111"}},
+        LayoutCase{"ElevenDigits", ";41111111111=29?", "unknown", {}, {}},
         LayoutCase{"HotelKey", "%HOTEL ROOM 12?", "unknown", {}, {}}),
     [](const testing::TestParamInfo<LayoutCase>& p) { return std::string(p.param.name); });
 
