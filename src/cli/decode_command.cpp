@@ -1,6 +1,7 @@
 #include "cli/decode_command.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +67,13 @@ std::vector<std::string> InputFiles(const std::vector<std::string>& names, std::
   return files;
 }
 
+// Seconds with two decimals and a decimal comma.
+std::string Seconds(double seconds) {
+  const long hundredths = std::lround(seconds * 100);
+  const std::string tail = std::to_string(hundredths % 100);
+  return std::to_string(hundredths / 100) + "," + (tail.size() < 2 ? "0" : "") + tail;
+}
+
 }  // namespace
 
 ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
@@ -84,11 +92,25 @@ ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
       if (track.reading.status != decode::TrackStatus::Ok && exitCode == kExitOk) exitCode = kExitNotAllOk;
     }
     if (options.json) {
-      io.out << JsonLine(FileJson(file, tracks, options.showPan, input.warnings));
+      nlohmann::json document = FileJson(file, tracks, options.showPan, input.warnings);
+      for (size_t i = 0; i < input.swipes.size() && i < tracks.size(); ++i) {
+        const SwipeSpan& swipe = input.swipes[i];
+        nlohmann::json& track = document["tracks"][i];
+        track["start"] = swipe.start;
+        track["end"] = swipe.end;
+        track["fluxChanges"] = swipe.fluxChanges;
+      }
+      io.out << JsonLine(document);
       continue;
     }
     for (size_t i = 0; i < tracks.size(); ++i) {
-      const std::string label = tracks.size() == 1 ? file : file + ", Spur " + std::to_string(i + 1);
+      std::string label = file;
+      if (i < input.swipes.size()) {
+        if (tracks.size() > 1) label += ", Durchzug " + std::to_string(i + 1);
+        label += " (" + Seconds(input.swipes[i].start) + " bis " + Seconds(input.swipes[i].end) + " s)";
+      } else if (tracks.size() > 1) {
+        label += ", Spur " + std::to_string(i + 1);
+      }
       io.out << TrackReport(label, tracks[i], options.showPan);
     }
   }

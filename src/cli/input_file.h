@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/swipe_wav.h"
 #include "model/card_record.h"
 #include "storage/bit_text.h"
 
@@ -20,6 +21,7 @@ struct InputReading {
   std::vector<model::CardRecord> tracks;  // a text or a swipe gives cells and bitCount only
   std::optional<std::string> error;       // German, naming the file
   std::vector<std::string> warnings;      // German, naming the file: read in spite of a fault
+  std::vector<SwipeSpan> swipes;          // a recording: where each track's swipe lies, beside tracks
 };
 
 // By content first (a WAV header; a JSON document decode or convert wrote;

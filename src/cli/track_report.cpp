@@ -21,7 +21,7 @@ std::string Check(const decode::TrackReading& r) {
     case decode::TrackStatus::LrcError: return "LRC falsch";
     case decode::TrackStatus::ParityError: break;
     case decode::TrackStatus::NoEndSentinel: return "kein Endezeichen";
-    case decode::TrackStatus::NoStartSentinel: return "kein Startzeichen";
+    case decode::TrackStatus::NoStartSentinel: return "keine Startmarke";
     case decode::TrackStatus::NoData: return "keine Daten";
   }
   std::string text = "Paritätsfehler bei Zeichen";
@@ -78,12 +78,15 @@ std::string RepairLine(const decode::Repair& repair) {
 
 std::string TrackReport(const std::string& label, const TrackResult& track, bool showPan) {
   const decode::TrackReading& r = track.reading;
+  // Without a start sentinel the cells as read are all there is.
+  const bool raw = r.status == decode::TrackStatus::NoStartSentinel;
+  const std::string shown = raw ? ShownCells(track, showPan) : kit::Cp437ToUtf8(ShownText(track, showPan));
   std::string text = label + ": " + Coding(r) + ", " +
                      (r.direction == decode::Direction::Forward ? "vorwärts" : "rückwärts") + ", " + Check(r) + ": " +
-                     kit::Cp437ToUtf8(ShownText(track, showPan)) + "\n";
+                     shown + "\n";
   for (const decode::Repair& repair : track.repairs) text += "  " + RepairLine(repair) + "\n";
   if (track.repairFailed) text += "  keine eindeutige Reparatur gefunden\n";
-  if (r.status != decode::TrackStatus::NoData) text += "  " + CardLine(track, showPan) + "\n";
+  if (r.status != decode::TrackStatus::NoData && !raw) text += "  " + CardLine(track, showPan) + "\n";
   return text;
 }
 

@@ -64,7 +64,7 @@ TEST(CommandLine, VersionAndHelp) {
   const cli_testing::CliRun help = RunCli({"--help"});
   EXPECT_EQ(help.code, 0);
   for (const char* part : {"Aufruf", "--reader LESER", "--version", "decode", "encode", "convert", "auto", "sim",
-                           "wav:PFAD[,channel=N]", "alsa:GERÄT", "msr:PFAD[,track=N]"}) {
+                           "wav:PFAD[,channel=N][,swipe=N]", "alsa:GERÄT", "msr:PFAD[,track=N]"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   }
   const cli_testing::CliRun decodeHelp = RunCli({"decode", "--help"});
