@@ -53,7 +53,7 @@ _magstripe() {
         :*) mapfile -t found < <(compgen -W "decode encode convert plot" -- "$cur") ;;
         decode:-*) mapfile -t found < <(compgen -W "--json --bits --repair --show-pan --help" -- "$cur") ;;
         encode:-*) mapfile -t found < <(compgen -W "--track --zeros -o --force --help" -- "$cur") ;;
-        convert:-*) mapfile -t found < <(compgen -W "--bpi --speed --rate --help" -- "$cur") ;;
+        convert:-*) mapfile -t found < <(compgen -W "--bpi --speed --rate --show-pan --help" -- "$cur") ;;
         plot:-*) mapfile -t found < <(compgen -W "-o --von --bis --swipe --show-pan --force --help" -- "$cur") ;;
         decode:* | convert:* | plot:*) files=true ;;
       esac

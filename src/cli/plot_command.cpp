@@ -34,6 +34,8 @@ ExitStatus Failed(Streams io, const std::string& message) {
 // read. The German reason when the recording or the time asked for is not
 // there.
 std::optional<std::string> AddRecording(PlotPicture& picture, const PlotOptions& options, const SwipeSpan& swipe) {
+  // Standard input has been read by then; its signal is not there a second time.
+  if (options.file == "-") return std::string("plot braucht eine Aufnahme als Datei, nicht auf der Standardeingabe");
   std::string error;
   const std::unique_ptr<platform::WavBlocks> recording = platform::WavBlocks::Open(options.file, error);
   if (!recording) return error;
@@ -79,6 +81,7 @@ std::string DefaultPlotName(const std::string& input) {
 ExitStatus RunPlot(const PlotOptions& options, Streams io) {
   if (options.file == "-" && options.output.empty()) return Usage(io, "plot braucht -o, wenn die Eingabe - ist");
   const InputReading input = ReadInput(options.file, io.in);
+  for (const std::string& warning : input.warnings) io.err << "magstripe: " << warning << "\n";
   if (input.error) return Failed(io, *input.error);
   if (input.kind != InputKind::Swipe && (options.from || options.to)) {
     return Usage(io, "--von und --bis gelten nur für Aufnahmen");
@@ -96,7 +99,8 @@ ExitStatus RunPlot(const PlotOptions& options, Streams io) {
   }
 
   const auto index = static_cast<size_t>(options.swipe - 1);
-  const TrackResult track = DecodeTrackResult(input.tracks[index], 0, false);
+  const std::vector<TrackResult> tracks = DecodeInput(input, 0, false);
+  const TrackResult& track = tracks[index];
   PlotPicture picture = TrackPicture(TrackLabel(options.file, input, index), track, options.showPan);
   if (index < input.swipes.size()) {
     if (std::optional<std::string> why = AddRecording(picture, options, input.swipes[index])) return Failed(io, *why);

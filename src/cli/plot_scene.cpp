@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cli/track_mask.h"
 #include "cli/track_report.h"
 #include "decode/char_decoding.h"
-#include "decode/pan.h"
 #include "kit/cp437.h"
 
 namespace cli {
@@ -20,16 +20,6 @@ std::string Glyph(uint8_t cp437) {
   std::string utf8;
   kit::AppendUtf8(utf8, kit::Cp437ToUnicode(cp437));
   return utf8;
-}
-
-// The text as shown, with the card number masked where it stands.
-std::string ShownText(const TrackResult& track, bool showPan) {
-  std::string text = track.reading.text;
-  if (showPan || !track.fields.payment || track.fields.payment->pan.empty()) return text;
-  const std::string& pan = track.fields.payment->pan;
-  const size_t at = text.find(pan);
-  if (at != std::string::npos) text.replace(at, pan.size(), decode::MaskedPan(pan));
-  return text;
 }
 
 // The character after the end sentinel, as the coding shows it.
@@ -50,16 +40,17 @@ PlotPicture TrackPicture(const std::string& file, const TrackResult& track, bool
   p.direction = p.reverse ? "rückwärts" : "vorwärts";
   p.status = CheckText(r);
   p.ok = r.status == decode::TrackStatus::Ok;
-  for (uint8_t value : track.cells) p.cells.push_back({value, false, 0, 0, false});
+  // A masked digit's cells would give it away.
+  const std::vector<bool> hidden = showPan ? std::vector<bool>(track.cells.size(), false) : HiddenCells(track);
+  for (size_t i = 0; i < track.cells.size(); ++i) p.cells.push_back({track.cells[i], false, 0, 0, hidden[i]});
 
   // Reading order runs backwards through the cells of a reverse swipe.
   const int count = static_cast<int>(track.cells.size());
   const int width = r.bitsPerChar;
-  auto place = [&](int readingCell, PlotChar c, bool hidden) {
+  auto place = [&](int readingCell, PlotChar c) {
     if (readingCell < 0 || readingCell + width > count) return;
     c.firstCell = p.reverse ? count - readingCell - width : readingCell;
     c.cellCount = width;
-    for (int i = c.firstCell; i < c.firstCell + width && hidden; ++i) p.cells[static_cast<size_t>(i)].hidden = true;
     p.chars.push_back(std::move(c));
   };
   // Without a start sentinel decode reports the cells alone, and so does the picture.
@@ -67,13 +58,11 @@ PlotPicture TrackPicture(const std::string& file, const TrackResult& track, bool
   const std::string text = framed ? ShownText(track, showPan) : std::string();
   for (int k = 0; k < r.decoded.charCount && k < static_cast<int>(text.size()); ++k) {
     const bool parityError = std::find(r.parityErrors.begin(), r.parityErrors.end(), k) != r.parityErrors.end();
-    // A masked digit's cells would give it away.
-    const bool hidden = text[static_cast<size_t>(k)] != r.text[static_cast<size_t>(k)];
-    place(r.cells.decodeStart + k * width, {Glyph(static_cast<uint8_t>(text[k])), 0, 0, false, parityError}, hidden);
+    place(r.cells.decodeStart + k * width, {Glyph(static_cast<uint8_t>(text[k])), 0, 0, false, parityError});
   }
   if (framed && r.status != decode::TrackStatus::NoEndSentinel) {
     const int lrcCell = r.cells.decodeEnd + width;
-    place(lrcCell, {Glyph(LrcCode(r, lrcCell)), 0, 0, true, !r.lrcOk}, false);
+    place(lrcCell, {Glyph(LrcCode(r, lrcCell)), 0, 0, true, !r.lrcOk});
   }
   return p;
 }

@@ -28,6 +28,10 @@ class WavBlocks {
  public:
   // Null, with the German reason, when the file cannot be read.
   static std::unique_ptr<WavBlocks> Open(const std::filesystem::path& path, std::string& error);
+  // The same from bytes in memory (standard input), which must outlive it;
+  // name stands for them in messages.
+  static std::unique_ptr<WavBlocks> OpenBytes(std::span<const char> bytes, const std::string& name,
+                                              std::string& error);
   ~WavBlocks();
   WavBlocks(const WavBlocks&) = delete;
   WavBlocks& operator=(const WavBlocks&) = delete;
@@ -48,6 +52,7 @@ class WavBlocks {
   int channels_;
   long long frames_;
   std::vector<float> block_;
+  std::shared_ptr<void> source_;  // what a virtual file reads from, kept while it is open
 };
 
 // An empty string, or what went wrong (German).

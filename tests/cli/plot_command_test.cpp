@@ -48,17 +48,11 @@ std::vector<std::string> Characters(const std::string& utf8) {
   return chars;
 }
 
-json DecodeJson(const std::string& path) { return json::parse(RunCli({"decode", "--json", path}).out)["tracks"][0]; }
-
-// The text decode reports, with the card number as its masked fields show it.
-std::string MaskedText(const json& track) {
-  std::string text = track["text"];
-  if (track["fields"].contains("pan")) {
-    const std::string masked = track["fields"]["pan"];
-    const size_t at = text.find_first_of("0123456789");
-    text.replace(at, masked.size(), masked);
-  }
-  return text;
+// decode's report of the first track, the card number masked as decode masks it unless showPan.
+json DecodeJson(const std::string& path, bool showPan = false) {
+  std::vector<std::string> args = {"decode", "--json", path};
+  if (showPan) args.push_back("--show-pan");
+  return json::parse(RunCli(args).out)["tracks"][0];
 }
 
 SvgCheck Checked(const std::string& path) {
@@ -108,13 +102,13 @@ TEST_P(PlotOfARecord, ShowsWhatDecodeReports) {
   const json& f = check.facts;
   // Without a start sentinel decode shows the cells alone.
   const bool framed = decoded["status"] != "no_start_sentinel";
-  EXPECT_EQ(f["chars"], framed ? json(Characters(MaskedText(decoded))) : json::array());
+  EXPECT_EQ(f["chars"], framed ? json(Characters(decoded["text"])) : json::array());
   EXPECT_EQ(f["cells"], r.bitCount);
   EXPECT_FALSE(f["signal"]);
   EXPECT_EQ(f["fluxMarkers"], 0);
   EXPECT_EQ(f["lrcChars"].size(), framed ? 1u : 0u);
   json warned = json::array();
-  for (int k : decoded["parity_errors"]) warned.push_back(Characters(MaskedText(decoded))[static_cast<size_t>(k)]);
+  for (int k : decoded["parity_errors"]) warned.push_back(Characters(decoded["text"])[static_cast<size_t>(k)]);
   if (!decoded["lrc_ok"].get<bool>()) warned.push_back(f["lrcChars"][0]);
   EXPECT_EQ(f["warnedChars"], warned);
   EXPECT_EQ(f["badBoxes"], warned.size());
@@ -145,7 +139,7 @@ TEST(Plot, AMaskedCardNumberIsNotInTheCellsNorInTheSignal) {
 
   ASSERT_EQ(RunCli({"plot", dir.Path("card.wav")}).code, 0);
   const json masked = Checked(dir.Path("card.svg")).facts;
-  EXPECT_EQ(masked["chars"], json(Characters(MaskedText(decoded))));
+  EXPECT_EQ(masked["chars"], json(Characters(decoded["text"])));
   const size_t hiddenDigits = 16 - 6 - 4;
   EXPECT_EQ(static_cast<size_t>(std::count(masked["texts"].begin(), masked["texts"].end(), "*")), hiddenDigits * (1 + 5))
       << "each hidden digit as '*' and each of its five cells as '*'";
@@ -186,7 +180,7 @@ TEST(Plot, RecordingShowsTheSignalAndOneMarkerPerFluxChange) {
   const auto ones = static_cast<size_t>(std::count(cells.begin(), cells.end(), '1'));
   EXPECT_EQ(f["fluxMarkers"], cells.size() + ones + 1);
   EXPECT_TRUE(f["signal"]);
-  const json decoded = DecodeJson(dir.Path("swipe.wav"));
+  const json decoded = DecodeJson(dir.Path("swipe.wav"), true);
   EXPECT_EQ(f["fluxMarkers"], decoded["fluxChanges"]);
   EXPECT_EQ(f["chars"], json(Characters(decoded["text"])));
   EXPECT_EQ(f["cells"], decoded["bits"].get<std::string>().size());
