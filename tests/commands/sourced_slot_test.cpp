@@ -24,6 +24,7 @@
 #include "platform/wav_file.h"
 #include "support/alsa_file_input.h"
 #include "support/msr_emulator.h"
+#include "support/session_commands.h"
 
 namespace {
 
@@ -61,15 +62,15 @@ TEST(RecordedSwipe, FluxCaptureMeasuresTheRecordedIntervals) {
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   const std::vector<double> times = flux::DecodeSwipe(flux::Pcm{kRate, 1, samples}).flux.times;
   SlotRig rig(std::move(opening.source));
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
 
   for (int pass = 0; pass < 2; ++pass) {  // the recording plays again for every command
     commands::Intervals intervals{};
     int count = 0;
-    rig.analyzer.port.Announce(port::ParallelPort::Use::kRead);
-    ASSERT_EQ(rig.analyzer.port.Claim(0x378, 0x379), "");
-    ASSERT_EQ(commands::MeasureIntervals(rig.analyzer, intervals, count), commands::WaitEnd::kDone);
-    rig.analyzer.port.Release();
+    rig.io.port.Announce(port::ParallelPort::Use::kRead);
+    ASSERT_EQ(rig.io.port.Claim(0x378, 0x379), "");
+    ASSERT_EQ(commands::MeasureIntervals(rig.io, rig.session.ports, intervals, count), commands::WaitEnd::kDone);
+    rig.io.port.Release();
     ASSERT_EQ(count, static_cast<int>(times.size()));
     // A status read is a microsecond of model time; each interval costs one
     // read more than it counts.
@@ -85,14 +86,14 @@ TEST(LiveSwipe, AReadListensShowsTheLevelAndTakesTheSwipeHeard) {
   platform::LiveSwipeOpening opening = platform::LiveSwipeSource::Open("swipe");
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   SlotRig rig(std::move(opening.source));
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   rig.terminal.Type(" ");
-  commands::ReadCard(rig.analyzer);
-  EXPECT_TRUE(testing_support::CarriesTrack(RecordCells(rig.analyzer.current()), platform::IsoTrackCells(kTrack, 5)));
+  testing_support::ReadCard(rig.session, rig.io);
+  EXPECT_TRUE(testing_support::CarriesTrack(RecordCells(rig.session.current()), platform::IsoTrackCells(kTrack, 5)));
   const std::string prompt = rig.Row(2);
   EXPECT_NE(prompt.find("Bitte Magnetkarte durchziehen und Taste dr"), std::string::npos) << prompt;
   EXPECT_NE(prompt.find("! Pegel "), std::string::npos) << prompt;
-  EXPECT_EQ(rig.analyzer.port.Describe(0x378), "Audioeingang swipe");
+  EXPECT_EQ(rig.io.port.Describe(0x378), "Audioeingang swipe");
 }
 
 TEST(LevelNote, ABarOfTenCellsOverSixtyDecibelsAndThePeakInPercent) {
@@ -131,13 +132,13 @@ TEST(MsrCardSource, ACardReadEditedWrittenAndReadBackIsTheEditedCard) {
     platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), track);
     ASSERT_NE(opening.source, nullptr) << opening.failure;
     SlotRig rig(std::move(opening.source));
-    commands::Analyzer& a = rig.analyzer;
-    app::StartUp(a);
-    a.bpi = static_cast<int16_t>(platform::MsrTrackBitsPerInch(track));
+    model::Session& a = rig.session;
+    app::StartUp(a, rig.io);
+    const auto bpi = static_cast<int16_t>(platform::MsrTrackBitsPerInch(track));
     {
       SwipingHand hand(device);
       rig.terminal.Type(" ");
-      commands::ReadCard(a);
+      testing_support::ReadCard(a, rig.io);
     }
     const std::vector<uint8_t> original = platform::IsoTrackCells(kTrack, 5);
     std::vector<uint8_t> read = RecordCells(a.current());
@@ -150,7 +151,7 @@ TEST(MsrCardSource, ACardReadEditedWrittenAndReadBackIsTheEditedCard) {
     {
       SwipingHand hand(device);
       rig.terminal.Type(" ");  // after the device's report
-      commands::WriteCard(a);
+      testing_support::WriteCard(a, rig.io, bpi);
     }
     EXPECT_EQ(device.Density(track),
               track == 2 ? platform::MsrDensity::k75Bpi : platform::MsrDensity::k210Bpi);
@@ -160,7 +161,7 @@ TEST(MsrCardSource, ACardReadEditedWrittenAndReadBackIsTheEditedCard) {
     {
       SwipingHand hand(device);
       rig.terminal.Type(" ");
-      commands::ReadCard(a);
+      testing_support::ReadCard(a, rig.io);
     }
     EXPECT_TRUE(testing_support::StartsWithTrack(RecordCells(a.current()), edited)) << "track " << track;
   }
@@ -171,11 +172,11 @@ TEST(MsrCardSource, EscGivesUpTheWaitForTheCardAndTheDeviceIsReset) {
   platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), 2);
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   SlotRig rig(std::move(opening.source));
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   rig.terminal.Key(kit::key::kEsc);
   rig.terminal.Type(" ");
   rig.terminal.Idle();  // the user is at the keyboard while the device waits
-  commands::CaptureIntervals(rig.analyzer);
+  testing_support::CaptureIntervals(rig.session, rig.io);
   EXPECT_NE(rig.Row(2).find("Flussmessung abgebrochen"), std::string::npos) << rig.Row(2);
   // The emulator takes the reset on its own thread.
   for (int i = 0; i < 200 && device.CommandLetters().back() != 'a'; ++i)

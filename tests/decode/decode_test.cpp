@@ -172,13 +172,13 @@ TEST(Sentinels, FindsStartAndEndOnTheCharacterGrid) {
 
 TEST(Sentinels, TheFoundTrackIsShownWithoutParityMarks) {
   AnalyzerRig rig;
-  commands::Analyzer& a = rig.analyzer;
+  model::Session& a = rig.session;
   rig.StartAndType("");
   LaySemicolonOneQuestion(a.current());
-  decode::FindSentinels(a.current(), a.view, a.format);
-  app::RefreshAll(a);
-  EXPECT_EQ(a.decoded.charCount, 3);
-  EXPECT_EQ(a.decoded.lrc, 0x05);
+  decode::FindSentinels(a.current(), a.view, app::DecodingOf(a).format);
+  app::RefreshAll(a, rig.screen);
+  EXPECT_EQ(app::DecodingOf(a).track.charCount, 3);
+  EXPECT_EQ(app::DecodingOf(a).track.lrc, 0x05);
   EXPECT_EQ(rig.Row(19).substr(0, 4), ";1? ");
   for (int col = 1; col <= 3; ++col) EXPECT_EQ(rig.Attr(col, 19), 0x1F);
 }

@@ -62,14 +62,15 @@ TEST_F(CursesTerminalOnPipes, AKeyThatChangesOneLabelSendsLittleAndNoChangeSends
   Open();
   kit::Console console(screen, *terminal);
   testing_support::RecordingPort port;
-  commands::Analyzer analyzer(console, port);
-  app::StartUp(analyzer);
+  model::Session session;
+  const commands::Io io{console, screen, port};
+  app::StartUp(session, io);
   terminal->Present();
   std::string full = pipes.TakeOutput();
   EXPECT_NE(full.find("Magnetkarten-Analyzer"), std::string::npos);
   EXPECT_NE(full.find("╔═"), std::string::npos);
 
-  app::DispatchCommand(analyzer, key::kF7);
+  app::DispatchCommand(session, io, key::kF7);
   terminal->Present();
   std::string f7 = pipes.TakeOutput();
   EXPECT_NE(f7.find("NegLog"), std::string::npos);

@@ -37,9 +37,9 @@ const char* const kLines[] = {
 
 TEST(ShowHelp, TheFramedKeySummaryWithTheCreditLine) {
   AnalyzerRig rig;
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   rig.terminal.Type("h");
-  EXPECT_THROW(app::MainLoopPass(rig.analyzer), ScriptExhausted);  // waiting with the help on screen
+  EXPECT_THROW(app::MainLoopPass(rig.session, rig.io), ScriptExhausted);  // waiting with the help on screen
   const kit::TextScreen& s = rig.screen;
 
   EXPECT_EQ(s.At(1, 4).ch, 0xC9);
@@ -56,12 +56,13 @@ TEST(ShowHelp, TheFramedKeySummaryWithTheCreditLine) {
   }
   EXPECT_EQ(s.At(15, 12).ch, 0x8E);  // Ä of "Ändere" as CP437
   const std::string credit = s.RowText(24).substr(3);
-  EXPECT_EQ(credit.rfind("Magstripe Analyzer 1.0", 0), 0u);
+  EXPECT_EQ(credit.rfind(std::string("Magstripe Analyzer ") + MAGSTRIPE_VERSION + "  -  Port: ", 0), 0u);
   EXPECT_NE(credit.find("Testport"), std::string::npos);  // what answers at the active port
   EXPECT_EQ(s.At(4, 24).attr, 30);
   EXPECT_EQ(s.At(2, 24).attr, 31);
   // Rows 1 to 3 untouched: the main prompt stays readable.
-  EXPECT_EQ(s.RowText(2).substr(1, std::string(app::kMainPrompt).size()), app::kMainPrompt);
+  const std::string mainPrompt = "< > ^ v Home End Del PgUp PgDwn F1...F10 0...9 Enter r/w b/i/x/k c f s/l p q";
+  EXPECT_EQ(s.RowText(2).substr(1, mainPrompt.size() + 1), mainPrompt + " ");
   EXPECT_EQ(s.RowText(3).substr(1, 78), std::string(78, '\xCD'));
 }
 
@@ -73,33 +74,34 @@ TEST(ShowHelp, QClosingItEndsTheProgram) {
 
 TEST(ShowHelp, AnExtendedKeyLeavesItsCodeForTheNextPass) {
   AnalyzerRig rig;
-  app::StartUp(rig.analyzer);
-  rig.analyzer.current().decodeStart = 20;
-  rig.analyzer.current().decodeEnd = 30;
+  app::StartUp(rig.session, rig.io);
+  rig.session.current().decodeStart = 20;
+  rig.session.current().decodeEnd = 30;
   rig.terminal.Type("h");
   rig.terminal.Extended(key::kHome);
-  EXPECT_EQ(app::MainLoopPass(rig.analyzer), 0);  // the help, closed by the 0 of Home
-  EXPECT_EQ(rig.analyzer.current().decodeStart, 20);
-  app::MainLoopPass(rig.analyzer);  // Home itself
-  EXPECT_EQ(rig.analyzer.lastCode, key::kHome);
-  EXPECT_EQ(rig.analyzer.current().decodeStart, 0);
+  EXPECT_EQ(app::MainLoopPass(rig.session, rig.io), 0);  // the help, closed by the 0 of Home
+  EXPECT_EQ(rig.session.current().decodeStart, 20);
+  app::MainLoopPass(rig.session, rig.io);  // Home itself
+  EXPECT_EQ(rig.session.lastCode, key::kHome);
+  EXPECT_EQ(rig.session.current().decodeStart, 0);
   EXPECT_EQ(rig.screen.RowText(4).substr(0, 10), "0----5----");  // ruler back
   EXPECT_EQ(rig.screen.RowText(5).substr(0, 5), "00000");     // bit field back
 
   AnalyzerRig again;  // F1 closing the help opens it again
-  app::StartUp(again.analyzer);
+  app::StartUp(again.session, again.io);
   again.terminal.Extended(key::kF1);
   again.terminal.Extended(key::kF1);
-  app::MainLoopPass(again.analyzer);  // the 0 of the first F1: nothing
-  app::MainLoopPass(again.analyzer);  // F1: help, closed by the 0 of the second F1
-  EXPECT_THROW(app::MainLoopPass(again.analyzer), ScriptExhausted);  // F1 again: help waiting
+  app::MainLoopPass(again.session, again.io);  // the 0 of the first F1: nothing
+  app::MainLoopPass(again.session, again.io);  // F1: help, closed by the 0 of the second F1
+  EXPECT_THROW(app::MainLoopPass(again.session, again.io), ScriptExhausted);  // F1 again: help waiting
   EXPECT_EQ(again.screen.RowText(4).substr(37, 5), "Hilfe");
 }
 
 TEST(HelpCreditLine, FitsTheTextWindowWithoutScrolling) {
   const std::string line = screen::HelpCreditLine(std::string(120, 'p'));
   EXPECT_EQ(line.size(), 75u);
-  EXPECT_EQ(line.substr(0, 33), "Magstripe Analyzer 1.0  -  Port: ");
+  const std::string start = std::string("Magstripe Analyzer ") + MAGSTRIPE_VERSION + "  -  Port: ";
+  EXPECT_EQ(line.substr(0, start.size()), start);
 }
 
 }  // namespace

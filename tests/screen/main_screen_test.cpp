@@ -73,7 +73,7 @@ TEST(StartScreen, RowByRowTextAndAttributes) {
 TEST(StartScreen, EveryBufferStartsAlikeAndBufferZeroIsCurrent) {
   AnalyzerRig rig;
   rig.StartAndType("");
-  const commands::Analyzer& a = rig.analyzer;
+  const model::Session& a = rig.session;
   EXPECT_EQ(a.currentBuffer, 0);
   for (const model::CardRecord& r : a.bank) {
     EXPECT_EQ(r.bitCount, 250);
@@ -99,20 +99,20 @@ TEST(StatusLine, ShowsTheScanCodeAfterTheTwoPassesOfAFunctionKey) {
   AnalyzerRig rig;
   rig.terminal.Extended(kit::key::kF1);
   rig.terminal.Key(kit::key::kEsc);  // closes the help screen
-  app::StartUp(rig.analyzer);
-  app::MainLoopPass(rig.analyzer);
-  EXPECT_EQ(rig.analyzer.lastCode, 0);
+  app::StartUp(rig.session, rig.io);
+  app::MainLoopPass(rig.session, rig.io);
+  EXPECT_EQ(rig.session.lastCode, 0);
   EXPECT_EQ(rig.Row(25).substr(69, 5), "   0 ");
-  app::MainLoopPass(rig.analyzer);
+  app::MainLoopPass(rig.session, rig.io);
   EXPECT_EQ(rig.Row(25).substr(69, 6), "   59 ");
 }
 
 TEST(StatusLine, OneHexDigitOfTheCheckValueAtFourBits) {
   AnalyzerRig rig;
   rig.StartAndType("");
-  rig.analyzer.current().bitsPerChar = 4;
-  rig.analyzer.current().bits[0] = 1;
-  app::RefreshAll(rig.analyzer);
+  rig.session.current().bitsPerChar = 4;
+  rig.session.current().bits[0] = 1;
+  app::RefreshAll(rig.session, rig.screen);
   EXPECT_EQ(rig.Row(25).substr(53, 8), "CRC: $1 ");
 }
 
@@ -125,7 +125,7 @@ TEST(BitField, HighlightFollowsTheDecodeWindow) {
   for (const Case& c : cases) {
     AnalyzerRig rig;
     rig.StartAndType("");
-    model::CardRecord& r = rig.analyzer.current();
+    model::CardRecord& r = rig.session.current();
     r.decodeStart = static_cast<int16_t>(c.start);
     r.decodeEnd = static_cast<int16_t>(c.end);
     screen::ShowBitField(rig.screen, r);
@@ -139,11 +139,11 @@ TEST(BitField, HighlightFollowsTheDecodeWindow) {
 TEST(BitField, ALongRecordKeepsEveryShownCellInPlace) {
   AnalyzerRig rig;
   rig.StartAndType("");
-  model::CardRecord& r = rig.analyzer.current();
+  model::CardRecord& r = rig.session.current();
   r.bitCount = 1024;
   r.bits[0] = 1;
   r.bits[959] = 1;
-  app::RefreshAll(rig.analyzer);
+  app::RefreshAll(rig.session, rig.screen);
   EXPECT_EQ(rig.Row(4).substr(0, 10), "0----5----");  // nothing scrolled into the ruler
   EXPECT_EQ(rig.screen.At(1, 5).ch, '1');
   EXPECT_EQ(rig.screen.At(80, 16).ch, '1');
@@ -153,8 +153,8 @@ TEST(BitField, ALongRecordKeepsEveryShownCellInPlace) {
 TEST(CommentLine, ALongCommentStopsAtTheEndOfItsRow) {
   AnalyzerRig rig;
   rig.StartAndType("");
-  rig.analyzer.current().comment = std::string(80, 'c');
-  app::RefreshAll(rig.analyzer);
+  rig.session.current().comment = std::string(80, 'c');
+  app::RefreshAll(rig.session, rig.screen);
   EXPECT_EQ(rig.Row(24), "Kommentar: " + std::string(69, 'c'));
   EXPECT_EQ(rig.Row(25).substr(0, 5), "Buff:");
 }
