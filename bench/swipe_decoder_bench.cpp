@@ -23,7 +23,7 @@
 #include "flux/pcm.h"
 #include "flux/swipe_decoder.h"
 #include "flux/swipe_synthesiser.h"
-#include "flux/track_match.h"
+#include "support/track_match.h"
 #include "platform/simulated_card_slot.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "edit_rig.h"
+#include "support/edit_rig.h"
 #include "kit/keys.h"
 
 namespace {
@@ -65,7 +65,7 @@ TEST(EditBits, DigitsBeyondTheBitCountAreStoredButNotShownByTheRedraw) {
 TEST(EditBits, TheDigitForCell959ScrollsTheWindowRulerIncluded) {
   EditRig t;
   t.record().bitCount = 1024;
-  app::RefreshAll(t.a, t.rig.screen);
+  t.Redraw();
   const std::string row5 = t.rig.Row(5);
   t.record().decodeStart = 958;
   t.terminal.Type("110\r");

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commands/port_claim.h"
-#include "commands/slot_rig.h"
+#include "support/slot_rig.h"
 #include "kit/keys.h"
 #include "support/session_commands.h"
 

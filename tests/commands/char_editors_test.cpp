@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/char_editors.h"
-#include "edit_rig.h"
+#include "support/edit_rig.h"
 #include "kit/keys.h"
 
 namespace {
@@ -16,7 +16,7 @@ TEST(EditChars, UnchangedTextRewritesParityAndPutsTheEndOnTheGrid) {
   EditRig t;
   t.LayTrack(5, 20, kTrackWithParityError);
   t.record().decodeEnd = 37;  // off the grid: still reads the characters at 20, 25, 30, 35
-  app::RefreshAll(t.a, t.rig.screen);
+  t.Redraw();
   ASSERT_EQ(t.ParityErrors(), 1);
   EXPECT_EQ(t.Keys("i\r"), 'i');  // the editor's Enter is no answer for the main loop
   EXPECT_EQ(t.record().decodeEnd, 35);
@@ -39,7 +39,7 @@ TEST(EditChars, EscKeepsTheBitsButRepairsTheWindow) {
   EditRig t;
   t.LayTrack(5, 20, kTrackWithParityError);
   t.record().bitCount = 30;  // the window reaches beyond the valid cells
-  app::RefreshAll(t.a, t.rig.screen);
+  t.Redraw();
   const auto bits = t.record().bits;
   t.Keys("i9999\x1b");
   EXPECT_EQ(t.record().bits, bits);
@@ -206,7 +206,7 @@ TEST(CharacterEditors, TheWindowRepairNeverRaisesTheBitCountBeyond1024) {
   t.LayTrack(5, 0, {0x0B});
   t.record().decodeStart = 1000;
   t.record().decodeEnd = 1022;  // placed so by the window keys on a full record
-  app::RefreshAll(t.a, t.rig.screen);
+  t.Redraw();
   t.Keys("i\x1b");
   EXPECT_EQ(t.record().bitCount, 1024);
 }

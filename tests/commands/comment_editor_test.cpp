@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "edit_rig.h"
+#include "support/edit_rig.h"
 #include "support/case_name.h"
 #include "kit/keys.h"
 

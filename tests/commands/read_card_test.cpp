@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/slot_rig.h"
+#include "support/slot_rig.h"
 #include "kit/keys.h"
 #include "support/session_commands.h"
 

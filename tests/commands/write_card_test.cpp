@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "commands/port_claim.h"
-#include "commands/slot_rig.h"
+#include "support/slot_rig.h"
 #include "kit/keys.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/analyzer_main.h"
 #include "app/refresh.h"
-#include "commands/slot_rig.h"
+#include "support/slot_rig.h"
 #include "kit/keys.h"
 
 namespace {

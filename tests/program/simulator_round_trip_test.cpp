@@ -7,7 +7,7 @@
 #include "app/refresh.h"
 #include "commands/capture_intervals.h"
 #include "commands/read_card.h"
-#include "commands/slot_rig.h"
+#include "support/slot_rig.h"
 #include "commands/write_card.h"
 #include "support/session_commands.h"
 

@@ -21,6 +21,8 @@ struct EditRig {
   EditRig() { app::StartUp(a, rig.io); }
 
   model::CardRecord& record() { return a.current(); }
+  // The redraw after a command.
+  void Redraw() { app::RefreshAll(a, rig.screen); }
   // What the redraw shows of the current record.
   decode::RecordDecoding Decoding() const { return app::DecodingOf(a); }
   kit::TextScreen& screen() { return rig.screen; }

@@ -5,7 +5,7 @@
 
 #include "commands/io.h"
 #include "model/session.h"
-#include "commands/scripted_port.h"
+#include "support/scripted_port.h"
 #include "platform/simulated_card_slot.h"
 #include "support/analyzer_rig.h"
 
