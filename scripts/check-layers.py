@@ -72,11 +72,16 @@ def layer_of(roots, name: str, including: pathlib.Path, src: pathlib.Path, quote
 
 
 def main() -> int:
+    # The tree to check: this repository, or the one named by --root.
     repo = pathlib.Path(__file__).resolve().parent.parent
+    if len(sys.argv) == 3 and sys.argv[1] == "--root":
+        repo = pathlib.Path(sys.argv[2]).resolve()
     src = repo / "src"
     faults = []
     for root_name in ("src", "tests", "bench", "fuzz"):
         root = repo / root_name
+        if not root.is_dir():
+            continue
         # bench/ builds on the test helpers: its includes resolve there too.
         roots = (root, repo / "tests") if root_name == "bench" else (root,)
         for path in sorted(root.rglob("*")):
