@@ -121,8 +121,6 @@ void ShowRuler(kit::TextScreen& s) {
   SelectBitFieldWindow(s);
 }
 
-void EchoBit(kit::TextScreen& s, uint8_t bit) { s.WriteChar(static_cast<uint8_t>('0' + bit)); }
-
 void ShowBitField(kit::TextScreen& s, const model::CardRecord& r) {
   SelectBitFieldWindow(s);
   s.CursorTo(1, 1);

@@ -41,8 +41,9 @@ void ShowPromptNote(kit::TextScreen& s, int column, std::string_view note);
 void ShowRuler(kit::TextScreen& s);
 
 // A bit as a card read takes it or the bit editor stores it: one digit at the
-// cursor, in the window the command selected.
-void EchoBit(kit::TextScreen& s, uint8_t bit);
+// cursor, in the window the command selected. Inline: the read calls it from
+// its sampling loop.
+inline void EchoBit(kit::TextScreen& s, uint8_t bit) { s.WriteChar(static_cast<uint8_t>('0' + bit)); }
 void ShowBitField(kit::TextScreen& s, const model::CardRecord& record);
 
 // A write's loop counts, shown on the bit field's last row with blanks behind
