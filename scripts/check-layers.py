@@ -31,16 +31,18 @@ LAYERS = [
     ["kit", "port"],
     ["platform"],
     ["decode", "storage"],
+    ["slot"],
     ["screen"],
     ["commands"],
     ["app", "cli"],
 ]
 # platform sits beside kit: it may use kit, model, the swipe decoder and the
-# port interface but nothing from decode upwards. Only the entry points above
-# everything (main.cpp and the command-line tools) may use it.
+# port interface, and the slot whose card sources and port it backs with
+# files and devices, but nothing else from decode upwards. Only the entry
+# points above everything (main.cpp and the command-line tools) may use it.
 RANK = {folder: rank for rank, row in enumerate(LAYERS) for folder in row}
 MAY_USE = {folder: {other for other, rank in RANK.items() if rank < RANK[folder]} for folder in RANK}
-MAY_USE["platform"] = {"model", "flux", "kit", "port"}
+MAY_USE["platform"] = {"model", "flux", "kit", "port", "slot"}
 for folder in RANK:
     if folder not in ("platform", "cli"):
         MAY_USE[folder].discard("platform")

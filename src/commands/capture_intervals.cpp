@@ -41,7 +41,7 @@ ClosingKey CaptureIntervals(const Io& io, model::ActivePorts ports, model::CardR
   int intervalCount = 0;
   WaitEnd waited;
   {
-    PortClaim claim(io, ports, port::ParallelPort::Use::kRead);
+    PortClaim claim(io, ports, slot::CardHandover::Use::kRead);
     if (!claim.claimed()) return claim.refusal();
     waited = MeasureIntervals(io, ports, intervals, intervalCount);
   }

@@ -1,11 +1,13 @@
 #pragma once
-// What a command works through: the keyboard and mouse, the text screen and
-// the port its reader or writer hangs on. The state a command changes is
-// handed to it separately.
+// What a command works through: the keyboard and mouse, the text screen, the
+// port its reader or writer hangs on and the hand-over of cards to and from a
+// reader behind that port. The state a command changes is handed to it
+// separately.
 
 #include "kit/console.h"
 #include "kit/text_screen.h"
 #include "port/parallel_port.h"
+#include "slot/card_handover.h"
 
 namespace commands {
 
@@ -13,6 +15,7 @@ struct Io {
   kit::Console& console;
   kit::TextScreen& screen;
   port::ParallelPort& port;
+  slot::CardHandover& handover = slot::NoHandover();
 };
 
 }  // namespace commands

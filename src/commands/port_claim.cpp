@@ -8,8 +8,8 @@
 
 namespace commands {
 
-PortClaim::PortClaim(const Io& io, model::ActivePorts ports, port::ParallelPort::Use use) : port_(io.port) {
-  port_.Announce(use);
+PortClaim::PortClaim(const Io& io, model::ActivePorts ports, slot::CardHandover::Use use) : port_(io.port) {
+  io.handover.Announce(use);
   const std::string refusal = port_.Claim(ports.dataPort, ports.statusPort);
   if (refusal.empty()) {
     claimed_ = true;

@@ -26,7 +26,7 @@ inline constexpr int kPollsPerCheck = 4096;
 // that answered it.
 class PortClaim {
  public:
-  PortClaim(const Io& io, model::ActivePorts ports, port::ParallelPort::Use use);
+  PortClaim(const Io& io, model::ActivePorts ports, slot::CardHandover::Use use);
   ~PortClaim();
   PortClaim(const PortClaim&) = delete;
   PortClaim& operator=(const PortClaim&) = delete;
@@ -58,7 +58,7 @@ enum class WaitEnd { kDone, kEscaped, kTimedOut };
 
 // Looked at between batches of polls: why the wait that began at its
 // construction must end now (Esc typed, time run out), if it must. Keys other
-// than Esc are dropped. The port's note is brought up to date at each check.
+// than Esc are dropped. The hand-over's note is brought up to date at each check.
 class WaitGuard {
  public:
   explicit WaitGuard(const Io& io) : io_(io), start_(io.port.Now()), note_(io) {}

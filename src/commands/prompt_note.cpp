@@ -7,7 +7,7 @@ namespace commands {
 PromptNote::PromptNote(const Io& io) : io_(io), column_(screen::PromptNoteColumn(io.screen)) {}
 
 void PromptNote::Update() {
-  const std::string_view note = io_.port.Tend();
+  const std::string_view note = io_.handover.Tend();
   if (note == shown_) return;
   shown_ = note;
   screen::ShowPromptNote(io_.screen, column_, note);

@@ -18,7 +18,7 @@ constexpr uint8_t kDataBit = 0x80;
 ClosingKey ReadCard(const Io& io, model::ActivePorts ports, const model::ViewOptions& view,
                     const model::DecodeFormat& format, model::CardRecord& record) {
   {
-    PortClaim claim(io, ports, port::ParallelPort::Use::kRead);
+    PortClaim claim(io, ports, slot::CardHandover::Use::kRead);
     if (!claim.claimed()) return claim.refusal();
     model::ClearRecord(record);
     ShowPrompt(io, kit::Cp437FromUtf8("Bitte Magnetkarte durchziehen und Taste drücken!"), false);

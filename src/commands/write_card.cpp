@@ -129,15 +129,15 @@ WriteResult RunWrite(const Io& io, model::ActivePorts ports, int16_t loopOffset,
   return result;
 }
 
-// A port that passes the written card on (a reader-writer writes it when a
+// A slot that passes the written card on (a reader-writer writes it when a
 // card is swiped through it) is waited for, its state on the prompt line.
 void AwaitHandOn(const Io& io, WriteResult& result) {
-  if (!io.port.WriteDone()) {
+  if (!io.handover.WriteDone()) {
     result.handedOn = true;
     ShowPrompt(io, kit::Cp437FromUtf8("Zum Schreiben Karte durch das Gerät ziehen..."), false);
-    result.waited = PollUntil(io, [&io] { return io.port.WriteDone(); });
+    result.waited = PollUntil(io, [&io] { return io.handover.WriteDone(); });
   }
-  result.note = io.port.Tend();
+  result.note = io.handover.Tend();
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ ClosingKey WriteCard(const Io& io, model::ActivePorts ports, const model::Settin
   if (std::optional<std::string> refusal = CellDivisor(settings, bpi, cellDivisor)) return ShowPrompt(io, *refusal, true);
   WriteResult result;
   {
-    PortClaim claim(io, ports, port::ParallelPort::Use::kWrite);
+    PortClaim claim(io, ports, slot::CardHandover::Use::kWrite);
     if (!claim.claimed()) return claim.refusal();
     ShowPrompt(io, kit::Cp437FromUtf8("Karte gleichmäßig durchziehen. Warte auf Startimpuls..."), false);
     std::array<uint8_t, model::kCellCount> cells = record.bits;

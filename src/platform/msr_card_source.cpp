@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "kit/cp437.h"
-#include "platform/simulated_card_slot.h"
 
 namespace platform {
 
@@ -31,7 +30,7 @@ std::string MsrCardSource::StartListening() {
   return {};
 }
 
-SourcedSwipe MsrCardSource::Listen() {
+std::optional<slot::SourcedSwipe> MsrCardSource::Listen() {
   if (failed_) return {};
   MsrOutcome outcome = device_->Poll();
   switch (outcome.kind) {
@@ -39,7 +38,8 @@ SourcedSwipe MsrCardSource::Listen() {
       return {};
     case MsrOutcomeKind::kDone:
       note_ = device_->StatusLine();
-      return {SourcedSwipe::Kind::kAlongStripe, F2fTransitions(outcome.cells, MsrTrackBitsPerInch(device_->track()))};
+      return slot::SourcedSwipe{
+          .cells = std::move(outcome.cells), .fluxSeconds = {}, .bitsPerInch = MsrTrackBitsPerInch(device_->track())};
     case MsrOutcomeKind::kSwipeError:
       // The user swipes again; the error stays on show until then.
       note_ = device_->StatusLine();

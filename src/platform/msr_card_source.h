@@ -5,11 +5,12 @@
 // density their spacing implies. The note is the device's state.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/card_source.h"
 #include "platform/msr_device.h"
+#include "slot/card_source.h"
 
 namespace platform {
 
@@ -25,13 +26,13 @@ double MsrTrackBitsPerInch(int track);
 // The device density nearest to a written track's.
 MsrDensity MsrDensityNear(double bitsPerInch);
 
-class MsrCardSource : public CardSource {
+class MsrCardSource : public slot::CardSource {
  public:
   static MsrCardSourceOpening Open(const std::string& path, int track);
 
   std::string Describe() const override;
   std::string StartListening() override;
-  SourcedSwipe Listen() override;
+  std::optional<slot::SourcedSwipe> Listen() override;
   bool StartWrite(const std::vector<uint8_t>& cells, double bitsPerInch) override;
   bool PollWrite() override;
   void Cancel() override { device_->Cancel(); }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/track_match.h"
-#include "support/track_cells.h"
+#include "support/iso_cells.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ TEST(CellsFromFlux, LocksAgainAfterADropOut) {
   const flux::ClockRecovery clock = flux::RecoverClock(times);
   EXPECT_EQ(clock.runs, 2);
   EXPECT_EQ(clock.cells.size(), card.size());
-  EXPECT_TRUE(testing_support::StartsWithTrack(clock.cells, testing_support::IsoTrackCells(";4111111111111111=2912101123400001?", 5)));
+  EXPECT_TRUE(testing_support::StartsWithTrack(
+      clock.cells, testing_support::IsoTrackCells(";4111111111111111=2912101123400001?", 5)));
 }
 
 TEST(CellsFromFlux, DropsAStrayPeakAndCountsIt) {

@@ -8,7 +8,8 @@
 
 #include "flux/swipe_synthesiser.h"
 #include "support/track_match.h"
-#include "support/track_cells.h"
+#include "support/card_stripe.h"
+#include "support/iso_cells.h"
 
 namespace {
 

@@ -20,21 +20,25 @@
 #include "kit/keys.h"
 #include "platform/live_swipe_source.h"
 #include "platform/msr_card_source.h"
-#include "platform/recorded_swipe_source.h"
+#include "platform/recorded_swipe_file.h"
 #include "platform/wav_file.h"
+#include "slot/swipe_listener.h"
 #include "support/alsa_file_input.h"
+#include "support/given_swipe.h"
+#include "support/iso_cells.h"
 #include "support/msr_emulator.h"
 #include "support/session_commands.h"
 
 namespace {
 
+using testing_support::IsoTrackCells;
 using testing_support::SlotRig;
 
 constexpr const char* kTrack = ";4111111111111111=2912101123400001?";
 
-std::vector<uint8_t> TrackCells(const char* text, size_t length) {
-  std::vector<uint8_t> cells(22, 0);
-  const std::vector<uint8_t> chars = platform::IsoTrackCells(text, 5);
+std::vector<uint8_t> TrackCells(const char* text, size_t length, size_t leadingZeros = 22) {
+  std::vector<uint8_t> cells(leadingZeros, 0);
+  const std::vector<uint8_t> chars = IsoTrackCells(text, 5);
   cells.insert(cells.end(), chars.begin(), chars.end());
   cells.resize(length, 0);
   return cells;
@@ -58,7 +62,7 @@ TEST(RecordedSwipe, FluxCaptureMeasuresTheRecordedIntervals) {
   const std::vector<float> samples = Swipe(kRate);
   testing_support::TempWorkDir dir;
   ASSERT_EQ(platform::WriteWav(dir.path() / "swipe.wav", samples, kRate), "");
-  platform::RecordedSwipeOpening opening = platform::RecordedSwipeSource::Open(dir.path() / "swipe.wav", 0);
+  platform::RecordedSwipeOpening opening = platform::OpenRecordedSwipe(dir.path() / "swipe.wav", 0);
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   const std::vector<double> times = flux::DecodeSwipe(flux::Pcm{kRate, 1, samples}).flux.times;
   SlotRig rig(std::move(opening.source));
@@ -67,7 +71,7 @@ TEST(RecordedSwipe, FluxCaptureMeasuresTheRecordedIntervals) {
   for (int pass = 0; pass < 2; ++pass) {  // the recording plays again for every command
     commands::Intervals intervals{};
     int count = 0;
-    rig.io.port.Announce(port::ParallelPort::Use::kRead);
+    rig.slot.Announce(slot::CardHandover::Use::kRead);
     ASSERT_EQ(rig.io.port.Claim(0x378, 0x379), "");
     ASSERT_EQ(commands::MeasureIntervals(rig.io, rig.session.ports, intervals, count), commands::WaitEnd::kDone);
     rig.io.port.Release();
@@ -80,6 +84,63 @@ TEST(RecordedSwipe, FluxCaptureMeasuresTheRecordedIntervals) {
   }
 }
 
+TEST(SourcedSwipe, ATrackHandedOverFromItsStartSentinelOnReadsBackExactly) {
+  // No zeros lead the first 1, and none follow the LRC.
+  const std::vector<uint8_t> cells = IsoTrackCells(kTrack, 5);
+  SlotRig rig(std::make_unique<testing_support::GivenSwipe>(
+      slot::SourcedSwipe{.cells = cells, .fluxSeconds = {}, .bitsPerInch = 75}));
+  app::StartUp(rig.session, rig.io);
+  rig.terminal.Type(" ");
+  testing_support::ReadCard(rig.session, rig.io);
+  EXPECT_EQ(RecordCells(rig.session.current()), cells);
+}
+
+// A recording as a user brings it: a clean swipe, a noisy one that speeds
+// up, one swiped from the far end, and a card whose record starts after two
+// zero cells, as transit and access cards do.
+struct Recording {
+  const char* name;
+  flux::SwipeSynthesis how;
+  size_t leadingZeros = 22;
+};
+
+TEST(RecordedSwipe, TheReadShowsExactlyTheCellsTheSwipeDecoderFinds) {
+  constexpr int kRate = 44100;
+  auto with = [](auto change) {
+    flux::SwipeSynthesis how;
+    how.sampleRate = kRate;
+    how.metresPerSecond = 0.6;
+    how.snrDb = 30;
+    how.quietSeconds = 0.3;
+    change(how);
+    return how;
+  };
+  const Recording recordings[] = {
+      {"clean", with([](auto&) {})},
+      {"noisy and speeding up", with([](auto& how) {
+         how.snrDb = 12;
+         how.acceleration = 0.3;
+         how.seed = 5;
+       })},
+      {"from the far end", with([](auto& how) { how.reversed = true; })},
+      {"two zeros before the record", with([](auto&) {}), 2},
+  };
+  for (const Recording& r : recordings) {
+    const std::vector<float> samples = flux::SynthesiseSwipe(TrackCells(kTrack, 253, r.leadingZeros), r.how);
+    testing_support::TempWorkDir dir;
+    ASSERT_EQ(platform::WriteWav(dir.path() / "swipe.wav", samples, kRate), "") << r.name;
+    const flux::SwipeResult decoded = flux::DecodeSwipe(platform::ReadWav(dir.path() / "swipe.wav").pcm);
+    ASSERT_EQ(decoded.status, flux::SwipeStatus::kDecoded) << r.name;
+    platform::RecordedSwipeOpening opening = platform::OpenRecordedSwipe(dir.path() / "swipe.wav", 0);
+    ASSERT_NE(opening.source, nullptr) << opening.failure;
+    SlotRig rig(std::move(opening.source));
+    app::StartUp(rig.session, rig.io);
+    rig.terminal.Type(" ");
+    testing_support::ReadCard(rig.session, rig.io);
+    EXPECT_EQ(RecordCells(rig.session.current()), decoded.cells) << r.name;
+  }
+}
+
 TEST(LiveSwipe, AReadListensShowsTheLevelAndTakesTheSwipeHeard) {
   constexpr int kRate = 48000;
   testing_support::AlsaFileInput input(Swipe(kRate));
@@ -89,7 +150,7 @@ TEST(LiveSwipe, AReadListensShowsTheLevelAndTakesTheSwipeHeard) {
   app::StartUp(rig.session, rig.io);
   rig.terminal.Type(" ");
   testing_support::ReadCard(rig.session, rig.io);
-  EXPECT_TRUE(testing_support::CarriesTrack(RecordCells(rig.session.current()), platform::IsoTrackCells(kTrack, 5)));
+  EXPECT_TRUE(testing_support::CarriesTrack(RecordCells(rig.session.current()), IsoTrackCells(kTrack, 5)));
   const std::string prompt = rig.Row(2);
   EXPECT_NE(prompt.find("Bitte Magnetkarte durchziehen und Taste dr"), std::string::npos) << prompt;
   EXPECT_NE(prompt.find("! Pegel "), std::string::npos) << prompt;
@@ -97,11 +158,11 @@ TEST(LiveSwipe, AReadListensShowsTheLevelAndTakesTheSwipeHeard) {
 }
 
 TEST(LevelNote, ABarOfTenCellsOverSixtyDecibelsAndThePeakInPercent) {
-  EXPECT_EQ(platform::LevelNote(0), "Pegel \xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA 0%");
-  EXPECT_EQ(platform::LevelNote(0.001), "Pegel \xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA 0%");
-  EXPECT_EQ(platform::LevelNote(0.01), "Pegel \xDB\xDB\xDB\xFA\xFA\xFA\xFA\xFA\xFA\xFA 1%");
-  EXPECT_EQ(platform::LevelNote(0.5), "Pegel \xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xFA 50%");
-  EXPECT_EQ(platform::LevelNote(1.5), "Pegel \xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB 100%");
+  EXPECT_EQ(slot::LevelNote(0), "Pegel \xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA 0%");
+  EXPECT_EQ(slot::LevelNote(0.001), "Pegel \xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA 0%");
+  EXPECT_EQ(slot::LevelNote(0.01), "Pegel \xDB\xDB\xDB\xFA\xFA\xFA\xFA\xFA\xFA\xFA 1%");
+  EXPECT_EQ(slot::LevelNote(0.5), "Pegel \xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xFA 50%");
+  EXPECT_EQ(slot::LevelNote(1.5), "Pegel \xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB 100%");
 }
 
 TEST(MsrCardSource, WrittenDensityIsTheNearerOfTheDevicesTwo) {
@@ -140,12 +201,12 @@ TEST(MsrCardSource, ACardReadEditedWrittenAndReadBackIsTheEditedCard) {
       rig.terminal.Type(" ");
       testing_support::ReadCard(a, rig.io);
     }
-    const std::vector<uint8_t> original = platform::IsoTrackCells(kTrack, 5);
+    const std::vector<uint8_t> original = IsoTrackCells(kTrack, 5);
     std::vector<uint8_t> read = RecordCells(a.current());
     ASSERT_TRUE(testing_support::StartsWithTrack(read, original)) << "track " << track;
 
     // The edit: another card number of the same length in the buffer.
-    const std::vector<uint8_t> edited = platform::IsoTrackCells(";5412751234123456=2512101000000000?", 5);
+    const std::vector<uint8_t> edited = IsoTrackCells(";5412751234123456=2512101000000000?", 5);
     const auto at = std::search(read.begin(), read.end(), original.begin(), original.end()) - read.begin();
     std::copy(edited.begin(), edited.end(), a.current().bits.begin() + at);
     {
@@ -164,6 +225,27 @@ TEST(MsrCardSource, ACardReadEditedWrittenAndReadBackIsTheEditedCard) {
       testing_support::ReadCard(a, rig.io);
     }
     EXPECT_TRUE(testing_support::StartsWithTrack(RecordCells(a.current()), edited)) << "track " << track;
+  }
+}
+
+TEST(MsrCardSource, ARawReadThatStartsAtTheStartSentinelReadsBackWhole) {
+  // A raw read starts at the first 1; the cells fill whole bytes, so the
+  // device pads none.
+  std::vector<uint8_t> cells = IsoTrackCells(kTrack, 5);
+  cells.resize((cells.size() + 7) / 8 * 8, 0);
+  for (int track : {1, 2}) {
+    testing_support::MsrEmulator device;
+    device.SetTrack(track, cells);
+    platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), track);
+    ASSERT_NE(opening.source, nullptr) << opening.failure;
+    SlotRig rig(std::move(opening.source));
+    app::StartUp(rig.session, rig.io);
+    {
+      SwipingHand hand(device);
+      rig.terminal.Type(" ");
+      testing_support::ReadCard(rig.session, rig.io);
+    }
+    EXPECT_EQ(RecordCells(rig.session.current()), cells) << "track " << track;
   }
 }
 

@@ -5,8 +5,8 @@
 
 #include "commands/io.h"
 #include "model/session.h"
+#include "slot/simulated_card_slot.h"
 #include "support/scripted_port.h"
-#include "platform/simulated_card_slot.h"
 #include "support/analyzer_rig.h"
 
 namespace testing_support {
@@ -14,15 +14,15 @@ namespace testing_support {
 struct SlotRig {
   explicit SlotRig(uint32_t seed = 1) : slot(seed) {}
   // The slot fed from a recording, a live input or a device.
-  explicit SlotRig(std::unique_ptr<platform::CardSource> source) : slot(1, std::move(source)) {}
+  explicit SlotRig(std::unique_ptr<slot::CardSource> source) : slot(1, std::move(source)) {}
 
   TempWorkDir dir;
-  platform::SimulatedCardSlot slot;
+  slot::SimulatedCardSlot slot;
   kit::TextScreen screen;
   GatedTerminal terminal{[this] { return !slot.SwipeInProgress(); }};
   kit::Console console{screen, terminal};
   model::Session session;
-  commands::Io io{console, screen, slot};
+  commands::Io io{console, screen, slot, slot};
 
   std::string Row(int row) const;
   // Some row of the data window (rows 18 to 24) holds the text.
