@@ -9,7 +9,7 @@
 #include "commands/port_claim.h"
 #include "decode/interval_cells.h"
 #include "model/card_record.h"
-#include "model/session.h"
+#include "model/settings.h"
 
 namespace commands {
 

@@ -6,7 +6,7 @@
 
 #include "commands/closing_key.h"
 #include "commands/io.h"
-#include "model/session.h"
+#include "model/settings.h"
 
 namespace commands {
 

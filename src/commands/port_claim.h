@@ -10,7 +10,7 @@
 #include "commands/closing_key.h"
 #include "commands/io.h"
 #include "commands/prompt_note.h"
-#include "model/session.h"
+#include "model/settings.h"
 
 namespace commands {
 

@@ -7,7 +7,6 @@
 #include "commands/closing_key.h"
 #include "commands/io.h"
 #include "model/pick_list_state.h"
-#include "model/session.h"
 #include "model/settings.h"
 
 namespace commands {

@@ -5,7 +5,7 @@
 #include "commands/io.h"
 #include "model/card_record.h"
 #include "model/decode_format.h"
-#include "model/session.h"
+#include "model/settings.h"
 #include "model/view_options.h"
 
 namespace commands {

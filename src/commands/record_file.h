@@ -12,7 +12,7 @@
 #include "commands/io.h"
 #include "model/card_record.h"
 #include "model/pick_list_state.h"
-#include "model/session.h"
+#include "model/record_file_name.h"
 
 namespace commands {
 

@@ -9,7 +9,6 @@
 #include "commands/closing_key.h"
 #include "commands/io.h"
 #include "model/card_record.h"
-#include "model/session.h"
 #include "model/settings.h"
 
 namespace commands {

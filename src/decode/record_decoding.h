@@ -6,7 +6,7 @@
 
 #include "model/card_record.h"
 #include "model/decode_format.h"
-#include "model/session.h"
+#include "model/decode_memory.h"
 #include "model/view_options.h"
 
 namespace decode {

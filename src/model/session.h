@@ -4,37 +4,15 @@
 // here; it is derived from the record and the view whenever it is needed.
 
 #include <cstdint>
-#include <string>
 
 #include "model/buffer_bank.h"
-#include "model/decode_format.h"
+#include "model/decode_memory.h"
 #include "model/pick_list_state.h"
+#include "model/record_file_name.h"
 #include "model/settings.h"
 #include "model/view_options.h"
 
 namespace model {
-
-// The port pair the hardware commands use; the port dialog changes it.
-struct ActivePorts {
-  uint16_t dataPort = portTable[0].dataPort;
-  uint16_t statusPort = portTable[0].statusPort;
-};
-
-// The record file name that load and save share: the text shown (CP437) and
-// the file it stands for, as named on disk.
-struct RecordFileName {
-  std::string text = "CARD.DAT";
-  std::string path = "CARD.DAT";
-};
-
-// The little the redraw carries from one command to the next. A record whose
-// bitsPerChar is not 4..9 (only a loaded file has one) decodes with the format
-// of the last record redrawn with a valid value; and until the first command
-// is redrawn nothing counts as decoded.
-struct DecodeMemory {
-  DecodeFormat lastFormat;
-  bool decodedOnce = false;
-};
 
 struct Session {
   BufferBank bank{};
