@@ -53,7 +53,7 @@ _magstripe() {
         :*) mapfile -t found < <(compgen -W "decode encode convert" -- "$cur") ;;
         decode:-*) mapfile -t found < <(compgen -W "--json --bits --repair --show-pan --help" -- "$cur") ;;
         encode:-*) mapfile -t found < <(compgen -W "--track --zeros -o --force --help" -- "$cur") ;;
-        convert:-*) mapfile -t found < <(compgen -W "--bpi --speed --rate --help" -- "$cur") ;;
+        convert:-*) mapfile -t found < <(compgen -W "--bpi --speed --rate --show-pan --help" -- "$cur") ;;
         decode:* | convert:*) files=true ;;
       esac
       ;;

@@ -66,7 +66,7 @@ Reader OpenReader(const cli::ReaderChoice& choice, std::string& failure) {
     case cli::ReaderKind::Sim:
       return openSlot(nullptr);
     case cli::ReaderKind::Wav:
-      return slotWith(platform::OpenRecordedSwipe(choice.path, choice.channel));
+      return slotWith(platform::OpenRecordedSwipe(choice.path, choice.channel, choice.swipe));
     case cli::ReaderKind::Alsa:
       return slotWith(platform::LiveSwipeSource::Open(choice.path));
     case cli::ReaderKind::Msr:

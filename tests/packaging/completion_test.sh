@@ -56,7 +56,7 @@ check "magstripe encode --track 2 --zeros " ""
 check "magstripe encode --track 2 " ""
 check "magstripe convert CARD.DAT swipe.wav --rate 4" "44100 48000"
 check "magstripe convert CARD.DAT swipe.wav --bpi " "210 75"
-check "magstripe convert CARD.DAT swipe.wav --" "--bpi --help --rate --speed"
+check "magstripe convert CARD.DAT swipe.wav --" "--bpi --help --rate --show-pan --speed"
 
 # An ALSA device: "default" is always offered, whatever else the machine has.
 alsa=$(complete_line "magstripe --reader alsa:d")
