@@ -12,18 +12,19 @@ LAYERS = [
     ["model"],
     ["flux"],
     ["kit", "port"],
+    ["devices"],
     ["platform"],
     ["decode", "storage"],
     ["screen"],
     ["commands"],
     ["app", "cli"],
 ]
-# platform sits beside kit: it may use kit, model, the swipe decoder and the
-# port interface but nothing from decode upwards. Only the entry points above
+# platform sits beside kit: it may use kit, model, the swipe decoder, the
+# port interface and the reader-writer protocols but nothing from decode upwards. Only the entry points above
 # everything (main.cpp and the command-line tools) may use it.
 RANK = {folder: rank for rank, row in enumerate(LAYERS) for folder in row}
 MAY_USE = {folder: {other for other, rank in RANK.items() if rank < RANK[folder]} for folder in RANK}
-MAY_USE["platform"] = {"model", "flux", "kit", "port"}
+MAY_USE["platform"] = {"model", "flux", "kit", "port", "devices"}
 for folder in RANK:
     if folder not in ("platform", "cli"):
         MAY_USE[folder].discard("platform")

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/card_source.h"
-#include "platform/msr_device.h"
+#include "devices/msr_device.h"
 
 namespace platform {
 
@@ -23,7 +23,7 @@ struct MsrCardSourceOpening {
 // Tracks 1 and 3 are written at 210 bits per inch, track 2 at 75.
 double MsrTrackBitsPerInch(int track);
 // The device density nearest to a written track's.
-MsrDensity MsrDensityNear(double bitsPerInch);
+devices::MsrDensity MsrDensityNear(double bitsPerInch);
 
 class MsrCardSource : public CardSource {
  public:
@@ -38,11 +38,11 @@ class MsrCardSource : public CardSource {
   const std::string& Note() const override { return note_; }
 
  private:
-  MsrCardSource(std::string path, std::unique_ptr<MsrDevice> device)
+  MsrCardSource(std::string path, std::unique_ptr<devices::MsrDevice> device)
       : path_(std::move(path)), device_(std::move(device)) {}
 
   std::string path_;
-  std::unique_ptr<MsrDevice> device_;
+  std::unique_ptr<devices::MsrDevice> device_;
   bool failed_ = false;  // the device gave up the read; nothing more comes
   std::string note_;
 };

@@ -59,4 +59,11 @@ MsrLinkOpening OpenMsrLink(const std::string& path, const std::filesystem::path&
   return {std::move(serial), {}};
 }
 
+devices::MsrOpening OpenMsrDevice(const std::string& path, int track) {
+  if (std::optional<std::string> failure = devices::MsrTrackFailure(track)) return {nullptr, std::move(*failure)};
+  MsrLinkOpening opening = OpenMsrLink(path);
+  if (!opening.link) return {nullptr, std::move(opening.failure)};
+  return devices::MsrDevice::Open(std::move(opening.link), path, track);
+}
+
 }  // namespace platform

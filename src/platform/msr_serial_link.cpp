@@ -38,7 +38,7 @@ bool MsrSerialLink::Send(std::span<const uint8_t> bytes) {
   return ::tcdrain(fd_) == 0;
 }
 
-bool MsrSerialLink::Receive(MsrBytes& into, int timeoutMs) {
+bool MsrSerialLink::Receive(devices::MsrBytes& into, int timeoutMs) {
   switch (WaitForInput(fd_, timeoutMs)) {
     case DeviceWait::kTimedOut:
       return true;

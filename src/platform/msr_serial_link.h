@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "platform/msr_link.h"
+#include "devices/msr_link.h"
 
 namespace platform {
 
-class MsrSerialLink : public MsrLink {
+class MsrSerialLink : public devices::MsrLink {
  public:
   // Takes an open, non-blocking terminal descriptor and sets the line up;
   // none (and the descriptor closed) when the line cannot be set up.
@@ -19,7 +19,7 @@ class MsrSerialLink : public MsrLink {
   MsrSerialLink& operator=(const MsrSerialLink&) = delete;
 
   bool Send(std::span<const uint8_t> bytes) override;
-  bool Receive(MsrBytes& into, int timeoutMs) override;
+  bool Receive(devices::MsrBytes& into, int timeoutMs) override;
   void Flush() override;
 
  private:

@@ -104,10 +104,10 @@ TEST(LevelNote, ABarOfTenCellsOverSixtyDecibelsAndThePeakInPercent) {
 }
 
 TEST(MsrCardSource, WrittenDensityIsTheNearerOfTheDevicesTwo) {
-  EXPECT_EQ(platform::MsrDensityNear(60), platform::MsrDensity::k75Bpi);
-  EXPECT_EQ(platform::MsrDensityNear(120), platform::MsrDensity::k75Bpi);
-  EXPECT_EQ(platform::MsrDensityNear(130), platform::MsrDensity::k210Bpi);
-  EXPECT_EQ(platform::MsrDensityNear(230), platform::MsrDensity::k210Bpi);
+  EXPECT_EQ(platform::MsrDensityNear(60), devices::MsrDensity::k75Bpi);
+  EXPECT_EQ(platform::MsrDensityNear(120), devices::MsrDensity::k75Bpi);
+  EXPECT_EQ(platform::MsrDensityNear(130), devices::MsrDensity::k210Bpi);
+  EXPECT_EQ(platform::MsrDensityNear(230), devices::MsrDensity::k210Bpi);
 }
 
 // Swipes a card through the emulator as soon as a command wants one.
@@ -153,7 +153,7 @@ TEST(MsrCardSource, ACardReadEditedWrittenAndReadBackIsTheEditedCard) {
       commands::WriteCard(a);
     }
     EXPECT_EQ(device.Density(track),
-              track == 2 ? platform::MsrDensity::k75Bpi : platform::MsrDensity::k210Bpi);
+              track == 2 ? devices::MsrDensity::k75Bpi : devices::MsrDensity::k210Bpi);
     EXPECT_TRUE(testing_support::StartsWithTrack(device.Track(track), edited)) << "track " << track;
 
     a.currentBuffer = 1;

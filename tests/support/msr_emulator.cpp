@@ -10,15 +10,15 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/msr_hid_framing.h"
+#include "devices/msr_hid_framing.h"
 
 namespace testing_support {
 namespace {
 
-using platform::kMsrEsc;
-using platform::MsrBytes;
-using platform::MsrDensity;
-using platform::MsrStatus;
+using devices::kMsrEsc;
+using devices::MsrBytes;
+using devices::MsrDensity;
+using devices::MsrStatus;
 
 constexpr uint8_t Status(MsrStatus status) { return static_cast<uint8_t>(status); }
 
@@ -73,17 +73,17 @@ MsrEmulator::~MsrEmulator() {
   }
 }
 
-void MsrEmulator::SetTrack(int track, platform::MsrCells cells) {
+void MsrEmulator::SetTrack(int track, devices::MsrCells cells) {
   std::lock_guard lock(mutex_);
   tracks_[track - 1] = std::move(cells);
 }
 
-platform::MsrCells MsrEmulator::Track(int track) const {
+devices::MsrCells MsrEmulator::Track(int track) const {
   std::lock_guard lock(mutex_);
   return tracks_[track - 1];
 }
 
-std::array<uint8_t, platform::kMsrTrackCount> MsrEmulator::BitsPerChar() const {
+std::array<uint8_t, devices::kMsrTrackCount> MsrEmulator::BitsPerChar() const {
   std::lock_guard lock(mutex_);
   return bitsPerChar_;
 }
@@ -110,24 +110,24 @@ void MsrEmulator::Swipe() {
     case CardCommand::kNone:
       return;
     case CardCommand::kRawRead: {
-      platform::MsrRawTracks bytes;
-      for (int i = 0; i < platform::kMsrTrackCount; ++i) {
-        bytes[i] = platform::MsrBytesFromCells(tracks_[i], platform::kMsrRawReadOrder);
+      devices::MsrRawTracks bytes;
+      for (int i = 0; i < devices::kMsrTrackCount; ++i) {
+        bytes[i] = devices::MsrBytesFromCells(tracks_[i], devices::kMsrRawReadOrder);
       }
-      MsrBytes answer = *platform::MsrRawBlock(bytes);
+      MsrBytes answer = *devices::MsrRawBlock(bytes);
       answer.insert(answer.end(), {kMsrEsc, Status(MsrStatus::kOk)});
       Answer(answer);
       break;
     }
     case CardCommand::kRawWrite:
-      for (int i = 0; i < platform::kMsrTrackCount; ++i) {
+      for (int i = 0; i < devices::kMsrTrackCount; ++i) {
         if (pendingWrite_[i].empty()) continue;  // tracks without data stay as they are
-        tracks_[i] = platform::MsrCellsFromBytes(pendingWrite_[i], platform::kMsrRawWriteOrder);
+        tracks_[i] = devices::MsrCellsFromBytes(pendingWrite_[i], devices::kMsrRawWriteOrder);
       }
       AnswerStatus(Status(MsrStatus::kOk));
       break;
     case CardCommand::kErase:
-      for (int i = 0; i < platform::kMsrTrackCount; ++i) {
+      for (int i = 0; i < devices::kMsrTrackCount; ++i) {
         // Select 0 is track 1 alone; otherwise bit i selects track i + 1.
         const bool selected = eraseSelect_ == 0 ? i == 0 : ((eraseSelect_ >> i) & 1) != 0;
         if (selected) tracks_[i].clear();
@@ -152,7 +152,7 @@ void MsrEmulator::SendUnasked(const MsrBytes& bytes) {
 
 void MsrEmulator::Answer(const MsrBytes& bytes) {
   if (transport_ == Transport::kHid) {
-    for (const platform::MsrHidReport& report : platform::MsrHidReportsFromMessage(bytes)) {
+    for (const devices::MsrHidReport& report : devices::MsrHidReportsFromMessage(bytes)) {
       if (::write(device_, report.data(), report.size()) != ssize_t(report.size())) return;
     }
     return;
@@ -174,7 +174,7 @@ bool MsrEmulator::ReceiveFromHost(MsrBytes& into) {
     return true;
   }
   // An output report: the report number, then the report.
-  const auto packet = platform::MsrHidPacketFromReport(std::span<const uint8_t>(buffer + 1, std::size_t(n - 1)));
+  const auto packet = devices::MsrHidPacketFromReport(std::span<const uint8_t>(buffer + 1, std::size_t(n - 1)));
   if (!packet) return false;
   into = packet->payload;
   return true;
@@ -218,11 +218,11 @@ bool MsrEmulator::TakeCommand() {
   if (inbox_.size() < 2) return false;
   const uint8_t letter = inbox_[1];
   std::size_t length = FixedCommandLength(letter);
-  platform::MsrRawTracks written;
+  devices::MsrRawTracks written;
   if (length == 0) {
-    const auto block = platform::ParseMsrRawBlock(std::span(inbox_).subspan(2), false);
-    if (block.state == platform::MsrParse::kNeedMore) return false;
-    if (block.state == platform::MsrParse::kMalformed) {
+    const auto block = devices::ParseMsrRawBlock(std::span(inbox_).subspan(2), false);
+    if (block.state == devices::MsrParse::kNeedMore) return false;
+    if (block.state == devices::MsrParse::kMalformed) {
       inbox_.clear();
       AnswerStatus(Status(MsrStatus::kCommandFormatError));
       return false;
@@ -257,14 +257,14 @@ bool MsrEmulator::TakeCommand() {
       break;
     case 'b': {
       bool known = false;
-      for (int track = 1; track <= platform::kMsrTrackCount; ++track) {
+      for (int track = 1; track <= devices::kMsrTrackCount; ++track) {
         for (MsrDensity density : {MsrDensity::k75Bpi, MsrDensity::k210Bpi}) {
-          if (platform::MsrDensityCode(track, density) != command[2]) continue;
+          if (devices::MsrDensityCode(track, density) != command[2]) continue;
           density_[track - 1] = density;
           known = true;
         }
       }
-      AnswerStatus(known ? Status(MsrStatus::kOk) : platform::kMsrRefused);
+      AnswerStatus(known ? Status(MsrStatus::kOk) : devices::kMsrRefused);
       break;
     }
     case 'm':

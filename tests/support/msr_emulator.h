@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/msr_protocol.h"
+#include "devices/msr_protocol.h"
 
 namespace testing_support {
 
@@ -36,10 +36,10 @@ class MsrEmulator {
   // The host's end of the socket pair (HID only), non-blocking; the caller owns it.
   int TakeHostEnd();
 
-  void SetTrack(int track, platform::MsrCells cells);
-  platform::MsrCells Track(int track) const;
-  std::array<uint8_t, platform::kMsrTrackCount> BitsPerChar() const;
-  platform::MsrDensity Density(int track) const;
+  void SetTrack(int track, devices::MsrCells cells);
+  devices::MsrCells Track(int track) const;
+  std::array<uint8_t, devices::kMsrTrackCount> BitsPerChar() const;
+  devices::MsrDensity Density(int track) const;
   // The letter after ESC of every command taken, in order.
   std::string CommandLetters() const;
 
@@ -50,18 +50,18 @@ class MsrEmulator {
   // The card passes too fast: the waiting command ends with a swipe error.
   void SwipeBadly();
   // Bytes nobody asked for, as a late answer to an earlier command.
-  void SendUnasked(const platform::MsrBytes& bytes);
+  void SendUnasked(const devices::MsrBytes& bytes);
 
  private:
   enum class CardCommand { kNone, kRawRead, kRawWrite, kErase };
 
   void Run();
   // What the host sent, from one read of the device side; none on nothing.
-  bool ReceiveFromHost(platform::MsrBytes& into);
+  bool ReceiveFromHost(devices::MsrBytes& into);
   // Takes one whole command off the front of inbox_, if one is there.
   bool TakeCommand();
-  void Answer(const platform::MsrBytes& bytes);
-  void AnswerStatus(uint8_t status) { Answer({platform::kMsrEsc, status}); }
+  void Answer(const devices::MsrBytes& bytes);
+  void AnswerStatus(uint8_t status) { Answer({devices::kMsrEsc, status}); }
   bool RawAtEightBits() const;
 
   Behaviour behaviour_;
@@ -74,15 +74,15 @@ class MsrEmulator {
   mutable std::mutex mutex_;
   std::condition_variable cardWanted_;
   bool stopping_ = false;
-  platform::MsrBytes inbox_;
-  std::array<platform::MsrCells, platform::kMsrTrackCount> tracks_;
-  std::array<uint8_t, platform::kMsrTrackCount> bitsPerChar_{7, 5, 5};
-  std::array<platform::MsrDensity, platform::kMsrTrackCount> density_{
-      platform::MsrDensity::k210Bpi, platform::MsrDensity::k75Bpi, platform::MsrDensity::k210Bpi};
+  devices::MsrBytes inbox_;
+  std::array<devices::MsrCells, devices::kMsrTrackCount> tracks_;
+  std::array<uint8_t, devices::kMsrTrackCount> bitsPerChar_{7, 5, 5};
+  std::array<devices::MsrDensity, devices::kMsrTrackCount> density_{
+      devices::MsrDensity::k210Bpi, devices::MsrDensity::k75Bpi, devices::MsrDensity::k210Bpi};
   std::string commandLetters_;
   CardCommand cardCommand_ = CardCommand::kNone;
   uint8_t eraseSelect_ = 0;
-  platform::MsrRawTracks pendingWrite_;
+  devices::MsrRawTracks pendingWrite_;
 
   std::thread thread_;
 };

@@ -1,10 +1,10 @@
-#include "platform/msr_protocol.h"
+#include "devices/msr_protocol.h"
 
 #include <cstdio>
 
 #include "kit/cp437.h"
 
-namespace platform {
+namespace devices {
 namespace {
 
 constexpr uint8_t kFileSeparator = 0x1C;
@@ -230,4 +230,4 @@ std::string MsrStatusText(uint8_t status) {
   }
 }
 
-}  // namespace platform
+}  // namespace devices

@@ -1,11 +1,10 @@
-#include "platform/msr_device.h"
+#include "devices/msr_device.h"
 
 #include <chrono>
 
 #include "kit/cp437.h"
-#include "platform/msr_link_open.h"
 
-namespace platform {
+namespace devices {
 namespace {
 
 constexpr uint8_t kRawBitsPerChar = 8;
@@ -15,22 +14,15 @@ std::string NoAnswerLine() { return kit::Cp437FromUtf8("Gerät antwortet nicht")
 std::string GarbledAnswerLine() { return kit::Cp437FromUtf8("Gerät antwortet unverständlich"); }
 std::string LostLine() { return kit::Cp437FromUtf8("Verbindung zum Gerät unterbrochen"); }
 
-std::optional<std::string> TrackFailure(int track) {
+}  // namespace
+
+std::optional<std::string> MsrTrackFailure(int track) {
   if (track >= 1 && track <= kMsrTrackCount) return std::nullopt;
   return "Spur " + std::to_string(track) + " gibt es nicht (1, 2 oder 3).";
 }
 
-}  // namespace
-
-MsrOpening MsrDevice::Open(const std::string& path, int track) {
-  if (std::optional<std::string> failure = TrackFailure(track)) return {nullptr, std::move(*failure)};
-  MsrLinkOpening opening = OpenMsrLink(path);
-  if (!opening.link) return {nullptr, std::move(opening.failure)};
-  return Open(std::move(opening.link), path, track);
-}
-
 MsrOpening MsrDevice::Open(std::unique_ptr<MsrLink> link, const std::string& name, int track) {
-  if (std::optional<std::string> failure = TrackFailure(track)) return {nullptr, std::move(*failure)};
+  if (std::optional<std::string> failure = MsrTrackFailure(track)) return {nullptr, std::move(*failure)};
   std::unique_ptr<MsrDevice> device(new MsrDevice(std::move(link), track));
   device->link_->Send(MsrResetCommand());
   const std::optional<bool> answered = device->Ask(MsrCommunicationTestCommand(), ParseMsrCommunicationTest);
@@ -172,4 +164,4 @@ void MsrDevice::Cancel() {
   statusLine_ = kit::Cp437FromUtf8("Gerät zurückgesetzt");
 }
 
-}  // namespace platform
+}  // namespace devices

@@ -1,4 +1,4 @@
-#include "platform/msr_device.h"
+#include "devices/msr_device.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,10 +18,10 @@
 
 namespace {
 
-using platform::MsrCells;
-using platform::MsrDensity;
-using platform::MsrOutcome;
-using platform::MsrOutcomeKind;
+using devices::MsrCells;
+using devices::MsrDensity;
+using devices::MsrOutcome;
+using devices::MsrOutcomeKind;
 using testing_support::MsrEmulator;
 
 // A stripe as the device reads it: its leading zeros, then data, then
@@ -37,7 +37,7 @@ MsrCells StripeCells(uint32_t seed, std::size_t length = 256) {
 }
 
 // Polls as the program's key loop would, until the command is over.
-MsrOutcome PollUntilOver(platform::MsrDevice& device) {
+MsrOutcome PollUntilOver(devices::MsrDevice& device) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   for (;;) {
     MsrOutcome outcome = device.Poll();
@@ -52,10 +52,10 @@ struct EmulatedDevice {
       : emulator(MsrEmulator::Behaviour::kFaithful, transport) {
     emulator.SetTrack(1, StripeCells(3, 640));  // the raw answer takes several HID reports
     emulator.SetTrack(2, StripeCells(7));
-    platform::MsrOpening opening =
+    devices::MsrOpening opening =
         transport == MsrEmulator::Transport::kHid
-            ? platform::MsrDevice::Open(std::make_unique<platform::MsrHidLink>(emulator.TakeHostEnd()), "hidraw", track)
-            : platform::MsrDevice::Open(emulator.path(), track);
+            ? devices::MsrDevice::Open(std::make_unique<platform::MsrHidLink>(emulator.TakeHostEnd()), "hidraw", track)
+            : platform::OpenMsrDevice(emulator.path(), track);
     EXPECT_EQ(opening.failure, "");
     device = std::move(opening.device);
   }
@@ -67,7 +67,7 @@ struct EmulatedDevice {
     return PollUntilOver(*device);
   }
   MsrEmulator emulator;
-  std::unique_ptr<platform::MsrDevice> device;
+  std::unique_ptr<devices::MsrDevice> device;
 };
 
 class MsrDeviceRoundTrip : public testing::TestWithParam<MsrEmulator::Transport> {};
@@ -86,7 +86,7 @@ TEST_P(MsrDeviceRoundTrip, ReadsEditsWritesAndReadsBackTheCard) {
   d.emulator.Swipe();
   const MsrOutcome written = PollUntilOver(*d.device);
   ASSERT_EQ(written.kind, MsrOutcomeKind::kDone) << d.device->StatusLine();
-  EXPECT_EQ(d.device->StatusLine(), platform::MsrStatusText(0x30));
+  EXPECT_EQ(d.device->StatusLine(), devices::MsrStatusText(0x30));
   EXPECT_EQ(d.emulator.Track(2), edited);
   EXPECT_EQ(d.emulator.Density(2), MsrDensity::k75Bpi);
   EXPECT_EQ(d.emulator.Track(1), StripeCells(3, 640)) << "other tracks untouched";
@@ -119,7 +119,7 @@ TEST(MsrDevice, ASwipeTooFastEndsTheRead) {
   const MsrOutcome outcome = PollUntilOver(*d.device);
   EXPECT_EQ(outcome.kind, MsrOutcomeKind::kSwipeError);
   EXPECT_TRUE(outcome.cells.empty());
-  EXPECT_EQ(d.device->StatusLine(), platform::MsrStatusText(0x39));
+  EXPECT_EQ(d.device->StatusLine(), devices::MsrStatusText(0x39));
   EXPECT_EQ(d.Read().kind, MsrOutcomeKind::kDone) << "the next swipe reads";
 }
 
@@ -169,14 +169,14 @@ TEST(MsrDevice, SendsEveryCommandApartAndInOrder) {
 
 TEST(MsrDevice, ALateAnswerDoesNotSpoilTheNextCommand) {
   EmulatedDevice d;
-  d.emulator.SendUnasked({platform::kMsrEsc, 0x39});
+  d.emulator.SendUnasked({devices::kMsrEsc, 0x39});
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(d.device->Model(), '3') << d.device->StatusLine();
 }
 
 TEST(MsrDevice, NoticesTheDeviceGoingAway) {
   auto emulator = std::make_unique<MsrEmulator>();
-  platform::MsrOpening opening = platform::MsrDevice::Open(emulator->path(), 1);
+  devices::MsrOpening opening = platform::OpenMsrDevice(emulator->path(), 1);
   ASSERT_TRUE(opening.device) << opening.failure;
   ASSERT_TRUE(opening.device->StartRawRead());
   emulator.reset();
@@ -205,15 +205,15 @@ TEST(MsrSerialLink, SetsTheLineTo9600BaudEightBitsNoParityRaw) {
 TEST(MsrDeviceOpen, ADeviceThatSaysNothing) {
   MsrEmulator silent(MsrEmulator::Behaviour::kSilent);
   const auto started = std::chrono::steady_clock::now();
-  const platform::MsrOpening opening = platform::MsrDevice::Open(silent.path(), 2);
+  const devices::MsrOpening opening = platform::OpenMsrDevice(silent.path(), 2);
   EXPECT_FALSE(opening.device);
   EXPECT_EQ(opening.failure, "Das Gerät an " + silent.path() + " antwortet nicht auf den Verbindungstest (2 s).");
-  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(platform::kMsrAnswerTimeoutMs));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(devices::kMsrAnswerTimeoutMs));
 }
 
 TEST(MsrDeviceOpen, ADeviceThatAnswersGarbage) {
   MsrEmulator garbage(MsrEmulator::Behaviour::kGarbage);
-  const platform::MsrOpening opening = platform::MsrDevice::Open(garbage.path(), 2);
+  const devices::MsrOpening opening = platform::OpenMsrDevice(garbage.path(), 2);
   EXPECT_FALSE(opening.device);
   EXPECT_EQ(opening.failure, "Das Gerät an " + garbage.path() + " antwortet unverständlich auf den Verbindungstest.");
 }
@@ -233,7 +233,7 @@ TEST(MsrDeviceOpen, RefusalsBeforeAnyCommand) {
       {"/dev/null", 4, "Spur 4 gibt es nicht (1, 2 oder 3)."},
   };
   for (const Case& c : cases) {
-    const platform::MsrOpening opening = platform::MsrDevice::Open(c.path, c.track);
+    const devices::MsrOpening opening = platform::OpenMsrDevice(c.path, c.track);
     EXPECT_FALSE(opening.device);
     EXPECT_EQ(opening.failure, c.failure);
   }

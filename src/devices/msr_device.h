@@ -10,10 +10,10 @@
 #include <span>
 #include <string>
 
-#include "platform/msr_link.h"
-#include "platform/msr_protocol.h"
+#include "devices/msr_link.h"
+#include "devices/msr_protocol.h"
 
-namespace platform {
+namespace devices {
 
 // How long the device has to answer a command that needs no card.
 inline constexpr int kMsrAnswerTimeoutMs = 2000;
@@ -32,6 +32,9 @@ struct MsrOutcome {
 
 class MsrDevice;
 
+// Why a track number is none the device has (German, UTF-8); none when it is 1, 2 or 3.
+std::optional<std::string> MsrTrackFailure(int track);
+
 struct MsrOpening {
   std::unique_ptr<MsrDevice> device;
   std::string failure;  // why not, in German (UTF-8, for standard error)
@@ -39,10 +42,8 @@ struct MsrOpening {
 
 class MsrDevice {
  public:
-  // Opens the device at path for track 1, 2 or 3, resets it and asks for
-  // the communication test answer.
-  static MsrOpening Open(const std::string& path, int track);
-  // The same on a link already open; name says which device in messages.
+  // Takes the link for track 1, 2 or 3, resets the device and asks for the
+  // communication test answer; name says which device in messages.
   static MsrOpening Open(std::unique_ptr<MsrLink> link, const std::string& name, int track);
 
   int track() const { return track_; }
@@ -84,4 +85,4 @@ class MsrDevice {
   std::string statusLine_;
 };
 
-}  // namespace platform
+}  // namespace devices

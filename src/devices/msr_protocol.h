@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace devices {
 
 using MsrBytes = std::vector<uint8_t>;
 using MsrCells = std::vector<uint8_t>;  // one F2F cell per element, 0 or 1
@@ -113,4 +113,4 @@ inline MsrBytes RawWriteBytesFromCells(std::span<const uint8_t> cells) {
 // The device's status byte as one line for the prompt (German, CP437).
 std::string MsrStatusText(uint8_t status);
 
-}  // namespace platform
+}  // namespace devices
