@@ -1,5 +1,6 @@
 #include "devices/msr_device.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "kit/cp437.h"
@@ -7,63 +8,134 @@
 namespace devices {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr uint8_t kRawBitsPerChar = 8;
 constexpr uint8_t kOk = static_cast<uint8_t>(MsrStatus::kOk);
+constexpr uint8_t kReadError = static_cast<uint8_t>(MsrStatus::kReadWriteError);
+// One try of the communication test; a device still resetting drops it.
+constexpr int kGreetingTryMs = 250;
 
 std::string NoAnswerLine() { return kit::Cp437FromUtf8("Gerät antwortet nicht"); }
 std::string GarbledAnswerLine() { return kit::Cp437FromUtf8("Gerät antwortet unverständlich"); }
 std::string LostLine() { return kit::Cp437FromUtf8("Verbindung zum Gerät unterbrochen"); }
 
+int MillisecondsUntil(Clock::time_point deadline) {
+  return static_cast<int>(std::max<long long>(
+      0, std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count()));
+}
+
 }  // namespace
+
+uint8_t MsrDefaultLeadingZeros(int track) { return track == 2 ? 22 : 61; }
+
+MsrCells WithLeadingZeros(const MsrCells& cells, int track) {
+  MsrCells framed(MsrDefaultLeadingZeros(track), 0);
+  framed.insert(framed.end(), cells.begin(), cells.end());
+  return framed;
+}
 
 std::optional<std::string> MsrTrackFailure(int track) {
   if (track >= 1 && track <= kMsrTrackCount) return std::nullopt;
   return "Spur " + std::to_string(track) + " gibt es nicht (1, 2 oder 3).";
 }
 
-MsrOpening MsrDevice::Open(std::unique_ptr<MsrLink> link, const std::string& name, int track) {
+MsrOpening MsrDevice::Open(std::unique_ptr<MsrLink> link, const std::string& name, int track,
+                           MsrCoercivity coercivity) {
   if (std::optional<std::string> failure = MsrTrackFailure(track)) return {nullptr, std::move(*failure)};
-  std::unique_ptr<MsrDevice> device(new MsrDevice(std::move(link), track));
-  device->link_->Send(MsrResetCommand());
-  const std::optional<bool> answered = device->Ask(MsrCommunicationTestCommand(), ParseMsrCommunicationTest);
-  if (!answered) {
-    const bool garbled = device->statusLine_ == GarbledAnswerLine();
-    return {nullptr, "Das Gerät an " + name +
-                         (garbled ? " antwortet unverständlich auf den Verbindungstest."
-                                  : " antwortet nicht auf den Verbindungstest (2 s).")};
+  std::unique_ptr<MsrDevice> device(new MsrDevice(std::move(link), track, coercivity));
+  if (!device->Greet()) {
+    switch (device->failure_) {
+      case Failure::kGarbled:
+        return {nullptr, "Das Gerät an " + name + " antwortet unverständlich auf den Verbindungstest."};
+      case Failure::kLost:
+        return {nullptr, "Die Verbindung zum Gerät an " + name +
+                             " ist abgebrochen (Gerät abgezogen oder Leitung aufgelegt)."};
+      default:
+        return {nullptr, "Das Gerät an " + name + " antwortet nicht auf den Verbindungstest (2 s)."};
+    }
   }
   device->statusLine_ = kit::Cp437FromUtf8("Gerät bereit");
   return {std::move(device), {}};
 }
 
+bool MsrDevice::Greet() {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMsrAnswerTimeoutMs);
+  if (!link_->Send(MsrResetCommand())) {
+    Fail(Failure::kLost);
+    return false;
+  }
+  // A device still resetting drops what it is sent: pause, then forget
+  // whatever it said meanwhile.
+  MsrBytes meanwhile;
+  if (!link_->Receive(meanwhile, kMsrResetPauseMs)) {
+    Fail(Failure::kLost);
+    return false;
+  }
+  do {
+    const int left = MillisecondsUntil(deadline);
+    if (Ask(MsrCommunicationTestCommand(), ParseMsrCommunicationTest, std::min(left, kGreetingTryMs))) return true;
+    if (failure_ != Failure::kSilent) return false;
+  } while (Clock::now() < deadline);
+  return false;
+}
+
+void MsrDevice::Fail(Failure failure) {
+  failure_ = failure;
+  switch (failure) {
+    case Failure::kSilent:
+      statusLine_ = NoAnswerLine();
+      break;
+    case Failure::kGarbled:
+      statusLine_ = GarbledAnswerLine();
+      break;
+    case Failure::kLost:
+      statusLine_ = LostLine();
+      break;
+    case Failure::kNone:
+      break;
+  }
+}
+
 template <typename Parser>
-auto MsrDevice::Ask(const MsrBytes& command, Parser parse) -> std::optional<decltype(parse(MsrBytes{}).value)> {
-  using Clock = std::chrono::steady_clock;
+auto MsrDevice::Ask(const MsrBytes& command, Parser parse, int timeoutMs)
+    -> std::optional<decltype(parse(MsrBytes{}).value)> {
   link_->Flush();
   if (!link_->Send(command)) {
-    statusLine_ = LostLine();
+    Fail(Failure::kLost);
     return std::nullopt;
   }
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMsrAnswerTimeoutMs);
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   MsrBytes answer;
   for (;;) {
     const auto parsed = parse(answer);
-    if (parsed.state == MsrParse::kDone) return parsed.value;
+    if (parsed.state == MsrParse::kDone) {
+      failure_ = Failure::kNone;
+      return parsed.value;
+    }
     if (parsed.state == MsrParse::kMalformed) {
-      statusLine_ = GarbledAnswerLine();
+      Fail(Failure::kGarbled);
       return std::nullopt;
     }
-    const Clock::time_point now = Clock::now();
-    if (now >= deadline) {
-      statusLine_ = NoAnswerLine();
+    if (Clock::now() >= deadline) {
+      Fail(Failure::kSilent);
       return std::nullopt;
     }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
-    if (!link_->Receive(answer, static_cast<int>(left))) {
-      statusLine_ = LostLine();
+    if (!link_->Receive(answer, MillisecondsUntil(deadline))) {
+      Fail(Failure::kLost);
       return std::nullopt;
     }
   }
+}
+
+bool MsrDevice::AskOk(const MsrBytes& command) {
+  const std::optional<uint8_t> status = Ask(command, ParseMsrStatus);
+  if (!status) return false;
+  if (*status != kOk) {
+    statusLine_ = MsrStatusText(*status);
+    return false;
+  }
+  return true;
 }
 
 std::optional<uint8_t> MsrDevice::Model() {
@@ -90,10 +162,25 @@ bool MsrDevice::SetBitsPerCharForRaw() {
   return true;
 }
 
+// Some devices power up in low coercivity and keep it through a reset: it is
+// set before every write and erase, and read back.
+bool MsrDevice::SetCoercivity() {
+  if (!AskOk(MsrSetCoercivityCommand(coercivity_))) return false;
+  const std::optional<MsrCoercivity> set = Ask(MsrGetCoercivityCommand(), ParseMsrCoercivity);
+  if (!set) return false;
+  if (*set != coercivity_) {
+    statusLine_ = kit::Cp437FromUtf8(coercivity_ == MsrCoercivity::kHigh
+                                         ? "Gerät bleibt bei niedriger Koerzitivkraft (LoCo)"
+                                         : "Gerät bleibt bei hoher Koerzitivkraft (HiCo)");
+    return false;
+  }
+  return true;
+}
+
 bool MsrDevice::StartWaitingForCard(const MsrBytes& command, Waiting waiting) {
   link_->Flush();
   if (!link_->Send(command)) {
-    statusLine_ = LostLine();
+    Fail(Failure::kLost);
     return false;
   }
   answer_.clear();
@@ -107,58 +194,73 @@ bool MsrDevice::StartRawRead() {
 }
 
 bool MsrDevice::StartRawWrite(std::span<const uint8_t> cells, MsrDensity density) {
+  // The device lays down its own leading zeros: it gets the cells from the
+  // first 1 on and is told how many zeros went before it.
+  const std::size_t zeros = static_cast<std::size_t>(std::find(cells.begin(), cells.end(), 1) - cells.begin());
   MsrRawTracks tracks;
-  tracks[track_ - 1] = RawWriteBytesFromCells(cells);
+  tracks[track_ - 1] = RawWriteBytesFromCells(cells.subspan(zeros));
   const std::optional<MsrBytes> command = MsrRawWriteCommand(tracks);
   if (!command) {
     statusLine_ =
         kit::Cp437FromUtf8("Spur zu lang für das Gerät (höchstens " + std::to_string(kMsrMaxTrackBytes * 8) + " Bits)");
     return false;
   }
-  const std::optional<uint8_t> densitySet = Ask(MsrSetDensityCommand(track_, density), ParseMsrStatus);
-  if (!densitySet) return false;
-  if (*densitySet != kOk) {
-    statusLine_ = MsrStatusText(*densitySet);
-    return false;
-  }
-  return SetBitsPerCharForRaw() && StartWaitingForCard(*command, Waiting::kStatus);
+  const uint8_t ownZeros = static_cast<uint8_t>(std::min<std::size_t>(zeros, 255));
+  const MsrBytes setZeros = track_ == 2 ? MsrSetLeadingZerosCommand(MsrDefaultLeadingZeros(1), ownZeros)
+                                        : MsrSetLeadingZerosCommand(ownZeros, MsrDefaultLeadingZeros(2));
+  return AskOk(MsrSetDensityCommand(track_, density)) && SetCoercivity() && AskOk(setZeros) &&
+         SetBitsPerCharForRaw() && StartWaitingForCard(*command, Waiting::kStatus);
 }
 
-bool MsrDevice::StartErase() { return StartWaitingForCard(MsrEraseCommand(MsrEraseSelect(track_)), Waiting::kStatus); }
+bool MsrDevice::StartErase() {
+  return SetCoercivity() && StartWaitingForCard(MsrEraseCommand(MsrEraseSelect(track_)), Waiting::kStatus);
+}
 
-MsrOutcome MsrDevice::Finish(MsrOutcomeKind kind, std::string statusLine, MsrCells cells) {
+MsrOutcome MsrDevice::Finish(MsrOutcome outcome, std::string statusLine) {
   waiting_ = Waiting::kNothing;
   statusLine_ = std::move(statusLine);
-  return {kind, std::move(cells)};
+  return outcome;
 }
 
 MsrOutcome MsrDevice::Poll() {
-  if (waiting_ == Waiting::kNothing) return {MsrOutcomeKind::kDeviceError, {}};
-  if (!link_->Receive(answer_, 0)) return Finish(MsrOutcomeKind::kDeviceError, LostLine());
+  if (waiting_ == Waiting::kNothing) return {MsrOutcomeKind::kDeviceError, {}, false};
+  if (!link_->Receive(answer_, 0)) {
+    Fail(Failure::kLost);
+    return Finish({MsrOutcomeKind::kDeviceError, {}, false}, statusLine_);
+  }
   MsrParse state;
   uint8_t status = 0;
-  MsrCells cells;
+  MsrOutcome outcome{MsrOutcomeKind::kDone, {}, false};
   if (waiting_ == Waiting::kRead) {
     const MsrParsed<MsrRawAnswer> parsed = ParseMsrRawBlock(answer_, true);
     state = parsed.state;
     status = parsed.value.status;
-    cells = CellsFromRawRead(parsed.value.tracks[track_ - 1]);
+    for (int i = 0; i < kMsrTrackCount; ++i) outcome.tracks[i] = CellsFromRawRead(parsed.value.tracks[i]);
   } else {
     const MsrParsed<uint8_t> parsed = ParseMsrStatus(answer_);
     state = parsed.state;
     status = parsed.value;
   }
-  if (state == MsrParse::kNeedMore) return {MsrOutcomeKind::kPending, {}};
-  if (state == MsrParse::kMalformed) return Finish(MsrOutcomeKind::kDeviceError, GarbledAnswerLine());
-  if (status == kOk) return Finish(MsrOutcomeKind::kDone, MsrStatusText(status), std::move(cells));
-  if (status == static_cast<uint8_t>(MsrStatus::kSwipeError)) {
-    return Finish(MsrOutcomeKind::kSwipeError, MsrStatusText(status));
+  if (state == MsrParse::kNeedMore) return {MsrOutcomeKind::kPending, {}, false};
+  if (state == MsrParse::kMalformed) return Finish({MsrOutcomeKind::kDeviceError, {}, false}, GarbledAnswerLine());
+  if (status == kOk) return Finish(std::move(outcome), MsrStatusText(status));
+  // A bad card is what some users study: what came with a read error is kept.
+  const bool anyData = std::any_of(outcome.tracks.begin(), outcome.tracks.end(),
+                                   [](const MsrCells& cells) { return !cells.empty(); });
+  if (status == kReadError && waiting_ == Waiting::kRead && anyData) {
+    outcome.readError = true;
+    return Finish(std::move(outcome), kit::Cp437FromUtf8("Gerät meldet einen Lesefehler; gezeigt wird, was kam"));
   }
-  return Finish(MsrOutcomeKind::kDeviceError, MsrStatusText(status));
+  if (status == static_cast<uint8_t>(MsrStatus::kSwipeError)) {
+    return Finish({MsrOutcomeKind::kSwipeError, {}, false}, MsrStatusText(status));
+  }
+  return Finish({MsrOutcomeKind::kDeviceError, {}, false}, MsrStatusText(status));
 }
 
 void MsrDevice::Cancel() {
   link_->Send(MsrResetCommand());
+  MsrBytes meanwhile;
+  link_->Receive(meanwhile, kMsrResetPauseMs);
   link_->Flush();
   waiting_ = Waiting::kNothing;
   statusLine_ = kit::Cp437FromUtf8("Gerät zurückgesetzt");

@@ -15,8 +15,8 @@ devices::MsrDensity MsrDensityNear(double bitsPerInch) {
   return bitsPerInch < std::sqrt(75.0 * 210.0) ? devices::MsrDensity::k75Bpi : devices::MsrDensity::k210Bpi;
 }
 
-MsrCardSourceOpening MsrCardSource::Open(const std::string& path, int track) {
-  devices::MsrOpening opening = OpenMsrDevice(path, track);
+MsrCardSourceOpening MsrCardSource::Open(const std::string& path, int track, devices::MsrCoercivity coercivity) {
+  devices::MsrOpening opening = OpenMsrDevice(path, track, coercivity);
   if (!opening.device) return {nullptr, std::move(opening.failure)};
   return {std::unique_ptr<MsrCardSource>(new MsrCardSource(path, std::move(opening.device))), {}};
 }
@@ -39,8 +39,13 @@ SourcedSwipe MsrCardSource::Listen() {
     case devices::MsrOutcomeKind::kPending:
       return {};
     case devices::MsrOutcomeKind::kDone:
+    {
+      // A raw read starts at the first 1 cell; the clock recovery locks on the zeros before it.
       note_ = device_->StatusLine();
-      return {SourcedSwipe::Kind::kAlongStripe, F2fTransitions(outcome.cells, MsrTrackBitsPerInch(device_->track()))};
+      const int track = device_->track();
+      return {SourcedSwipe::Kind::kAlongStripe,
+              F2fTransitions(devices::WithLeadingZeros(outcome.Track(track), track), MsrTrackBitsPerInch(track))};
+    }
     case devices::MsrOutcomeKind::kSwipeError:
       // The user swipes again; the error stays on show until then.
       note_ = device_->StatusLine();

@@ -1,8 +1,9 @@
 #pragma once
 // A reader-writer of the MSR605 family as the slot's card source: a read
-// reads the chosen track raw and plays its cells as a card at the track's
-// density; a written card's cells go to the device as a raw write at the
-// density their spacing implies. The note is the device's state.
+// reads the chosen track raw and plays its cells, after the leading zeros the
+// device writes, as a card at the track's density; a written card's cells go
+// to the device as a raw write at the density their spacing implies, with the
+// coercivity chosen. The note is the device's state.
 
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/card_source.h"
 #include "devices/msr_device.h"
+#include "devices/msr_protocol.h"
 
 namespace platform {
 
@@ -27,7 +29,8 @@ devices::MsrDensity MsrDensityNear(double bitsPerInch);
 
 class MsrCardSource : public CardSource {
  public:
-  static MsrCardSourceOpening Open(const std::string& path, int track);
+  static MsrCardSourceOpening Open(const std::string& path, int track,
+                                   devices::MsrCoercivity coercivity = devices::MsrCoercivity::kHigh);
 
   std::string Describe() const override;
   std::string StartListening() override;

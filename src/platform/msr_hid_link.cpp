@@ -1,5 +1,7 @@
 #include "platform/msr_hid_link.h"
 
+#include <linux/hidraw.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,13 +11,19 @@
 
 namespace platform {
 
+bool SendHidFeatureReport(int fd, std::span<const uint8_t> numbered) {
+  std::array<uint8_t, 1 + devices::kMsrHidReportSize> report{};
+  std::copy(numbered.begin(), numbered.end(), report.begin());
+  return ::ioctl(fd, HIDIOCSFEATURE(report.size()), report.data()) >= 0;
+}
+
 MsrHidLink::~MsrHidLink() { ::close(fd_); }
 
 bool MsrHidLink::Send(std::span<const uint8_t> bytes) {
   for (const devices::MsrHidReport& report : devices::MsrHidReportsFromMessage(bytes)) {
     std::array<uint8_t, 1 + devices::kMsrHidReportSize> numbered{};
     std::copy(report.begin(), report.end(), numbered.begin() + 1);
-    if (!WriteAllToDevice(fd_, numbered)) return false;
+    if (!WriteAllToDevice(fd_, numbered) && !sendFeature_(fd_, numbered)) return false;
   }
   return true;
 }

@@ -32,6 +32,7 @@ struct MsrLinkOpening {
 MsrLinkOpening OpenMsrLink(const std::string& path, const std::filesystem::path& sysfsRoot = "/sys");
 
 // The reader-writer at path for track 1, 2 or 3, reset and answering.
-devices::MsrOpening OpenMsrDevice(const std::string& path, int track);
+devices::MsrOpening OpenMsrDevice(const std::string& path, int track,
+                                  devices::MsrCoercivity coercivity = devices::MsrCoercivity::kHigh);
 
 }  // namespace platform

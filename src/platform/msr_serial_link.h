@@ -1,7 +1,10 @@
 #pragma once
 // A reader-writer behind a serial port (a USB-serial adapter's /dev/ttyUSBn
 // or /dev/ttyACMn, or any terminal device): 9600 baud, 8 data bits, no
-// parity, one stop bit, raw bytes.
+// parity, one stop bit, raw bytes. The line's settings from before are put
+// back when the link closes.
+
+#include <termios.h>
 
 #include <memory>
 
@@ -23,8 +26,9 @@ class MsrSerialLink : public devices::MsrLink {
   void Flush() override;
 
  private:
-  explicit MsrSerialLink(int fd) : fd_(fd) {}
+  MsrSerialLink(int fd, const termios& before) : fd_(fd), before_(before) {}
   int fd_;
+  termios before_;
 };
 
 }  // namespace platform

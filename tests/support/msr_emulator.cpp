@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <utility>
@@ -42,7 +43,8 @@ std::size_t FixedCommandLength(uint8_t letter) {
 
 }  // namespace
 
-MsrEmulator::MsrEmulator(Behaviour behaviour, Transport transport) : behaviour_(behaviour), transport_(transport) {
+MsrEmulator::MsrEmulator(Behaviour behaviour, Transport transport, MsrConduct conduct)
+    : behaviour_(behaviour), transport_(transport), conduct_(conduct), highCoercivity_(!conduct.powersUpInLowCoercivity) {
   if (transport == Transport::kHid) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) throw std::runtime_error("no socket pair");
@@ -93,6 +95,11 @@ MsrDensity MsrEmulator::Density(int track) const {
   return density_[track - 1];
 }
 
+bool MsrEmulator::HighCoercivity() const {
+  std::lock_guard lock(mutex_);
+  return highCoercivity_;
+}
+
 std::string MsrEmulator::CommandLetters() const {
   std::lock_guard lock(mutex_);
   return commandLetters_;
@@ -109,25 +116,20 @@ void MsrEmulator::Swipe() {
   switch (cardCommand_) {
     case CardCommand::kNone:
       return;
-    case CardCommand::kRawRead: {
-      devices::MsrRawTracks bytes;
-      for (int i = 0; i < devices::kMsrTrackCount; ++i) {
-        bytes[i] = devices::MsrBytesFromCells(tracks_[i], devices::kMsrRawReadOrder);
-      }
-      MsrBytes answer = *devices::MsrRawBlock(bytes);
-      answer.insert(answer.end(), {kMsrEsc, Status(MsrStatus::kOk)});
-      Answer(answer);
+    case CardCommand::kRawRead:
+      AnswerRawRead(Status(MsrStatus::kOk));
       break;
-    }
     case CardCommand::kRawWrite:
-      for (int i = 0; i < devices::kMsrTrackCount; ++i) {
+      // The head's field is too weak for a high-coercivity card: the device
+      // does not notice and reports success all the same.
+      for (int i = 0; i < devices::kMsrTrackCount && ChangesTheCard(); ++i) {
         if (pendingWrite_[i].empty()) continue;  // tracks without data stay as they are
-        tracks_[i] = devices::MsrCellsFromBytes(pendingWrite_[i], devices::kMsrRawWriteOrder);
+        tracks_[i] = WrittenTrack(i, pendingWrite_[i]);
       }
       AnswerStatus(Status(MsrStatus::kOk));
       break;
     case CardCommand::kErase:
-      for (int i = 0; i < devices::kMsrTrackCount; ++i) {
+      for (int i = 0; i < devices::kMsrTrackCount && ChangesTheCard(); ++i) {
         // Select 0 is track 1 alone; otherwise bit i selects track i + 1.
         const bool selected = eraseSelect_ == 0 ? i == 0 : ((eraseSelect_ >> i) & 1) != 0;
         if (selected) tracks_[i].clear();
@@ -138,10 +140,39 @@ void MsrEmulator::Swipe() {
   cardCommand_ = CardCommand::kNone;
 }
 
+void MsrEmulator::AnswerRawRead(uint8_t status) {
+  devices::MsrRawTracks bytes;
+  for (int i = 0; i < devices::kMsrTrackCount; ++i) {
+    const devices::MsrCells& stripe = tracks_[i];
+    auto from = stripe.begin();
+    if (conduct_.rawReadFromFirstOne) from = std::find(stripe.begin(), stripe.end(), 1);
+    bytes[i] = devices::MsrBytesFromCells(devices::MsrCells(from, stripe.end()), devices::kMsrRawReadOrder);
+    if (bytes[i].size() > devices::kMsrMaxTrackBytes) bytes[i].resize(devices::kMsrMaxTrackBytes);
+  }
+  MsrBytes answer = *devices::MsrRawBlock(bytes);
+  answer.insert(answer.end(), {kMsrEsc, status});
+  Answer(answer);
+}
+
+devices::MsrCells MsrEmulator::WrittenTrack(int index, const MsrBytes& bytes) const {
+  devices::MsrCells track;
+  if (conduct_.writesOwnLeadingZeros) track.assign(leadingZeros_[index == 1 ? 1 : 0], 0);
+  const devices::MsrCells data = devices::MsrCellsFromBytes(bytes, devices::kMsrRawWriteOrder);
+  track.insert(track.end(), data.begin(), data.end());
+  return track;
+}
+
 void MsrEmulator::SwipeBadly() {
   std::lock_guard lock(mutex_);
   if (cardCommand_ == CardCommand::kNone) return;
   AnswerStatus(Status(MsrStatus::kSwipeError));
+  cardCommand_ = CardCommand::kNone;
+}
+
+void MsrEmulator::SwipeWithReadError() {
+  std::lock_guard lock(mutex_);
+  if (cardCommand_ != CardCommand::kRawRead) return;
+  AnswerRawRead(Status(MsrStatus::kReadWriteError));
   cardCommand_ = CardCommand::kNone;
 }
 
@@ -200,6 +231,10 @@ void MsrEmulator::Run() {
     switch (behaviour_) {
       case Behaviour::kSilent:
         break;
+      case Behaviour::kHangsUp:
+        // As a USB adapter pulled out: the line is gone for the host.
+        for (int* fd : {&heldSlave_, &device_}) ::close(std::exchange(*fd, -1));
+        return;
       case Behaviour::kGarbage:
         Answer({0xFF, 'n', 'o', 'i', 's', 'e', 0x00});
         break;
@@ -233,12 +268,24 @@ bool MsrEmulator::TakeCommand() {
   if (inbox_.size() < length) return false;
   const MsrBytes command(inbox_.begin(), inbox_.begin() + length);
   inbox_.erase(inbox_.begin(), inbox_.begin() + length);
+  if (std::chrono::steady_clock::now() < busyUntil_) return true;  // still resetting: dropped
   commandLetters_ += static_cast<char>(letter);
 
   switch (letter) {
-    case 'a':  // reset: forgets the waiting command, answers nothing
+    case 'a':  // reset: forgets the waiting command, answers nothing, keeps the coercivity
       cardCommand_ = CardCommand::kNone;
+      busyUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(conduct_.busyAfterResetMs);
       break;
+    case 'x':
+    case 'y':
+      highCoercivity_ = letter == 'x';
+      AnswerStatus(Status(MsrStatus::kOk));
+      break;
+    case 'd': {
+      const char answer = highCoercivity_ ? 'h' : 'l';
+      Answer({kMsrEsc, static_cast<uint8_t>(conduct_.upperCaseCoercivityAnswer ? answer - 'a' + 'A' : answer)});
+      break;
+    }
     case 'e':
       Answer({kMsrEsc, 'y'});
       break;
@@ -253,6 +300,7 @@ bool MsrEmulator::TakeCommand() {
       Answer({kMsrEsc, Status(MsrStatus::kOk), command[2], command[3], command[4]});
       break;
     case 'z':
+      leadingZeros_ = {command[2], command[3]};
       AnswerStatus(Status(MsrStatus::kOk));
       break;
     case 'b': {
