@@ -45,6 +45,9 @@ TEST(MsrProtocol, CommandsAreEscAndALetterWithTheirArguments) {
       {"8/8/8 bits", devices::MsrSetBitsPerCharCommand(8, 8, 8), {E, 'o', 8, 8, 8}},
       {"7/5/5 bits", devices::MsrSetBitsPerCharCommand(7, 5, 5), {E, 'o', 7, 5, 5}},
       {"leading zeros", devices::MsrSetLeadingZerosCommand(61, 22), {E, 'z', 61, 22}},
+      {"high coercivity", devices::MsrSetCoercivityCommand(devices::MsrCoercivity::kHigh), {E, 'x'}},
+      {"low coercivity", devices::MsrSetCoercivityCommand(devices::MsrCoercivity::kLow), {E, 'y'}},
+      {"which coercivity", devices::MsrGetCoercivityCommand(), {E, 'd'}},
   };
   for (const Case& c : cases) EXPECT_EQ(c.command, c.bytes) << c.what;
 }
@@ -155,6 +158,15 @@ TEST(MsrProtocol, ShortAnswers) {
 
   EXPECT_EQ(devices::ParseMsrCommunicationTest(MsrBytes{E, 'y'}).state, MsrParse::kDone);
   EXPECT_EQ(devices::ParseMsrCommunicationTest(MsrBytes{E, 'Y'}).state, MsrParse::kMalformed);
+
+  for (uint8_t letter : {'h', 'H'}) {
+    EXPECT_EQ(devices::ParseMsrCoercivity(MsrBytes{E, letter}).value, devices::MsrCoercivity::kHigh);
+  }
+  for (uint8_t letter : {'l', 'L'}) {
+    EXPECT_EQ(devices::ParseMsrCoercivity(MsrBytes{E, letter}).value, devices::MsrCoercivity::kLow);
+  }
+  EXPECT_EQ(devices::ParseMsrCoercivity(MsrBytes{E}).state, MsrParse::kNeedMore);
+  EXPECT_EQ(devices::ParseMsrCoercivity(MsrBytes{E, 0x30}).state, MsrParse::kMalformed);
 
   EXPECT_EQ(devices::ParseMsrModel(MsrBytes{E, '3', 'S'}).value, '3');
   EXPECT_EQ(devices::ParseMsrModel(MsrBytes{E, '3'}).state, MsrParse::kNeedMore);

@@ -135,6 +135,30 @@ TEST(MsrHidLink, FlushDropsWhatWasNotRead) {
   EXPECT_EQ(received, (MsrBytes{0x1B, 0x30}));
 }
 
+// What went as feature reports, from the link under test.
+std::vector<MsrBytes> featureReports;
+bool TakeFeatureReport(int, std::span<const uint8_t> numbered) {
+  featureReports.emplace_back(numbered.begin(), numbered.end());
+  return true;
+}
+
+TEST(MsrHidLink, SendsAFeatureReportWhereTheOutputReportFails) {
+  featureReports.clear();
+  // A descriptor open for reading only: every output report fails.
+  platform::MsrHidLink link(::open("/dev/null", O_RDONLY | O_CLOEXEC), TakeFeatureReport);
+  ASSERT_TRUE(link.Send(devices::MsrResetCommand()));
+  ASSERT_EQ(featureReports.size(), 1u);
+  EXPECT_EQ(featureReports[0].size(), 65u);
+  EXPECT_EQ((MsrBytes(featureReports[0].begin(), featureReports[0].begin() + 4)), (MsrBytes{0, 0xC2, 0x1B, 'a'}))
+      << "report number, first and last packet of two bytes, ESC a";
+}
+
+TEST(MsrHidLink, FailsWhenNeitherReportGoes) {
+  platform::MsrHidLink link(::open("/dev/null", O_RDONLY | O_CLOEXEC),
+                            [](int, std::span<const uint8_t>) { return false; });
+  EXPECT_FALSE(link.Send(devices::MsrResetCommand()));
+}
+
 TEST(MsrHidLink, NoticesTheDeviceGoingAway) {
   HidPair pair;
   ::close(pair.device);
