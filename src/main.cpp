@@ -14,6 +14,7 @@
 #include "app/analyzer_main.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
+#include "cli/reader_opening.h"
 #include "cli/streams.h"
 #include "commands/analyzer.h"
 #include "kit/console.h"
@@ -21,51 +22,9 @@
 #include "kit/program_exit.h"
 #include "kit/text_screen.h"
 #include "platform/curses_terminal.h"
-#include "platform/live_swipe_source.h"
-#include "platform/msr_card_source.h"
-#include "platform/port_router.h"
-#include "platform/recorded_swipe_source.h"
 #include "platform/signal_restore.h"
-#include "platform/simulated_card_slot.h"
 
 namespace {
-
-// The port the hardware commands use, as the command line chooses: real
-// parallel ports where the kernel has them (auto), else the simulated card
-// slot, fed from a recording, a live input or a reader-writer when one is
-// named. Null, and why not in `failure` (German, UTF-8), when the reader
-// cannot be opened.
-std::unique_ptr<port::ParallelPort> OpenReader(const cli::ReaderChoice& choice, std::string& failure) {
-  // The program's slot keeps to the wall clock while it is idle; tests drive it at full speed.
-  auto slot = [](std::unique_ptr<platform::CardSource> source) {
-    auto opened = std::make_unique<platform::SimulatedCardSlot>(1, std::move(source));
-    opened->KeepToWallClock();
-    return opened;
-  };
-  auto slotWith = [&](auto opening) -> std::unique_ptr<port::ParallelPort> {
-    if (!opening.source) {
-      failure = std::move(opening.failure);
-      return nullptr;
-    }
-    return slot(std::move(opening.source));
-  };
-  switch (choice.kind) {
-    case cli::ReaderKind::Auto: {
-      auto router = std::make_unique<platform::PortRouter>();
-      router->slot().KeepToWallClock();
-      return router;
-    }
-    case cli::ReaderKind::Sim:
-      return slot(nullptr);
-    case cli::ReaderKind::Wav:
-      return slotWith(platform::RecordedSwipeSource::Open(choice.path, choice.channel));
-    case cli::ReaderKind::Alsa:
-      return slotWith(platform::LiveSwipeSource::Open(choice.path));
-    case cli::ReaderKind::Msr:
-      return slotWith(platform::MsrCardSource::Open(choice.path, choice.track));
-  }
-  return nullptr;
-}
 
 // Runs the analyzer; the terminal is restored when this returns or throws.
 int RunAnalyzer(port::ParallelPort& port) {
@@ -86,7 +45,7 @@ int main(int argc, char** argv) {
                                                          std::getenv("MAGSTRIPE_READER"), {std::cin, std::cout, std::cerr});
   if (invocation.exitCode) return *invocation.exitCode;
   std::string failure;
-  const std::unique_ptr<port::ParallelPort> port = OpenReader(invocation.reader, failure);
+  const std::unique_ptr<port::ParallelPort> port = cli::OpenReader(invocation.reader, failure);
   if (!port) {
     std::fprintf(stderr, "magstripe: %s\n", failure.c_str());
     return cli::kExitUsage;  // the same status as a refused --reader

@@ -1,6 +1,7 @@
 #include "cli/reader_choice.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <utility>
 
 namespace cli {
@@ -46,6 +47,31 @@ ReaderChoiceParse WithNumber(std::string_view text, ReaderKind kind, std::string
   return {choice, std::nullopt};
 }
 
+// PATH[,track=N][,coercivity=hi|lo], the options in either order at the end,
+// so paths with commas of their own stay whole.
+ReaderChoiceParse MsrChoice(std::string_view text, std::string_view rest) {
+  ReaderChoice choice;
+  choice.kind = ReaderKind::Msr;
+  for (size_t comma = rest.rfind(','); comma != std::string_view::npos; comma = rest.rfind(',')) {
+    const std::string_view option = rest.substr(comma + 1);
+    if (option.starts_with("track=")) {
+      const std::optional<int> n = Number(option.substr(6));
+      if (!n || *n < 1 || *n > 3) return Refused(text, "track muss eine Zahl von 1 bis 3 sein");
+      choice.track = *n;
+    } else if (option.starts_with("coercivity=")) {
+      const std::string_view value = option.substr(11);
+      if (value != "hi" && value != "lo") return Refused(text, "coercivity muss hi oder lo sein");
+      choice.coercivity = value == "hi" ? devices::MsrCoercivity::kHigh : devices::MsrCoercivity::kLow;
+    } else {
+      break;
+    }
+    rest = rest.substr(0, comma);
+  }
+  choice.path = std::string(rest);
+  if (choice.path.empty()) return Refused(text, "der Pfad fehlt");
+  return {choice, std::nullopt};
+}
+
 }  // namespace
 
 ReaderChoiceParse ParseReaderChoice(std::string_view text) {
@@ -55,7 +81,7 @@ ReaderChoiceParse ParseReaderChoice(std::string_view text) {
   const std::string_view kind = text.substr(0, colon);
   const std::string_view rest = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
   if (kind == "wav") return WithNumber(text, ReaderKind::Wav, rest, "channel", 1, 64, &ReaderChoice::channel);
-  if (kind == "msr") return WithNumber(text, ReaderKind::Msr, rest, "track", 1, 3, &ReaderChoice::track);
+  if (kind == "msr") return MsrChoice(text, rest);
   if (kind == "alsa") {
     // ALSA names carry commas themselves (hw:1,0): the whole rest is the device.
     if (rest.empty()) return Refused(text, "das Gerät fehlt");
@@ -64,12 +90,19 @@ ReaderChoiceParse ParseReaderChoice(std::string_view text) {
   return Refused(text, "unbekannte Art (erlaubt: auto, sim, wav:, alsa:, msr:)");
 }
 
+std::string ReaderFromEnvironment() {
+  const char* variable = std::getenv("MAGSTRIPE_READER");
+  return variable ? variable : "";
+}
+
 const char* ReaderForms() {
   return "  auto                   Parallelport laut Einstellungen, sonst der simulierte Kartenschlitz\n"
          "  sim                    immer der simulierte Kartenschlitz\n"
          "  wav:PFAD[,channel=N]   ein aufgenommener Durchzug (WAV), Kanal N (sonst der mit Signal)\n"
          "  alsa:GERÄT             Live-Aufnahme von einem ALSA-Gerät (alsa:default, alsa:hw:1,0)\n"
-         "  msr:PFAD[,track=N]     Leser/Schreiber der MSR605-Klasse (/dev/ttyUSB0, /dev/hidrawN), Spur N 1..3 (Vorgabe 2)\n";
+         "  msr:PFAD[,track=N][,coercivity=hi|lo]\n"
+         "                         Leser/Schreiber der MSR605-Klasse (/dev/ttyUSB0, /dev/hidrawN), Spur N 1..3\n"
+         "                         (Vorgabe 2), Schreiben mit hoher (Vorgabe) oder niedriger Koerzitivkraft\n";
 }
 
 }  // namespace cli

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "devices/msr_protocol.h"
+
 namespace cli {
 
 enum class ReaderKind { Auto, Sim, Wav, Alsa, Msr };
@@ -16,6 +18,7 @@ struct ReaderChoice {
   std::string path;  // wav: the recording, alsa: the device name, msr: the serial or hidraw device
   int channel = 0;   // wav: the channel that carries the swipe, 1-based; 0: the one with the signal
   int track = 2;     // msr: the track read and written, 1..3
+  devices::MsrCoercivity coercivity = devices::MsrCoercivity::kHigh;  // msr: the field writes use
 };
 
 struct ReaderChoiceParse {
@@ -23,8 +26,11 @@ struct ReaderChoiceParse {
   std::optional<std::string> error;  // German
 };
 
-// auto, sim, wav:PATH[,channel=N], alsa:DEVICE, msr:PATH[,track=N].
+// auto, sim, wav:PATH[,channel=N], alsa:DEVICE, msr:PATH[,track=N][,coercivity=hi|lo].
 ReaderChoiceParse ParseReaderChoice(std::string_view text);
+
+// MAGSTRIPE_READER, or empty when it is not set.
+std::string ReaderFromEnvironment();
 
 // The forms of --reader for the help text, one per line.
 const char* ReaderForms();

@@ -8,6 +8,8 @@
 #include "cli/convert_command.h"
 #include "cli/decode_command.h"
 #include "cli/encode_command.h"
+#include "cli/read_command.h"
+#include "cli/write_command.h"
 
 namespace cli {
 
@@ -20,8 +22,8 @@ std::optional<double> NumberIn(const std::string& text, double low, double high)
   return value;
 }
 
-// Validators run on the text before CLI11 converts it, so a bad value gets
-// this German message instead of the library's.
+}  // namespace
+
 CLI::Validator WholeNumberIn(int low, int high) {
   return CLI::Validator(
       [low, high](std::string& text) -> std::string {
@@ -40,6 +42,8 @@ CLI::Validator PositiveNumber() {
       },
       "");
 }
+
+namespace {
 
 CLI::Validator BitsChoice() {
   return CLI::Validator(
@@ -123,6 +127,8 @@ constexpr Subcommand kSubcommands[] = {
     {"decode", "Spuren dekodieren, Karte erkennen", DeclareDecode},
     {"encode", "eine Spur aus Text bauen und als Kartensatz schreiben", DeclareEncode},
     {"convert", "eine Spur in ein anderes Format umwandeln (.dat .txt .wav .json)", DeclareConvert},
+    {"read", "eine Karte durchziehen, dekodieren und als Kartensatz speichern", DeclareRead},
+    {"write", "einen Kartensatz oder Text auf eine Karte schreiben (Leser/Schreiber)", DeclareWrite},
 };
 
 }  // namespace

@@ -249,7 +249,7 @@ MsrOutcome MsrDevice::Poll() {
                                    [](const MsrCells& cells) { return !cells.empty(); });
   if (status == kReadError && waiting_ == Waiting::kRead && anyData) {
     outcome.readError = true;
-    return Finish(std::move(outcome), kit::Cp437FromUtf8("Gerät meldet einen Lesefehler; gezeigt wird, was kam"));
+    return Finish(std::move(outcome), kit::Cp437FromUtf8("Gerät meldet einen Lesefehler"));
   }
   if (status == static_cast<uint8_t>(MsrStatus::kSwipeError)) {
     return Finish({MsrOutcomeKind::kSwipeError, {}, false}, MsrStatusText(status));

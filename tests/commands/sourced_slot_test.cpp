@@ -17,6 +17,7 @@
 #include "commands/read_card.h"
 #include "commands/slot_rig.h"
 #include "commands/write_card.h"
+#include "decode/track_reading.h"
 #include "kit/keys.h"
 #include "platform/live_swipe_source.h"
 #include "platform/msr_card_source.h"
@@ -123,47 +124,126 @@ class SwipingHand {
   std::thread thread_;
 };
 
-TEST(MsrCardSource, ACardReadEditedWrittenAndReadBackIsTheEditedCard) {
-  for (int track : {1, 2}) {
-    testing_support::MsrEmulator device;
-    const size_t length = track == 2 ? 240 : 696;
-    device.SetTrack(track, TrackCells(kTrack, length));
-    platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), track);
-    ASSERT_NE(opening.source, nullptr) << opening.failure;
-    SlotRig rig(std::move(opening.source));
-    commands::Analyzer& a = rig.analyzer;
-    app::StartUp(a);
-    a.bpi = static_cast<int16_t>(platform::MsrTrackBitsPerInch(track));
-    {
-      SwipingHand hand(device);
-      rig.terminal.Type(" ");
-      commands::ReadCard(a);
-    }
-    const std::vector<uint8_t> original = platform::IsoTrackCells(kTrack, 5);
-    std::vector<uint8_t> read = RecordCells(a.current());
-    ASSERT_TRUE(testing_support::StartsWithTrack(read, original)) << "track " << track;
+struct MsrTrackCase {
+  const char* name;
+  int track;
+  int bitsPerChar;
+  const char* text;
+  const char* edited;  // as long as text
+  testing_support::MsrConduct conduct;
+};
 
-    // The edit: another card number of the same length in the buffer.
-    const std::vector<uint8_t> edited = platform::IsoTrackCells(";5412751234123456=2512101000000000?", 5);
-    const auto at = std::search(read.begin(), read.end(), original.begin(), original.end()) - read.begin();
-    std::copy(edited.begin(), edited.end(), a.current().bits.begin() + at);
-    {
-      SwipingHand hand(device);
-      rig.terminal.Type(" ");  // after the device's report
-      commands::WriteCard(a);
-    }
-    EXPECT_EQ(device.Density(track),
-              track == 2 ? devices::MsrDensity::k75Bpi : devices::MsrDensity::k210Bpi);
-    EXPECT_TRUE(testing_support::StartsWithTrack(device.Track(track), edited)) << "track " << track;
+// Printed by name, so the test's name is the same on every run.
+void PrintTo(const MsrTrackCase& c, std::ostream* os) { *os << c.name; }
 
-    a.currentBuffer = 1;
-    {
-      SwipingHand hand(device);
-      rig.terminal.Type(" ");
-      commands::ReadCard(a);
-    }
-    EXPECT_TRUE(testing_support::StartsWithTrack(RecordCells(a.current()), edited)) << "track " << track;
+testing_support::MsrConduct OlderModel() {
+  testing_support::MsrConduct older;
+  older.rawReadFromFirstOne = false;
+  older.writesOwnLeadingZeros = false;
+  older.powersUpInLowCoercivity = false;
+  return older;
+}
+
+// A card as the device wrote it: its leading zeros, the track, zeros to the end.
+std::vector<uint8_t> DeviceStripe(const MsrTrackCase& c, const char* text) {
+  std::vector<uint8_t> cells(devices::MsrDefaultLeadingZeros(c.track), 0);
+  const std::vector<uint8_t> chars = platform::IsoTrackCells(text, c.bitsPerChar);
+  cells.insert(cells.end(), chars.begin(), chars.end());
+  cells.resize(cells.size() + 60, 0);
+  return cells;
+}
+
+class MsrCardSourceTracks : public testing::TestWithParam<MsrTrackCase> {};
+
+TEST_P(MsrCardSourceTracks, EnterReadsTheTrackExactlyAndF2WritesWhatReadsBack) {
+  const MsrTrackCase& c = GetParam();
+  testing_support::MsrEmulator device(testing_support::MsrEmulator::Behaviour::kFaithful,
+                                      testing_support::MsrEmulator::Transport::kSerial, c.conduct);
+  device.SetTrack(c.track, DeviceStripe(c, c.text));
+  platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), c.track);
+  ASSERT_NE(opening.source, nullptr) << opening.failure;
+  SlotRig rig(std::move(opening.source));
+  commands::Analyzer& a = rig.analyzer;
+  app::StartUp(a);
+  a.bpi = static_cast<int16_t>(platform::MsrTrackBitsPerInch(c.track));
+  {
+    SwipingHand hand(device);
+    rig.terminal.Type(" ");
+    commands::ReadCard(a);
   }
+  decode::TrackReading read = decode::BestReading(a.current(), 0);
+  EXPECT_EQ(read.status, decode::TrackStatus::Ok);
+  EXPECT_EQ(read.text, c.text);
+  ASSERT_TRUE(testing_support::StartsWithTrack(RecordCells(a.current()), platform::IsoTrackCells(c.text, c.bitsPerChar)));
+
+  // The edit: another track of the same length in the buffer.
+  const std::vector<uint8_t> original = platform::IsoTrackCells(c.text, c.bitsPerChar);
+  const std::vector<uint8_t> edited = platform::IsoTrackCells(c.edited, c.bitsPerChar);
+  std::vector<uint8_t> cells = RecordCells(a.current());
+  const auto at = std::search(cells.begin(), cells.end(), original.begin(), original.end()) - cells.begin();
+  std::copy(edited.begin(), edited.end(), a.current().bits.begin() + at);
+  {
+    SwipingHand hand(device);
+    rig.terminal.Type(" ");  // after the device's report
+    commands::WriteCard(a);
+  }
+  EXPECT_EQ(device.Density(c.track), c.track == 2 ? devices::MsrDensity::k75Bpi : devices::MsrDensity::k210Bpi);
+  EXPECT_TRUE(testing_support::StartsWithTrack(device.Track(c.track), edited));
+
+  a.currentBuffer = 1;
+  {
+    SwipingHand hand(device);
+    rig.terminal.Type(" ");
+    commands::ReadCard(a);
+  }
+  EXPECT_EQ(decode::BestReading(a.current(), 0).text, c.edited);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, MsrCardSourceTracks,
+    testing::Values(
+        MsrTrackCase{"Track1", 1, 7, "%B6011000990139424^DOE/JANE^2712101000000000000?",
+                     "%B5412751234123456^DOE/JOHN^2512101000000000000?", {}},
+        MsrTrackCase{"Track2", 2, 5, ";6011000990139424=2712101000000000?", ";5412751234123456=2512101000000000?", {}},
+        MsrTrackCase{"Track3", 3, 5, ";011234567890123445=724724100000000000030300?",
+                     ";019876543210987654=724724100000000000030300?", {}},
+        MsrTrackCase{"Track2OlderModel", 2, 5, ";6011000990139424=2712101000000000?",
+                     ";5412751234123456=2512101000000000?", OlderModel()}),
+    [](const testing::TestParamInfo<MsrTrackCase>& p) { return std::string(p.param.name); });
+
+TEST(MsrCardSource, LowCoercivityAsChosenIsSetBeforeTheWrite) {
+  testing_support::MsrEmulator device;
+  platform::MsrCardSourceOpening opening =
+      platform::MsrCardSource::Open(device.path(), 2, devices::MsrCoercivity::kLow);
+  ASSERT_NE(opening.source, nullptr) << opening.failure;
+  SlotRig rig(std::move(opening.source));
+  app::StartUp(rig.analyzer);
+  {
+    SwipingHand hand(device);
+    rig.terminal.Type(" ");
+    commands::WriteCard(rig.analyzer);
+  }
+  const std::string letters = device.CommandLetters();
+  EXPECT_NE(letters.find("yd"), std::string::npos) << letters << ": ESC y, then its check";
+  EXPECT_EQ(letters.find('x'), std::string::npos) << letters;
+  EXPECT_FALSE(device.HighCoercivity());
+}
+
+TEST(MsrCardSource, AReadErrorShowsTheDataAndSaysSoOnThePromptLine) {
+  testing_support::MsrEmulator device;
+  device.SetTrack(2, DeviceStripe({"", 2, 5, kTrack, kTrack, {}}, kTrack));
+  platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), 2);
+  ASSERT_NE(opening.source, nullptr) << opening.failure;
+  SlotRig rig(std::move(opening.source));
+  app::StartUp(rig.analyzer);
+  std::thread hand([&device] {
+    if (device.WaitForCardWanted(10000)) device.SwipeWithReadError();
+  });
+  rig.terminal.Type(" ");
+  commands::ReadCard(rig.analyzer);
+  hand.join();
+  EXPECT_EQ(decode::BestReading(rig.analyzer.current(), 0).text, kTrack);
+  EXPECT_NE(rig.Row(2).find("Gerät meldet einen Lesefehler"), std::string::npos) << rig.Row(2);
 }
 
 TEST(MsrCardSource, EscGivesUpTheWaitForTheCardAndTheDeviceIsReset) {

@@ -175,7 +175,7 @@ TEST(MsrDevice, AReadErrorWithDataKeepsTheData) {
   EXPECT_EQ(outcome.kind, MsrOutcomeKind::kDone);
   EXPECT_TRUE(outcome.readError);
   EXPECT_EQ(outcome.Track(2), FromFirstOne(StripeCells(7)));
-  EXPECT_EQ(d.device->StatusLine(), kit::Cp437FromUtf8("Gerät meldet einen Lesefehler; gezeigt wird, was kam"));
+  EXPECT_EQ(d.device->StatusLine(), kit::Cp437FromUtf8("Gerät meldet einen Lesefehler"));
 }
 
 TEST(MsrDevice, ASwipeTooFastEndsTheRead) {

@@ -1,0 +1,82 @@
+#include "cli/card_swipe.h"
+
+#include "cli/swipe_wav.h"
+#include "cli/swipe_wait.h"
+#include "devices/msr_device.h"
+#include "flux/f2f_clock.h"
+#include "kit/cp437.h"
+#include "platform/live_swipe_source.h"
+#include "platform/msr_link_open.h"
+#include "platform/simulated_card_slot.h"
+
+namespace cli {
+
+namespace {
+
+CardSwipe Failed(std::string why) { return {{}, std::nullopt, std::move(why)}; }
+
+CardSwipe FromReaderWriter(const ReaderChoice& reader, int track, double timeoutSeconds) {
+  devices::MsrOpening opening = platform::OpenMsrDevice(reader.path, track ? track : reader.track, reader.coercivity);
+  if (!opening.device) return Failed(opening.failure);
+  devices::MsrDevice& device = *opening.device;
+  if (!device.StartRawRead()) return Failed(kit::Cp437ToUtf8(device.StatusLine()));
+  devices::MsrOutcome outcome;
+  const WaitEnd end = WaitForSwipe(timeoutSeconds, [&] {
+    outcome = device.Poll();
+    // A swipe too fast or too slow: the user swipes again.
+    if (outcome.kind == devices::MsrOutcomeKind::kSwipeError && device.StartRawRead()) return false;
+    return outcome.kind != devices::MsrOutcomeKind::kPending;
+  });
+  if (end != WaitEnd::kCame) {
+    device.Cancel();  // the device forgets the pending read
+    return Failed(WaitEndText(end, timeoutSeconds));
+  }
+  if (outcome.kind != devices::MsrOutcomeKind::kDone) return Failed(kit::Cp437ToUtf8(device.StatusLine()));
+  CardSwipe swipe;
+  for (int n = 1; n <= devices::kMsrTrackCount; ++n) {
+    if (track != 0 && n != track) continue;
+    const devices::MsrCells& cells = outcome.Track(n);
+    swipe.tracks.push_back({n, cells.empty() ? cells : devices::WithLeadingZeros(cells, n)});
+  }
+  if (outcome.readError) swipe.note = "das Gerät meldet einen Lesefehler; gezeigt wird, was kam";
+  return swipe;
+}
+
+CardSwipe FromLiveInput(const ReaderChoice& reader, double timeoutSeconds) {
+  platform::LiveSwipeOpening opening = platform::LiveSwipeSource::Open(reader.path);
+  if (!opening.source) return Failed(opening.failure);
+  platform::LiveSwipeSource& source = *opening.source;
+  const std::string refusal = source.StartListening();
+  if (!refusal.empty()) return Failed(kit::Cp437ToUtf8(refusal));
+  platform::SourcedSwipe heard;
+  const WaitEnd end = WaitForSwipe(timeoutSeconds, [&] {
+    heard = source.Listen();
+    return heard.kind != platform::SourcedSwipe::Kind::kNone;
+  });
+  if (end != WaitEnd::kCame) return Failed(WaitEndText(end, timeoutSeconds));
+  return {{{0, flux::CellsFromFlux(heard.flux)}}, std::nullopt, std::nullopt};
+}
+
+}  // namespace
+
+CardSwipe SwipeCard(const ReaderChoice& reader, int track, double timeoutSeconds) {
+  switch (reader.kind) {
+    case ReaderKind::Msr:
+      return FromReaderWriter(reader, track, timeoutSeconds);
+    case ReaderKind::Alsa:
+      return FromLiveInput(reader, timeoutSeconds);
+    case ReaderKind::Wav: {
+      SwipeCells swipe = CellsFromSwipe(reader.path);
+      if (swipe.error) return Failed(*swipe.error);
+      return {{{0, std::move(swipe.cells)}}, std::nullopt, std::nullopt};
+    }
+    case ReaderKind::Sim:
+      return {{{0, platform::DemoCardCells()}}, std::nullopt, std::nullopt};
+    case ReaderKind::Auto:
+      break;
+  }
+  return Failed("der Parallelport-Leser geht nur in der Vollbildanwendung; "
+                "--reader sim, wav:DATEI, alsa:GERÄT oder msr:GERÄT angeben");
+}
+
+}  // namespace cli
