@@ -19,19 +19,10 @@ CardSwipe FromReaderWriter(const ReaderChoice& reader, int track, double timeout
   devices::MsrOpening opening = platform::OpenMsrDevice(reader.path, track ? track : reader.track, reader.coercivity);
   if (!opening.device) return Failed(opening.failure);
   devices::MsrDevice& device = *opening.device;
-  if (!device.StartRawRead()) return Failed(kit::Cp437ToUtf8(device.StatusLine()));
   devices::MsrOutcome outcome;
-  const WaitEnd end = WaitForSwipe(timeoutSeconds, [&] {
-    outcome = device.Poll();
-    // A swipe too fast or too slow: the user swipes again.
-    if (outcome.kind == devices::MsrOutcomeKind::kSwipeError && device.StartRawRead()) return false;
-    return outcome.kind != devices::MsrOutcomeKind::kPending;
-  });
-  if (end != WaitEnd::kCame) {
-    device.Cancel();  // the device forgets the pending read
-    return Failed(WaitEndText(end, timeoutSeconds));
+  if (auto why = AwaitDeviceCard(device, [&] { return device.StartRawRead(); }, timeoutSeconds, outcome)) {
+    return Failed(*why);
   }
-  if (outcome.kind != devices::MsrOutcomeKind::kDone) return Failed(kit::Cp437ToUtf8(device.StatusLine()));
   CardSwipe swipe;
   for (int n = 1; n <= devices::kMsrTrackCount; ++n) {
     if (track != 0 && n != track) continue;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "kit/cp437.h"
 #include "platform/interrupt_watch.h"
 
 namespace cli {
@@ -24,6 +25,22 @@ std::string WaitEndText(WaitEnd end, double timeoutSeconds) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%g", timeoutSeconds);
   return std::string("keine Karte durchgezogen (nach ") + seconds + " s aufgegeben)";
+}
+
+std::optional<std::string> AwaitDeviceCard(devices::MsrDevice& device, const std::function<bool()>& start,
+                                           double timeoutSeconds, devices::MsrOutcome& outcome) {
+  if (!start()) return kit::Cp437ToUtf8(device.StatusLine());
+  const WaitEnd end = WaitForSwipe(timeoutSeconds, [&] {
+    outcome = device.Poll();
+    if (outcome.kind == devices::MsrOutcomeKind::kSwipeError && start()) return false;
+    return outcome.kind != devices::MsrOutcomeKind::kPending;
+  });
+  if (end != WaitEnd::kCame) {
+    device.Cancel();  // the device forgets the pending command
+    return WaitEndText(end, timeoutSeconds);
+  }
+  if (outcome.kind != devices::MsrOutcomeKind::kDone) return kit::Cp437ToUtf8(device.StatusLine());
+  return std::nullopt;
 }
 
 }  // namespace cli

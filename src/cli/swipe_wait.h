@@ -3,7 +3,10 @@
 // time is up, or the user gives up with Esc or Ctrl-C.
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "devices/msr_device.h"
 
 namespace cli {
 
@@ -14,5 +17,11 @@ WaitEnd WaitForSwipe(double timeoutSeconds, const std::function<bool()>& came);
 
 // Why nothing came (German), for a wait that did not end with the card.
 std::string WaitEndText(WaitEnd end, double timeoutSeconds);
+
+// Starts a reader-writer's card command and waits for its card; a swipe too
+// fast or too slow starts it again, a wait given up resets the device. None
+// when the command is done (its outcome in `outcome`), else why not (German).
+std::optional<std::string> AwaitDeviceCard(devices::MsrDevice& device, const std::function<bool()>& start,
+                                           double timeoutSeconds, devices::MsrOutcome& outcome);
 
 }  // namespace cli

@@ -8,7 +8,6 @@
 #include "cli/swipe_wait.h"
 #include "decode/track_building.h"
 #include "devices/msr_device.h"
-#include "kit/cp437.h"
 #include "platform/msr_card_source.h"
 #include "platform/msr_link_open.h"
 
@@ -44,24 +43,6 @@ storage::TrackCells Recorded(const storage::TrackCells& cells) {
   return first < last ? storage::TrackCells(first, last) : storage::TrackCells{};
 }
 
-// Waits for the card the started command wants; a swipe too fast or too slow
-// starts it again. Empty when it is over, else why not (German).
-std::optional<std::string> AwaitCard(devices::MsrDevice& device, const std::function<bool()>& start,
-                                     double timeoutSeconds, devices::MsrOutcome& outcome) {
-  if (!start()) return kit::Cp437ToUtf8(device.StatusLine());
-  const WaitEnd end = WaitForSwipe(timeoutSeconds, [&] {
-    outcome = device.Poll();
-    if (outcome.kind == devices::MsrOutcomeKind::kSwipeError && start()) return false;
-    return outcome.kind != devices::MsrOutcomeKind::kPending;
-  });
-  if (end != WaitEnd::kCame) {
-    device.Cancel();
-    return WaitEndText(end, timeoutSeconds);
-  }
-  if (outcome.kind != devices::MsrOutcomeKind::kDone) return kit::Cp437ToUtf8(device.StatusLine());
-  return std::nullopt;
-}
-
 }  // namespace
 
 ExitStatus RunWrite(const WriteOptions& options, Streams io) {
@@ -90,14 +71,14 @@ ExitStatus RunWrite(const WriteOptions& options, Streams io) {
   const devices::MsrDensity density = platform::MsrDensityNear(platform::MsrTrackBitsPerInch(track));
   devices::MsrOutcome outcome;
   io.err << "Karte durch den Leser/Schreiber ziehen (Spur " << track << ") …\n";
-  if (auto why = AwaitCard(device, [&] { return device.StartRawWrite(toWrite.cells, density); },
+  if (auto why = AwaitDeviceCard(device, [&] { return device.StartRawWrite(toWrite.cells, density); },
                            options.timeoutSeconds, outcome)) {
     return failed(*why);
   }
   if (!options.verify) return kExitOk;
 
   io.err << "Geschrieben. Zum Prüfen die Karte noch einmal durchziehen …\n";
-  if (auto why = AwaitCard(device, [&] { return device.StartRawRead(); }, options.timeoutSeconds, outcome)) {
+  if (auto why = AwaitDeviceCard(device, [&] { return device.StartRawRead(); }, options.timeoutSeconds, outcome)) {
     return failed(*why);
   }
   const storage::TrackCells written = Recorded(toWrite.cells);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/msr_link_open.h"
 
 namespace {
@@ -44,9 +47,27 @@ TEST(MsrEmulator, AnswersTheCommandLanguage) {
       {"line noise before a command", {0x00, 0xFF, E, 'e'}, {E, 'y'}},
       {"bits per character", devices::MsrSetBitsPerCharCommand(8, 8, 8), {E, 0x30, 8, 8, 8}},
       {"raw write with a broken block", {E, 'n', E, 's', E, 2, 0}, {E, 0x32}},
+      {"coercivity at power-up", devices::MsrGetCoercivityCommand(), {E, 'l'}},
+      {"high coercivity", devices::MsrSetCoercivityCommand(devices::MsrCoercivity::kHigh), {E, 0x30}},
+      {"coercivity now", devices::MsrGetCoercivityCommand(), {E, 'h'}},
+      {"a reset keeps it", devices::MsrResetCommand(), {}},
+      {"coercivity after the reset", devices::MsrGetCoercivityCommand(), {E, 'h'}},
   };
   for (const Case& c : cases) EXPECT_EQ(AnswerTo(link, c.command, c.answer.size()), c.answer) << c.what;
   EXPECT_EQ(emulator.Density(1), devices::MsrDensity::k75Bpi);
+}
+
+TEST(MsrEmulator, DropsWhatComesWhileItResets) {
+  testing_support::MsrConduct busy;
+  busy.busyAfterResetMs = 300;
+  testing_support::MsrEmulator emulator(testing_support::MsrEmulator::Behaviour::kFaithful,
+                                        testing_support::MsrEmulator::Transport::kSerial, busy);
+  platform::MsrLinkOpening opening = platform::OpenMsrLink(emulator.path());
+  ASSERT_TRUE(opening.link) << opening.failure;
+  ASSERT_TRUE(opening.link->Send(devices::MsrResetCommand()));
+  EXPECT_EQ(AnswerTo(*opening.link, devices::MsrCommunicationTestCommand(), 2), MsrBytes{}) << "dropped";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(AnswerTo(*opening.link, devices::MsrCommunicationTestCommand(), 2), (MsrBytes{E, 'y'}));
 }
 
 }  // namespace
