@@ -57,7 +57,7 @@ CardSwipe SwipeCard(const ReaderChoice& reader, int track, double timeoutSeconds
     case ReaderKind::Alsa:
       return FromLiveInput(reader, timeoutSeconds);
     case ReaderKind::Wav: {
-      SwipeCells swipe = CellsFromSwipe(reader.path);
+      SwipeCells swipe = CellsFromSwipe(reader.path, reader.channel);
       if (swipe.error) return Failed(*swipe.error);
       return {{{0, std::move(swipe.cells)}}, std::nullopt, std::nullopt};
     }

@@ -31,10 +31,10 @@ bool IsWav(std::span<const char> bytes) {
          std::string_view(bytes.data() + 8, 4) == "WAVE";
 }
 
-SwipeCells CellsFromSwipe(const std::string& path) {
+SwipeCells CellsFromSwipe(const std::string& path, int channel) {
   const platform::WavReading reading = platform::ReadWav(path);
   if (!reading.error.empty()) return {{}, reading.error};  // names the file itself
-  flux::SwipeResult swipe = flux::DecodeSwipe(reading.pcm);
+  flux::SwipeResult swipe = flux::DecodeSwipe(reading.pcm, channel);
   if (swipe.status != flux::SwipeStatus::kDecoded) return {{}, path + ": " + swipe.message};
   return {std::move(swipe.cells), std::nullopt};
 }

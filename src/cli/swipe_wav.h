@@ -24,7 +24,8 @@ struct SwipeCells {
   std::optional<std::string> error;  // German
 };
 
-SwipeCells CellsFromSwipe(const std::string& path);
+// channel: 0 takes the one with the card, 1.. names one.
+SwipeCells CellsFromSwipe(const std::string& path, int channel = 0);
 
 // The German reason when the swipe could not be written.
 std::optional<std::string> WriteSwipe(const std::string& path, const storage::TrackCells& cells,

@@ -12,7 +12,9 @@
 
 #include "cli/cli_rig.h"
 #include "cli/read_command.h"
+#include "flux/swipe_synthesiser.h"
 #include "platform/simulated_card_slot.h"
+#include "support/alsa_file_input.h"
 #include "support/build_paths.h"
 #include "support/msr_emulator.h"
 
@@ -148,7 +150,8 @@ TEST(ReadCommand, ReadsARecordingAndTheSimulatedCard) {
     std::string reader;
     const char* text;
   };
-  const Case cases[] = {{"wav:" + dir.Path("T.wav"), kTrack2}, {"sim", platform::kDemoTrack}};
+  const Case cases[] = {
+      {"wav:" + dir.Path("T.wav"), kTrack2}, {"wav:" + dir.Path("T.wav") + ",channel=1", kTrack2}, {"sim", platform::kDemoTrack}};
   for (const Case& c : cases) {
     const CliRun read = RunCli({"read", "--reader", c.reader, "--json", "-o", dir.Path("R.DAT"), "--force"});
     ASSERT_EQ(read.code, 0) << c.reader << ": " << read.err;
@@ -157,6 +160,26 @@ TEST(ReadCommand, ReadsARecordingAndTheSimulatedCard) {
     EXPECT_EQ(document["tracks"][0]["text"], c.text) << c.reader;
     EXPECT_EQ(json::parse(RunCli({"decode", "--json", dir.Path("R.DAT")}).out)["tracks"][0]["text"], c.text);
   }
+}
+
+TEST(ReadCommand, ListensToALiveInput) {
+  flux::SwipeSynthesis how;
+  how.sampleRate = 48000;
+  how.metresPerSecond = 0.7;
+  how.quietSeconds = 0.3;
+  testing_support::AlsaFileInput input(flux::SynthesiseSwipe(Stripe(kTrack2, 5, 22), how));
+  const CliRun read = RunCli({"read", "--reader", "alsa:swipe", "--json", "--timeout", "5"});
+  ASSERT_EQ(read.code, 0) << read.err;
+  EXPECT_EQ(json::parse(read.out)["tracks"][0]["text"], kTrack2);
+}
+
+TEST(ReadCommand, AChannelTheRecordingLacksIsNamed) {
+  TempDir dir;
+  ASSERT_EQ(RunCli({"encode", "--track", "2", "-o", dir.Path("T.DAT"), kTrack2}).code, 0);
+  ASSERT_EQ(RunCli({"convert", dir.Path("T.DAT"), dir.Path("T.wav")}).code, 0);
+  const CliRun read = RunCli({"read", "--reader", "wav:" + dir.Path("T.wav") + ",channel=2"});
+  EXPECT_EQ(read.code, 2);
+  EXPECT_NE(read.err.find("keinen Kanal 2"), std::string::npos) << read.err;
 }
 
 TEST(ReadCommand, NamesAFileForEachTrack) {
