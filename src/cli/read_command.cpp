@@ -20,13 +20,50 @@ namespace {
 struct ReadTrack {
   int track;  // 0: the single head's track
   TrackResult result;
+  model::CardRecord record;  // to save: the cells as read, the window where the decoding put it
 };
 
-// The record to save: the cells as read, the window where the decoding put it.
-model::CardRecord RecordToSave(const model::CardRecord& read, const decode::TrackReading& reading) {
-  model::CardRecord record = reading.direction == decode::Direction::Forward ? reading.cells : read;
-  record.bitsPerChar = reading.bitsPerChar;
-  return record;
+std::vector<ReadTrack> DecodeTracks(const CardSwipe& swipe, std::ostream& err) {
+  std::vector<ReadTrack> tracks;
+  for (const SwipedTrack& swiped : swipe.tracks) {
+    storage::TrackCells cells = swiped.cells;
+    if (cells.size() > model::kCellCount) {
+      err << "magstripe: Spur " << swiped.track << " hat " << cells.size() << " Zellen, gezeigt und gespeichert "
+          << "werden die ersten " << model::kCellCount << "\n";
+      cells.resize(model::kCellCount);
+    }
+    const model::CardRecord read = *RecordFromCells(cells);
+    TrackResult result = DecodeTrackResult(read, 0, false);
+    model::CardRecord record = result.reading.direction == decode::Direction::Forward ? result.reading.cells : read;
+    record.bitsPerChar = result.reading.bitsPerChar;
+    tracks.push_back({swiped.track, std::move(result), record});
+  }
+  return tracks;
+}
+
+// Not clean: a track asked for that did not decode cleanly. Of every track a
+// reader-writer gives, those without data do not count, unless none has any.
+ExitStatus StatusOf(const std::vector<ReadTrack>& tracks, bool everyTrack) {
+  const auto empty = [](const ReadTrack& t) { return t.result.reading.status == decode::TrackStatus::NoData; };
+  const bool noneHasData = std::all_of(tracks.begin(), tracks.end(), empty);
+  for (const ReadTrack& t : tracks) {
+    if (everyTrack && !noneHasData && empty(t)) continue;
+    if (t.result.reading.status != decode::TrackStatus::Ok) return kExitNotAllOk;
+  }
+  return kExitOk;
+}
+
+void Report(const ReadOptions& options, const std::vector<ReadTrack>& tracks, std::ostream& out) {
+  if (options.json) {
+    std::vector<TrackResult> results;
+    for (const ReadTrack& t : tracks) results.push_back(t.result);
+    out << FileJson(options.readerText, results, options.showPan).dump() << "\n";
+    return;
+  }
+  for (const ReadTrack& t : tracks) {
+    const std::string label = t.track ? options.readerText + ", Spur " + std::to_string(t.track) : options.readerText;
+    out << TrackReport(label, t.result, options.showPan);
+  }
 }
 
 std::vector<std::string> OutputFiles(const ReadOptions& options, const std::vector<ReadTrack>& tracks) {
@@ -71,39 +108,14 @@ ExitStatus RunRead(const ReadOptions& options, Streams io) {
   }
   if (swipe.note) io.err << "magstripe: " << options.readerText << ": " << *swipe.note << "\n";
 
-  ExitStatus exitCode = kExitOk;
-  std::vector<ReadTrack> tracks;
-  std::vector<model::CardRecord> records;
-  for (const SwipedTrack& swiped : swipe.tracks) {
-    storage::TrackCells cells = swiped.cells;
-    if (cells.size() > model::kCellCount) {
-      io.err << "magstripe: Spur " << swiped.track << " hat " << cells.size() << " Zellen, gezeigt und gespeichert "
-             << "werden die ersten " << model::kCellCount << "\n";
-      cells.resize(model::kCellCount);
-    }
-    const model::CardRecord record = *RecordFromCells(cells);
-    tracks.push_back({swiped.track, DecodeTrackResult(record, 0, false)});
-    const decode::TrackStatus status = tracks.back().result.reading.status;
-    const bool counts = options.track != 0 || swipe.tracks.size() == 1 || status != decode::TrackStatus::NoData;
-    if (counts && status != decode::TrackStatus::Ok) exitCode = kExitNotAllOk;
-    records.push_back(RecordToSave(record, tracks.back().result.reading));
-  }
-
-  std::vector<TrackResult> results;
-  for (const ReadTrack& t : tracks) results.push_back(t.result);
-  if (options.json) {
-    io.out << FileJson(options.readerText, results, options.showPan).dump() << "\n";
-  } else {
-    for (const ReadTrack& t : tracks) {
-      const std::string label = t.track ? options.readerText + ", Spur " + std::to_string(t.track) : options.readerText;
-      io.out << TrackReport(label, t.result, options.showPan);
-    }
-  }
+  const std::vector<ReadTrack> tracks = DecodeTracks(swipe, io.err);
+  ExitStatus exitCode = StatusOf(tracks, tracks.size() > 1);
+  Report(options, tracks, io.out);
 
   const std::vector<std::string> files = OutputFiles(options, tracks);
   for (size_t i = 0; i < files.size(); ++i) {
     if (tracks.size() > 1 && tracks[i].result.cells.empty()) continue;  // nothing on that track to keep
-    const storage::RecordBytes bytes = storage::EncodeRecord(records[i]);
+    const storage::RecordBytes bytes = storage::EncodeRecord(tracks[i].record);
     const storage::FileResult written = storage::WriteFileAtomically(files[i], {bytes.begin(), bytes.end()});
     if (!written.ok) {
       io.err << "magstripe: " << files[i] << ": " << written.reason << "\n";

@@ -121,6 +121,26 @@ TEST(ReadCommand, OneTrackOfAReaderWriterGoesToTheFileNamed) {
   EXPECT_NE(again.err.find("gibt es schon"), std::string::npos) << again.err;
 }
 
+TEST(ReadCommand, EmptyTracksOfACardDoNotCountUnlessAllAreEmpty) {
+  struct Case {
+    const char* what;
+    bool track2;
+    int code;
+  };
+  const Case cases[] = {{"only track 2 written", true, 0}, {"a blank card", false, 1}};
+  for (const Case& c : cases) {
+    MsrEmulator device;
+    if (c.track2) device.SetTrack(2, Stripe(kTrack2, 5, 22));
+    CliRun read;
+    {
+      SwipingHand hand(device);
+      read = RunCli({"read", "--reader", "msr:" + device.path()});
+    }
+    EXPECT_EQ(read.code, c.code) << c.what << ": " << read.err;
+    EXPECT_NE(read.out.find("Spur 3"), std::string::npos) << c.what << ": every track is reported";
+  }
+}
+
 TEST(ReadCommand, ShowsWhatCameWithADevicesReadError) {
   MsrEmulator device;
   InsertCard(device);
