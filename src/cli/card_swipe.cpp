@@ -1,7 +1,7 @@
 #include "cli/card_swipe.h"
 
-#include "cli/swipe_wav.h"
 #include "cli/swipe_wait.h"
+#include "cli/swipe_wav.h"
 #include "devices/msr_device.h"
 #include "flux/f2f_clock.h"
 #include "kit/cp437.h"
@@ -20,7 +20,8 @@ CardSwipe FromReaderWriter(const ReaderChoice& reader, int track, double timeout
   if (!opening.device) return Failed(opening.failure);
   devices::MsrDevice& device = *opening.device;
   devices::MsrOutcome outcome;
-  if (auto why = AwaitDeviceCard(device, [&] { return device.StartRawRead(); }, timeoutSeconds, outcome)) {
+  if (auto why = AwaitDeviceCard(
+          device, [&] { return device.StartRawRead(); }, timeoutSeconds, outcome)) {
     return Failed(*why);
   }
   CardSwipe swipe;
@@ -66,8 +67,9 @@ CardSwipe SwipeCard(const ReaderChoice& reader, int track, double timeoutSeconds
     case ReaderKind::Auto:
       break;
   }
-  return Failed("der Parallelport-Leser geht nur in der Vollbildanwendung; "
-                "--reader sim, wav:DATEI, alsa:GERÄT oder msr:GERÄT angeben");
+  return Failed(
+      "der Parallelport-Leser geht nur in der Vollbildanwendung; "
+      "--reader sim, wav:DATEI, alsa:GERÄT oder msr:GERÄT angeben");
 }
 
 }  // namespace cli

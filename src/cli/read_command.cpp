@@ -76,10 +76,11 @@ std::vector<std::string> OutputFiles(const ReadOptions& options, const std::vect
 
 std::optional<std::string> ExistingFile(const ReadOptions& options) {
   if (options.output.empty() || options.force) return std::nullopt;
-  const bool several = options.track == 0 && options.reader.kind == ReaderKind::Msr;
   std::vector<std::string> candidates{options.output};
-  if (several) candidates = {TrackFileName(options.output, 1), TrackFileName(options.output, 2),
-                             TrackFileName(options.output, 3)};
+  if (options.track == 0 && options.reader.kind == ReaderKind::Msr) {
+    candidates.clear();
+    for (int track = 1; track <= 3; ++track) candidates.push_back(TrackFileName(options.output, track));
+  }
   std::error_code ec;
   for (const std::string& file : candidates) {
     if (std::filesystem::exists(file, ec)) return file;

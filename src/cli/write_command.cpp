@@ -29,8 +29,9 @@ Cells CellsToWrite(const WriteOptions& options, int track, std::istream& in) {
   const InputReading input = ReadInput(options.file, in);
   if (input.error) return {{}, input.error};
   if (input.tracks.size() != 1) {
-    return {{}, options.file + ": hält " + std::to_string(input.tracks.size()) +
-                    " Spuren; geschrieben wird genau eine (eine Datei je Spur)"};
+    return {{},
+            options.file + ": hält " + std::to_string(input.tracks.size()) +
+                " Spuren; geschrieben wird genau eine (eine Datei je Spur)"};
   }
   return {CellsOf(input.tracks[0]), std::nullopt};
 }
@@ -57,8 +58,8 @@ ExitStatus RunWrite(const WriteOptions& options, Streams io) {
     io.err << "magstripe: " << *toWrite.error << "\n";
     return kExitUsage;
   }
-  devices::MsrOpening opening = platform::OpenMsrDevice(options.reader.path, track,
-                                                        options.coercivity.value_or(options.reader.coercivity));
+  devices::MsrOpening opening =
+      platform::OpenMsrDevice(options.reader.path, track, options.coercivity.value_or(options.reader.coercivity));
   if (!opening.device) {
     io.err << "magstripe: " << opening.failure << "\n";
     return kExitUsage;
@@ -71,14 +72,15 @@ ExitStatus RunWrite(const WriteOptions& options, Streams io) {
   const devices::MsrDensity density = platform::MsrDensityNear(platform::MsrTrackBitsPerInch(track));
   devices::MsrOutcome outcome;
   io.err << "Karte durch den Leser/Schreiber ziehen (Spur " << track << ") …\n";
-  if (auto why = AwaitDeviceCard(device, [&] { return device.StartRawWrite(toWrite.cells, density); },
-                           options.timeoutSeconds, outcome)) {
+  if (auto why = AwaitDeviceCard(
+          device, [&] { return device.StartRawWrite(toWrite.cells, density); }, options.timeoutSeconds, outcome)) {
     return failed(*why);
   }
   if (!options.verify) return kExitOk;
 
   io.err << "Geschrieben. Zum Prüfen die Karte noch einmal durchziehen …\n";
-  if (auto why = AwaitDeviceCard(device, [&] { return device.StartRawRead(); }, options.timeoutSeconds, outcome)) {
+  if (auto why = AwaitDeviceCard(
+          device, [&] { return device.StartRawRead(); }, options.timeoutSeconds, outcome)) {
     return failed(*why);
   }
   const storage::TrackCells written = Recorded(toWrite.cells);

@@ -21,8 +21,8 @@ std::string GarbledAnswerLine() { return kit::Cp437FromUtf8("Gerät antwortet un
 std::string LostLine() { return kit::Cp437FromUtf8("Verbindung zum Gerät unterbrochen"); }
 
 int MillisecondsUntil(Clock::time_point deadline) {
-  return static_cast<int>(std::max<long long>(
-      0, std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count()));
+  return static_cast<int>(
+      std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count()));
 }
 
 }  // namespace
@@ -49,8 +49,8 @@ MsrOpening MsrDevice::Open(std::unique_ptr<MsrLink> link, const std::string& nam
       case Failure::kGarbled:
         return {nullptr, "Das Gerät an " + name + " antwortet unverständlich auf den Verbindungstest."};
       case Failure::kLost:
-        return {nullptr, "Die Verbindung zum Gerät an " + name +
-                             " ist abgebrochen (Gerät abgezogen oder Leitung aufgelegt)."};
+        return {nullptr,
+                "Die Verbindung zum Gerät an " + name + " ist abgebrochen (Gerät abgezogen oder Leitung aufgelegt)."};
       default:
         return {nullptr, "Das Gerät an " + name + " antwortet nicht auf den Verbindungstest (2 s)."};
     }
@@ -169,9 +169,9 @@ bool MsrDevice::SetCoercivity() {
   const std::optional<MsrCoercivity> set = Ask(MsrGetCoercivityCommand(), ParseMsrCoercivity);
   if (!set) return false;
   if (*set != coercivity_) {
-    statusLine_ = kit::Cp437FromUtf8(coercivity_ == MsrCoercivity::kHigh
-                                         ? "Gerät bleibt bei niedriger Koerzitivkraft (LoCo)"
-                                         : "Gerät bleibt bei hoher Koerzitivkraft (HiCo)");
+    statusLine_ =
+        kit::Cp437FromUtf8(coercivity_ == MsrCoercivity::kHigh ? "Gerät bleibt bei niedriger Koerzitivkraft (LoCo)"
+                                                               : "Gerät bleibt bei hoher Koerzitivkraft (HiCo)");
     return false;
   }
   return true;
@@ -208,8 +208,8 @@ bool MsrDevice::StartRawWrite(std::span<const uint8_t> cells, MsrDensity density
   const uint8_t ownZeros = static_cast<uint8_t>(std::min<std::size_t>(zeros, 255));
   const MsrBytes setZeros = track_ == 2 ? MsrSetLeadingZerosCommand(MsrDefaultLeadingZeros(1), ownZeros)
                                         : MsrSetLeadingZerosCommand(ownZeros, MsrDefaultLeadingZeros(2));
-  return AskOk(MsrSetDensityCommand(track_, density)) && SetCoercivity() && AskOk(setZeros) &&
-         SetBitsPerCharForRaw() && StartWaitingForCard(*command, Waiting::kStatus);
+  return AskOk(MsrSetDensityCommand(track_, density)) && SetCoercivity() && AskOk(setZeros) && SetBitsPerCharForRaw() &&
+         StartWaitingForCard(*command, Waiting::kStatus);
 }
 
 bool MsrDevice::StartErase() {
@@ -245,8 +245,8 @@ MsrOutcome MsrDevice::Poll() {
   if (state == MsrParse::kMalformed) return Finish({MsrOutcomeKind::kDeviceError, {}, false}, GarbledAnswerLine());
   if (status == kOk) return Finish(std::move(outcome), MsrStatusText(status));
   // A bad card is what some users study: what came with a read error is kept.
-  const bool anyData = std::any_of(outcome.tracks.begin(), outcome.tracks.end(),
-                                   [](const MsrCells& cells) { return !cells.empty(); });
+  const bool anyData =
+      std::any_of(outcome.tracks.begin(), outcome.tracks.end(), [](const MsrCells& cells) { return !cells.empty(); });
   if (status == kReadError && waiting_ == Waiting::kRead && anyData) {
     outcome.readError = true;
     return Finish(std::move(outcome), kit::Cp437FromUtf8("Gerät meldet einen Lesefehler"));

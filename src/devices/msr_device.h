@@ -40,7 +40,7 @@ enum class MsrOutcomeKind {
 struct MsrOutcome {
   MsrOutcomeKind kind = MsrOutcomeKind::kPending;
   std::array<MsrCells, kMsrTrackCount> tracks;  // a read's cells, index 0 is track 1
-  bool readError = false;  // the device reported a read error, yet sent data
+  bool readError = false;                       // the device reported a read error, yet sent data
 
   const MsrCells& Track(int track) const { return tracks[track - 1]; }
 };

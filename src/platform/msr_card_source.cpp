@@ -38,8 +38,7 @@ SourcedSwipe MsrCardSource::Listen() {
   switch (outcome.kind) {
     case devices::MsrOutcomeKind::kPending:
       return {};
-    case devices::MsrOutcomeKind::kDone:
-    {
+    case devices::MsrOutcomeKind::kDone: {
       // A raw read starts at the first 1 cell; the clock recovery locks on the zeros before it.
       note_ = device_->StatusLine();
       const int track = device_->track();

@@ -170,8 +170,9 @@ TEST(ReadCommand, ReadsARecordingAndTheSimulatedCard) {
     std::string reader;
     const char* text;
   };
-  const Case cases[] = {
-      {"wav:" + dir.Path("T.wav"), kTrack2}, {"wav:" + dir.Path("T.wav") + ",channel=1", kTrack2}, {"sim", platform::kDemoTrack}};
+  const Case cases[] = {{"wav:" + dir.Path("T.wav"), kTrack2},
+                        {"wav:" + dir.Path("T.wav") + ",channel=1", kTrack2},
+                        {"sim", platform::kDemoTrack}};
   for (const Case& c : cases) {
     const CliRun read = RunCli({"read", "--reader", c.reader, "--json", "-o", dir.Path("R.DAT"), "--force"});
     ASSERT_EQ(read.code, 0) << c.reader << ": " << read.err;
@@ -212,8 +213,7 @@ TEST(WriteCommand, WritesARecordThatReadsBackAsItsText) {
   MsrEmulator device;
   InsertCard(device);
   TempDir dir;
-  ASSERT_EQ(RunCli({"encode", "--track", "2", "-o", dir.Path("X.DAT"), ";5412751234123456=2512101000000000?"}).code,
-            0);
+  ASSERT_EQ(RunCli({"encode", "--track", "2", "-o", dir.Path("X.DAT"), ";5412751234123456=2512101000000000?"}).code, 0);
   BinaryRun write;
   {
     SwipingHand hand(device);

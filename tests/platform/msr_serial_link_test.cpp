@@ -68,7 +68,8 @@ int RefuseTheOwnTerminal(const std::string& slave, const std::filesystem::path& 
   for (const std::string& path : {slave, std::string("/dev/tty"), link.string()}) {
     const platform::MsrLinkOpening opening = platform::OpenMsrLink(path);
     if (opening.link) return check;
-    if (opening.failure != path + " ist das Terminal, in dem das Programm läuft, kein Leser/Schreiber.") return check + 1;
+    const std::string refusal = path + " ist das Terminal, in dem das Programm läuft, kein Leser/Schreiber.";
+    if (opening.failure != refusal) return check + 1;
     termios after{};
     ::tcgetattr(own, &after);
     if (std::memcmp(&before, &after, sizeof before) != 0) return check + 2;

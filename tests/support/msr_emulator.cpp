@@ -44,7 +44,10 @@ std::size_t FixedCommandLength(uint8_t letter) {
 }  // namespace
 
 MsrEmulator::MsrEmulator(Behaviour behaviour, Transport transport, MsrConduct conduct)
-    : behaviour_(behaviour), transport_(transport), conduct_(conduct), highCoercivity_(!conduct.powersUpInLowCoercivity) {
+    : behaviour_(behaviour),
+      transport_(transport),
+      conduct_(conduct),
+      highCoercivity_(!conduct.powersUpInLowCoercivity) {
   if (transport == Transport::kHid) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) throw std::runtime_error("no socket pair");

@@ -32,12 +32,12 @@ namespace testing_support {
 
 // How the emulated device and its card behave; the defaults are the notes'.
 struct MsrConduct {
-  bool rawReadFromFirstOne = true;     // false: a raw read gives the stripe's leading zeros too
-  bool writesOwnLeadingZeros = true;   // false: a raw write puts only the cells sent
+  bool rawReadFromFirstOne = true;    // false: a raw read gives the stripe's leading zeros too
+  bool writesOwnLeadingZeros = true;  // false: a raw write puts only the cells sent
   bool powersUpInLowCoercivity = true;
   bool upperCaseCoercivityAnswer = false;  // ESC H / ESC L as the manual has it
-  bool highCoercivityCard = true;      // a low-coercivity write or erase does not change it
-  int busyAfterResetMs = 0;            // commands within this time after a reset are dropped
+  bool highCoercivityCard = true;          // a low-coercivity write or erase does not change it
+  int busyAfterResetMs = 0;                // commands within this time after a reset are dropped
 };
 
 class MsrEmulator {
