@@ -11,7 +11,7 @@
 
 #include "kit/console.h"
 #include "kit/terminal.h"
-#include "platform/simulated_card_slot.h"
+#include "slot/simulated_card_slot.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ double CpuSeconds() {
 }
 
 void BM_IdleWaitForKey(benchmark::State& state, bool keptToWallClock) {
-  platform::SimulatedCardSlot slot;
+  slot::SimulatedCardSlot slot;
   if (keptToWallClock) slot.KeepToWallClock();
   kit::TextScreen screen;
   KeyAfterTerminal terminal;

@@ -18,7 +18,7 @@
 #include "commands/read_card.h"
 #include "kit/console.h"
 #include "kit/terminal.h"
-#include "platform/simulated_card_slot.h"
+#include "slot/simulated_card_slot.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ class SyscallCostPort : public port::ParallelPort {
 };
 
 struct Bench {
-  platform::SimulatedCardSlot slot;
+  slot::SimulatedCardSlot slot;
   SyscallCostPort syscallPort{slot};
   kit::TextScreen screen;
   CountdownTerminal terminal;

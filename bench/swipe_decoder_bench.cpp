@@ -24,7 +24,8 @@
 #include "flux/swipe_decoder.h"
 #include "flux/swipe_synthesiser.h"
 #include "flux/track_match.h"
-#include "platform/simulated_card_slot.h"
+#include "slot/stripe.h"
+#include "support/iso_cells.h"
 
 namespace {
 
@@ -89,11 +90,11 @@ std::vector<Swipe> Generate(const Condition& c, uint32_t seed) {
   auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
   const double bpi = c.track == 2 ? 75 : 210;
   const int bitsPerChar = c.track == 1 ? 7 : 5;
-  const size_t stripeCells = static_cast<size_t>(platform::kStripeInches * bpi);
+  const size_t stripeCells = static_cast<size_t>(slot::kStripeInches * bpi);
   std::vector<Swipe> swipes;
   for (int n = 0; n < kSwipesPerCondition; ++n) {
     Swipe s;
-    s.track = platform::IsoTrackCells(TrackText(c.track, random), bitsPerChar);
+    s.track = testing_support::IsoTrackCells(TrackText(c.track, random), bitsPerChar);
     std::vector<uint8_t> cells(static_cast<size_t>(Between(random, 15, c.track == 2 ? 30 : 65)), 0);
     cells.insert(cells.end(), s.track.begin(), s.track.end());
     cells.resize(std::max(stripeCells, cells.size() + 10), 0);

@@ -27,11 +27,11 @@
 namespace {
 
 // Runs the analyzer; the terminal is restored when this returns or throws.
-int RunAnalyzer(port::ParallelPort& port) {
+int RunAnalyzer(const cli::Reader& reader) {
   kit::TextScreen screen;
   platform::CursesTerminal terminal(screen);
   kit::Console console(screen, terminal);
-  commands::Analyzer analyzer(console, port);
+  commands::Analyzer analyzer(console, *reader.port, *reader.handover);
   int code = app::AnalyzerMain(analyzer);
   terminal.Present();  // the cleared screen stays on terminals without an alternate screen
   return code;
@@ -45,14 +45,14 @@ int main(int argc, char** argv) {
                                                          std::getenv("MAGSTRIPE_READER"), {std::cin, std::cout, std::cerr});
   if (invocation.exitCode) return *invocation.exitCode;
   std::string failure;
-  const std::unique_ptr<port::ParallelPort> port = cli::OpenReader(invocation.reader, failure);
-  if (!port) {
+  const cli::Reader reader = cli::OpenReader(invocation.reader, failure);
+  if (!reader.port) {
     std::fprintf(stderr, "magstripe: %s\n", failure.c_str());
     return cli::kExitUsage;  // the same status as a refused --reader
   }
   platform::InstallExitSignalHandlers();
   try {
-    return RunAnalyzer(*port);
+    return RunAnalyzer(reader);
   } catch (const kit::ProgramExit& exit) {
     if (exit.code == 255) std::fputs("^C\n", stdout);
     return exit.code;

@@ -3,11 +3,10 @@
 #include "cli/swipe_wait.h"
 #include "cli/swipe_wav.h"
 #include "devices/msr_device.h"
-#include "flux/f2f_clock.h"
 #include "kit/cp437.h"
 #include "platform/live_swipe_source.h"
 #include "platform/msr_link_open.h"
-#include "platform/simulated_card_slot.h"
+#include "slot/demo_card.h"
 
 namespace cli {
 
@@ -40,13 +39,13 @@ CardSwipe FromLiveInput(const ReaderChoice& reader, double timeoutSeconds) {
   platform::LiveSwipeSource& source = *opening.source;
   const std::string refusal = source.StartListening();
   if (!refusal.empty()) return Failed(kit::Cp437ToUtf8(refusal));
-  platform::SourcedSwipe heard;
+  std::optional<slot::SourcedSwipe> heard;
   const WaitEnd end = WaitForSwipe(timeoutSeconds, [&] {
     heard = source.Listen();
-    return heard.kind != platform::SourcedSwipe::Kind::kNone;
+    return heard.has_value();
   });
   if (end != WaitEnd::kCame) return Failed(WaitEndText(end, timeoutSeconds));
-  return {{{0, flux::CellsFromFlux(heard.flux)}}, std::nullopt, std::nullopt};
+  return {{{0, std::move(heard->cells)}}, std::nullopt, std::nullopt};
 }
 
 }  // namespace
@@ -63,7 +62,7 @@ CardSwipe SwipeCard(const ReaderChoice& reader, int track, double timeoutSeconds
       return {{{0, std::move(swipe.cells)}}, std::nullopt, std::nullopt};
     }
     case ReaderKind::Sim:
-      return {{{0, platform::DemoCardCells()}}, std::nullopt, std::nullopt};
+      return {{{0, slot::DemoCardCells()}}, std::nullopt, std::nullopt};
     case ReaderKind::Auto:
       break;
   }

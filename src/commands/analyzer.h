@@ -8,6 +8,7 @@
 #include "model/buffer_bank.h"
 #include "model/decode_format.h"
 #include "port/parallel_port.h"
+#include "slot/card_handover.h"
 #include "kit/console.h"
 #include "kit/pick_list.h"
 #include "kit/text_screen.h"
@@ -17,12 +18,14 @@
 namespace commands {
 
 struct Analyzer {
-  Analyzer(kit::Console& theConsole, port::ParallelPort& thePort)
-      : console(theConsole), screen(theConsole.screen()), port(thePort) {}
+  Analyzer(kit::Console& theConsole, port::ParallelPort& thePort,
+           slot::CardHandover& theHandover = slot::NoHandover())
+      : console(theConsole), screen(theConsole.screen()), port(thePort), handover(theHandover) {}
 
   kit::Console& console;
   kit::TextScreen& screen;
   port::ParallelPort& port;
+  slot::CardHandover& handover;  // cards to and from a reader behind the port
 
   model::BufferBank bank{};
   uint16_t currentBuffer = 0;

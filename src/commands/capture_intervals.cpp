@@ -42,7 +42,7 @@ ClosingKey CaptureIntervals(commands::Analyzer& a) {
   int intervalCount = 0;
   WaitEnd waited;
   {
-    PortClaim claim(a, port::ParallelPort::Use::kRead);
+    PortClaim claim(a, slot::CardHandover::Use::kRead);
     if (!claim.claimed()) return claim.refusal();
     waited = MeasureIntervals(a, intervals, intervalCount);
   }

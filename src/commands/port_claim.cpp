@@ -8,8 +8,8 @@
 
 namespace commands {
 
-PortClaim::PortClaim(commands::Analyzer& a, port::ParallelPort::Use use) : a_(a) {
-  a.port.Announce(use);
+PortClaim::PortClaim(commands::Analyzer& a, slot::CardHandover::Use use) : a_(a) {
+  a.handover.Announce(use);
   const std::string refusal = a.port.Claim(a.activeDataPort, a.activeStatusPort);
   if (refusal.empty()) {
     claimed_ = true;

@@ -25,7 +25,7 @@ inline constexpr int kPollsPerCheck = 4096;
 // that answered it.
 class PortClaim {
  public:
-  PortClaim(commands::Analyzer& a, port::ParallelPort::Use use);
+  PortClaim(commands::Analyzer& a, slot::CardHandover::Use use);
   ~PortClaim();
   PortClaim(const PortClaim&) = delete;
   PortClaim& operator=(const PortClaim&) = delete;
@@ -57,7 +57,7 @@ enum class WaitEnd { kDone, kEscaped, kTimedOut };
 
 // Looked at between batches of polls: why the wait that began at its
 // construction must end now (Esc typed, time run out), if it must. Keys other
-// than Esc are dropped. The port's note is brought up to date at each check.
+// than Esc are dropped. The hand-over's note is brought up to date at each check.
 class WaitGuard {
  public:
   explicit WaitGuard(commands::Analyzer& a) : a_(a), start_(a.port.Now()), note_(a) {}

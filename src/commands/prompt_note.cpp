@@ -15,7 +15,7 @@ PromptNote::PromptNote(commands::Analyzer& a) : a_(a), column_(screen::kPromptFi
 }
 
 void PromptNote::Update() {
-  const std::string_view note = a_.port.Tend();
+  const std::string_view note = a_.handover.Tend();
   if (note == shown_) return;
   shown_ = note;
   for (int col = column_; col <= screen::kPromptLastCol; ++col) {

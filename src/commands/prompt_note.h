@@ -1,7 +1,7 @@
 #pragma once
-// A port's note (a live input's level, a device's state) on the prompt line,
-// after the prompt's text in the cells it leaves free. The port is asked
-// whenever the keyboard is looked at during a wait.
+// The note of the reader behind the port (a live input's level, a device's
+// state) on the prompt line, after the prompt's text in the cells it leaves
+// free. It is asked whenever the keyboard is looked at during a wait.
 
 #include <string>
 
@@ -13,7 +13,7 @@ class PromptNote {
  public:
   // Finds where the prompt's text ends.
   explicit PromptNote(commands::Analyzer& a);
-  // Lets the port tend its source and shows what it notes.
+  // Lets the hand-over tend its reader and shows what it notes.
   void Update();
 
  private:

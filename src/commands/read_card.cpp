@@ -17,7 +17,7 @@ constexpr uint8_t kDataBit = 0x80;
 
 ClosingKey ReadCard(commands::Analyzer& a) {
   {
-    PortClaim claim(a, port::ParallelPort::Use::kRead);
+    PortClaim claim(a, slot::CardHandover::Use::kRead);
     if (!claim.claimed()) return claim.refusal();
     model::ClearRecord(a.current());
     ShowPrompt(a, kit::Cp437FromUtf8("Bitte Magnetkarte durchziehen und Taste drücken!"), false);

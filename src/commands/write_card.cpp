@@ -128,15 +128,15 @@ WriteResult RunWrite(commands::Analyzer& a, const std::array<uint8_t, model::kCe
   return result;
 }
 
-// A port that passes the written card on (a reader-writer writes it when a
+// A slot that passes the written card on (a reader-writer writes it when a
 // card is swiped through it) is waited for, its state on the prompt line.
 void AwaitHandOn(commands::Analyzer& a, WriteResult& result) {
-  if (!a.port.WriteDone()) {
+  if (!a.handover.WriteDone()) {
     result.handedOn = true;
     ShowPrompt(a, kit::Cp437FromUtf8("Zum Schreiben Karte durch das Gerät ziehen..."), false);
-    result.waited = PollUntil(a, [&a] { return a.port.WriteDone(); });
+    result.waited = PollUntil(a, [&a] { return a.handover.WriteDone(); });
   }
-  result.note = a.port.Tend();
+  result.note = a.handover.Tend();
 }
 
 void ShowLoopCounts(commands::Analyzer& a, const WriteResult& result) {
@@ -184,7 +184,7 @@ ClosingKey WriteCard(commands::Analyzer& a) {
   if (std::optional<std::string> refusal = CellDivisor(a, cellDivisor)) return ShowPrompt(a, *refusal, true);
   WriteResult result;
   {
-    PortClaim claim(a, port::ParallelPort::Use::kWrite);
+    PortClaim claim(a, slot::CardHandover::Use::kWrite);
     if (!claim.claimed()) return claim.refusal();
     ShowPrompt(a, kit::Cp437FromUtf8("Karte gleichmäßig durchziehen. Warte auf Startimpuls..."), false);
     const model::CardRecord& r = a.current();

@@ -1,5 +1,7 @@
 #pragma once
 // Cells from measured flux intervals: a short interval is a 1, a long one a 0.
+// This is the flux capture's own rule, measured against the mean interval,
+// not a clock recovery.
 
 #include <array>
 #include <cstdint>

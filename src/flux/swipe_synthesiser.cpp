@@ -17,17 +17,20 @@ constexpr double kHalfHeightPerSigma = 2.3548;
 
 }  // namespace
 
+std::vector<double> F2fFlux(const std::vector<uint8_t>& cells, double cellLength) {
+  std::vector<double> changes;
+  for (size_t k = 0; k < cells.size(); ++k) {
+    changes.push_back(static_cast<double>(k) * cellLength);
+    if (cells[k]) changes.push_back((static_cast<double>(k) + 0.5) * cellLength);
+  }
+  changes.push_back(static_cast<double>(cells.size()) * cellLength);
+  return changes;
+}
+
 std::vector<float> SynthesiseSwipe(const std::vector<uint8_t>& cells, const SwipeSynthesis& how) {
   const double cellMetres = kMetresPerInch / how.bitsPerInch;
-  // Flux changes along the stripe: one at every cell's start, one mid-cell
-  // for a 1, and the one that closes the last cell.
-  std::vector<double> positions;
-  for (size_t k = 0; k < cells.size(); ++k) {
-    positions.push_back(static_cast<double>(k) * cellMetres);
-    if (cells[k]) positions.push_back((static_cast<double>(k) + 0.5) * cellMetres);
-  }
+  std::vector<double> positions = F2fFlux(cells, cellMetres);
   const double length = static_cast<double>(cells.size()) * cellMetres;
-  positions.push_back(length);
   if (how.reversed) {
     for (double& x : positions) x = length - x;
     std::reverse(positions.begin(), positions.end());

@@ -28,4 +28,9 @@ struct SwipeSynthesis {
 
 std::vector<float> SynthesiseSwipe(const std::vector<uint8_t>& cells, const SwipeSynthesis& how);
 
+// Where the flux changes of F2F cells lie, each cell cellLength long from 0:
+// one at every cell's start, one mid-cell for a 1, and the one that closes
+// the last cell.
+std::vector<double> F2fFlux(const std::vector<uint8_t>& cells, double cellLength);
+
 }  // namespace flux

@@ -4,7 +4,6 @@
 
 #include "kit/cp437.h"
 #include "platform/msr_link_open.h"
-#include "platform/simulated_card_slot.h"
 
 namespace platform {
 
@@ -32,18 +31,21 @@ std::string MsrCardSource::StartListening() {
   return {};
 }
 
-SourcedSwipe MsrCardSource::Listen() {
+std::optional<slot::SourcedSwipe> MsrCardSource::Listen() {
   if (failed_) return {};
   devices::MsrOutcome outcome = device_->Poll();
   switch (outcome.kind) {
     case devices::MsrOutcomeKind::kPending:
       return {};
     case devices::MsrOutcomeKind::kDone: {
-      // A raw read starts at the first 1 cell; the clock recovery locks on the zeros before it.
+      // A raw read starts at the first 1 cell; the card holds zeros before
+      // it. The device's own count stands in for them, so that the record
+      // has the leading zeros a reader needs, and keeps them when written back.
       note_ = device_->StatusLine();
       const int track = device_->track();
-      return {SourcedSwipe::Kind::kAlongStripe,
-              F2fTransitions(devices::WithLeadingZeros(outcome.Track(track), track), MsrTrackBitsPerInch(track))};
+      return slot::SourcedSwipe{.cells = devices::WithLeadingZeros(outcome.Track(track), track),
+                                .fluxSeconds = {},
+                                .bitsPerInch = MsrTrackBitsPerInch(track)};
     }
     case devices::MsrOutcomeKind::kSwipeError:
       // The user swipes again; the error stays on show until then.

@@ -6,12 +6,13 @@
 // coercivity chosen. The note is the device's state.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/card_source.h"
 #include "devices/msr_device.h"
 #include "devices/msr_protocol.h"
+#include "slot/card_source.h"
 
 namespace platform {
 
@@ -27,14 +28,14 @@ double MsrTrackBitsPerInch(int track);
 // The device density nearest to a written track's.
 devices::MsrDensity MsrDensityNear(double bitsPerInch);
 
-class MsrCardSource : public CardSource {
+class MsrCardSource : public slot::CardSource {
  public:
   static MsrCardSourceOpening Open(const std::string& path, int track,
                                    devices::MsrCoercivity coercivity = devices::MsrCoercivity::kHigh);
 
   std::string Describe() const override;
   std::string StartListening() override;
-  SourcedSwipe Listen() override;
+  std::optional<slot::SourcedSwipe> Listen() override;
   bool StartWrite(const std::vector<uint8_t>& cells, double bitsPerInch) override;
   bool PollWrite() override;
   void Cancel() override { device_->Cancel(); }

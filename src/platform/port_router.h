@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "port/parallel_port.h"
 #include "platform/ppdev_port.h"
-#include "platform/simulated_card_slot.h"
+#include "port/parallel_port.h"
+#include "slot/simulated_card_slot.h"
 
 namespace platform {
 
@@ -29,7 +29,7 @@ class PortRouter : public port::ParallelPort {
   PassTime DelayPassTime(PassTime measuringPass) override;
   void WaitUntil(Nanos deadline) override;
 
-  SimulatedCardSlot& slot() { return slot_; }
+  slot::SimulatedCardSlot& slot() { return slot_; }
 
  private:
   ParallelPort& ForStatus(uint16_t statusPort);
@@ -37,7 +37,7 @@ class PortRouter : public port::ParallelPort {
   ParallelPort& Timing();
 
   PpdevPort ppdev_;
-  SimulatedCardSlot slot_;
+  slot::SimulatedCardSlot slot_;
   // Which backend answers each register while a pair is claimed, looked up
   // once per command rather than on every poll.
   bool claimed_ = false;

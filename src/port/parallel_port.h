@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace port {
 
@@ -22,26 +21,10 @@ class ParallelPort {
   // and its device, or the simulated card slot (CP437 text, one short line).
   virtual std::string Describe(uint16_t dataPort) const = 0;
 
-  // What the next claim is for. A port whose cards come from another kind of
-  // reader waits for a card from it for a read, and passes a written card on
-  // to it after a write.
-  enum class Use { kRead, kWrite };
-  virtual void Announce(Use /*use*/) {}
-
   // Takes the registers of one port pair for one hardware command. Returns an
   // empty text when they are ready, else why not (German, CP437, one line).
   virtual std::string Claim(uint16_t /*dataPort*/, uint16_t /*statusPort*/) { return {}; }
   virtual void Release() {}
-
-  // Looked at with the keyboard while a command waits: a port whose card
-  // comes from elsewhere (a recording, a live input, a device) listens for it
-  // here, briefly. Returns a note for the prompt line on how things stand (a
-  // live input's level, a device's state; CP437), empty when there is none.
-  virtual std::string_view Tend() { return {}; }
-  // After a write: whether the written card has gone where it goes. A
-  // reader-writer writes it only when a card is swiped through it; Tend keeps
-  // watching it meanwhile.
-  virtual bool WriteDone() { return true; }
 
   // Stands in for "interrupts off": polling in between should run undisturbed.
   virtual void BeginTimedSection() {}

@@ -13,9 +13,10 @@
 #include "cli/cli_rig.h"
 #include "cli/read_command.h"
 #include "flux/swipe_synthesiser.h"
-#include "platform/simulated_card_slot.h"
+#include "slot/demo_card.h"
 #include "support/alsa_file_input.h"
 #include "support/build_paths.h"
+#include "support/iso_cells.h"
 #include "support/msr_emulator.h"
 
 namespace {
@@ -33,7 +34,7 @@ constexpr const char* kTrack3 = ";011234567890123445=724724100000000000030300?";
 // A stripe as a card holds it: leading zeros, the characters with their LRC, trailing zeros.
 devices::MsrCells Stripe(const char* text, int bitsPerChar, std::size_t zeros) {
   devices::MsrCells cells(zeros, 0);
-  const std::vector<uint8_t> chars = platform::IsoTrackCells(text, bitsPerChar);
+  const std::vector<uint8_t> chars = testing_support::IsoTrackCells(text, bitsPerChar);
   cells.insert(cells.end(), chars.begin(), chars.end());
   cells.resize(cells.size() + 40, 0);
   return cells;
@@ -172,7 +173,7 @@ TEST(ReadCommand, ReadsARecordingAndTheSimulatedCard) {
   };
   const Case cases[] = {{"wav:" + dir.Path("T.wav"), kTrack2},
                         {"wav:" + dir.Path("T.wav") + ",channel=1", kTrack2},
-                        {"sim", platform::kDemoTrack}};
+                        {"sim", slot::kDemoTrack}};
   for (const Case& c : cases) {
     const CliRun read = RunCli({"read", "--reader", c.reader, "--json", "-o", dir.Path("R.DAT"), "--force"});
     ASSERT_EQ(read.code, 0) << c.reader << ": " << read.err;

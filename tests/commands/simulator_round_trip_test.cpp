@@ -9,6 +9,8 @@
 #include "commands/read_card.h"
 #include "commands/slot_rig.h"
 #include "commands/write_card.h"
+#include "slot/demo_card.h"
+#include "support/iso_cells.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ std::vector<uint8_t> IsoTrack(int bitCount, int bitsPerChar) {
   while (static_cast<int>(text.size()) < room - 1) text += body[text.size() % body.size()];
   text += '?';
   std::vector<uint8_t> cells(kLeadingZeros, 0);
-  const std::vector<uint8_t> chars = platform::IsoTrackCells(text, bitsPerChar);
+  const std::vector<uint8_t> chars = testing_support::IsoTrackCells(text, bitsPerChar);
   cells.insert(cells.end(), chars.begin(), chars.end());
   cells.resize(bitCount, 0);
   return cells;
@@ -88,56 +90,6 @@ TEST(SimulatedCardSlot, CellsThatDoNotFitOnTheCardAreLost) {
   EXPECT_GT(ones, read.bitCount - 10);  // the lead-in, then only ones
 }
 
-TEST(SimulatedCardSlot, EachCommandSeesOneSwipeSoonAtAFewHundredPassesPerCell) {
-  platform::SimulatedCardSlot slot;
-  for (int swipe = 0; swipe < 5; ++swipe) {
-    ASSERT_EQ(slot.Claim(0x378, 0x379), "");
-    const uint8_t idle = slot.ReadStatus(0x379);
-    int64_t reads = 1;
-    int64_t firstChange = -1;
-    std::vector<int64_t> falls;
-    uint8_t previous = idle;
-    while (slot.SwipeInProgress()) {
-      const uint8_t status = slot.ReadStatus(0x379);
-      if (status != idle && firstChange < 0) firstChange = reads;
-      if ((previous & platform::kReaderClock) && !(status & platform::kReaderClock)) falls.push_back(reads);
-      previous = status;
-      ++reads;
-    }
-    slot.Release();
-    EXPECT_GT(firstChange, 0);
-    EXPECT_LT(firstChange * platform::kTickNs, 1'000'000'000) << "the card comes well within a second";
-    ASSERT_GT(falls.size(), 240u);
-    int64_t shortest = INT64_MAX, longest = 0;
-    for (size_t i = 1; i < falls.size(); ++i) {
-      shortest = std::min(shortest, falls[i] - falls[i - 1]);
-      longest = std::max(longest, falls[i] - falls[i - 1]);
-    }
-    EXPECT_GT(shortest, 200) << "swipe " << swipe;
-    EXPECT_LT(longest, 1500) << "swipe " << swipe;
-  }
-}
-
-TEST(SimulatedCardSlot, TheSwipeSpeedWaversByFifteenPercentDuringThePass) {
-  platform::SimulatedCardSlot slot(7);
-  for (int swipe = 0; swipe < 4; ++swipe) {
-    slot.Claim(0x378, 0x379);
-    const platform::SwipeMotion& m = slot.swipe();
-    const int64_t end = m.TimeAt(platform::kStripeInches);
-    double slowest = 1e9, fastest = 0;
-    for (int64_t t = m.arrivalNs; t < end; t += 100'000) {
-      slowest = std::min(slowest, m.SpeedAt(t));
-      fastest = std::max(fastest, m.SpeedAt(t));
-    }
-    EXPECT_LT(slowest, 0.87 * m.inchesPerSecond);
-    EXPECT_GE(slowest, 0.85 * m.inchesPerSecond - 1e-9);
-    EXPECT_GT(fastest, 1.13 * m.inchesPerSecond);
-    EXPECT_LE(fastest, 1.15 * m.inchesPerSecond + 1e-9);
-    EXPECT_NEAR(m.PositionAt(m.TimeAt(1.234)), 1.234, 1e-6);
-    slot.Release();
-  }
-}
-
 TEST(SimulatedCardSlot, TheFluxLineShowsEachZeroAsOneLongIntervalAndEachOneAsTwoShort) {
   SlotRig rig;
   commands::Analyzer& a = rig.analyzer;
@@ -151,8 +103,8 @@ TEST(SimulatedCardSlot, TheFluxLineShowsEachZeroAsOneLongIntervalAndEachOneAsTwo
   // and the quiet after the card ends the last.
   ASSERT_EQ(intervalCount, static_cast<int>(rig.slot.track().size()));
   EXPECT_EQ(intervals[intervalCount - 1], commands::kIntervalTimeout);
-  // Rebuild the cells with the reader's own rule: an interval well short of
-  // the last full cell is half a cell.
+  // Rebuild the cells: an interval well short of the last full cell is half
+  // a cell.
   std::vector<uint8_t> cells;
   int cellLength = intervals[0];
   for (int j = 0; j < intervalCount - 1; ++j) {
@@ -165,8 +117,7 @@ TEST(SimulatedCardSlot, TheFluxLineShowsEachZeroAsOneLongIntervalAndEachOneAsTwo
       cellLength = intervals[j];
     }
   }
-  const std::vector<uint8_t> demo = platform::DemoCardCells();
-  EXPECT_EQ(cells, std::vector<uint8_t>(demo.begin(), demo.end() - 1));  // the last cell has no end
+  EXPECT_EQ(cells, slot::DemoCardCells());
 }
 
 TEST(SimulatedCardSlot, TheFluxCaptureOfTheDemoCardClassifiesByHalfTheMeanInterval) {

@@ -5,7 +5,7 @@
 
 #include "commands/analyzer.h"
 #include "commands/scripted_port.h"
-#include "platform/simulated_card_slot.h"
+#include "slot/simulated_card_slot.h"
 #include "support/analyzer_rig.h"
 
 namespace testing_support {
@@ -13,14 +13,14 @@ namespace testing_support {
 struct SlotRig {
   explicit SlotRig(uint32_t seed = 1) : slot(seed) {}
   // The slot fed from a recording, a live input or a device.
-  explicit SlotRig(std::unique_ptr<platform::CardSource> source) : slot(1, std::move(source)) {}
+  explicit SlotRig(std::unique_ptr<slot::CardSource> source) : slot(1, std::move(source)) {}
 
   TempWorkDir dir;
-  platform::SimulatedCardSlot slot;
+  slot::SimulatedCardSlot slot;
   kit::TextScreen screen;
   GatedTerminal terminal{[this] { return !slot.SwipeInProgress(); }};
   kit::Console console{screen, terminal};
-  commands::Analyzer analyzer{console, slot};
+  commands::Analyzer analyzer{console, slot, slot};
 
   std::string Row(int row) const;
   // Some row of the data window (rows 18 to 24) holds the text.

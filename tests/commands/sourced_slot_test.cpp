@@ -21,20 +21,24 @@
 #include "kit/keys.h"
 #include "platform/live_swipe_source.h"
 #include "platform/msr_card_source.h"
-#include "platform/recorded_swipe_source.h"
+#include "platform/recorded_swipe_file.h"
 #include "platform/wav_file.h"
+#include "slot/swipe_listener.h"
 #include "support/alsa_file_input.h"
+#include "support/given_swipe.h"
+#include "support/iso_cells.h"
 #include "support/msr_emulator.h"
 
 namespace {
 
+using testing_support::IsoTrackCells;
 using testing_support::SlotRig;
 
 constexpr const char* kTrack = ";4111111111111111=2912101123400001?";
 
-std::vector<uint8_t> TrackCells(const char* text, size_t length) {
-  std::vector<uint8_t> cells(22, 0);
-  const std::vector<uint8_t> chars = platform::IsoTrackCells(text, 5);
+std::vector<uint8_t> TrackCells(const char* text, size_t length, size_t leadingZeros = 22) {
+  std::vector<uint8_t> cells(leadingZeros, 0);
+  const std::vector<uint8_t> chars = IsoTrackCells(text, 5);
   cells.insert(cells.end(), chars.begin(), chars.end());
   cells.resize(length, 0);
   return cells;
@@ -58,7 +62,7 @@ TEST(RecordedSwipe, FluxCaptureMeasuresTheRecordedIntervals) {
   const std::vector<float> samples = Swipe(kRate);
   testing_support::TempWorkDir dir;
   ASSERT_EQ(platform::WriteWav(dir.path() / "swipe.wav", samples, kRate), "");
-  platform::RecordedSwipeOpening opening = platform::RecordedSwipeSource::Open(dir.path() / "swipe.wav", 0);
+  platform::RecordedSwipeOpening opening = platform::OpenRecordedSwipe(dir.path() / "swipe.wav", 0);
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   const std::vector<double> times = flux::DecodeSwipe(flux::Pcm{kRate, 1, samples}).flux.times;
   SlotRig rig(std::move(opening.source));
@@ -67,7 +71,7 @@ TEST(RecordedSwipe, FluxCaptureMeasuresTheRecordedIntervals) {
   for (int pass = 0; pass < 2; ++pass) {  // the recording plays again for every command
     commands::Intervals intervals{};
     int count = 0;
-    rig.analyzer.port.Announce(port::ParallelPort::Use::kRead);
+    rig.slot.Announce(slot::CardHandover::Use::kRead);
     ASSERT_EQ(rig.analyzer.port.Claim(0x378, 0x379), "");
     ASSERT_EQ(commands::MeasureIntervals(rig.analyzer, intervals, count), commands::WaitEnd::kDone);
     rig.analyzer.port.Release();
@@ -80,6 +84,63 @@ TEST(RecordedSwipe, FluxCaptureMeasuresTheRecordedIntervals) {
   }
 }
 
+TEST(SourcedSwipe, ATrackHandedOverFromItsStartSentinelOnReadsBackExactly) {
+  // No zeros lead the first 1, and none follow the LRC.
+  const std::vector<uint8_t> cells = IsoTrackCells(kTrack, 5);
+  SlotRig rig(std::make_unique<testing_support::GivenSwipe>(
+      slot::SourcedSwipe{.cells = cells, .fluxSeconds = {}, .bitsPerInch = 75}));
+  app::StartUp(rig.analyzer);
+  rig.terminal.Type(" ");
+  commands::ReadCard(rig.analyzer);
+  EXPECT_EQ(RecordCells(rig.analyzer.current()), cells);
+}
+
+// A recording as a user brings it: a clean swipe, a noisy one that speeds
+// up, one swiped from the far end, and a card whose record starts after two
+// zero cells, as transit and access cards do.
+struct Recording {
+  const char* name;
+  flux::SwipeSynthesis how;
+  size_t leadingZeros = 22;
+};
+
+TEST(RecordedSwipe, TheReadShowsExactlyTheCellsTheSwipeDecoderFinds) {
+  constexpr int kRate = 44100;
+  auto with = [](auto change) {
+    flux::SwipeSynthesis how;
+    how.sampleRate = kRate;
+    how.metresPerSecond = 0.6;
+    how.snrDb = 30;
+    how.quietSeconds = 0.3;
+    change(how);
+    return how;
+  };
+  const Recording recordings[] = {
+      {"clean", with([](auto&) {})},
+      {"noisy and speeding up", with([](auto& how) {
+         how.snrDb = 12;
+         how.acceleration = 0.3;
+         how.seed = 5;
+       })},
+      {"from the far end", with([](auto& how) { how.reversed = true; })},
+      {"two zeros before the record", with([](auto&) {}), 2},
+  };
+  for (const Recording& r : recordings) {
+    const std::vector<float> samples = flux::SynthesiseSwipe(TrackCells(kTrack, 253, r.leadingZeros), r.how);
+    testing_support::TempWorkDir dir;
+    ASSERT_EQ(platform::WriteWav(dir.path() / "swipe.wav", samples, kRate), "") << r.name;
+    const flux::SwipeResult decoded = flux::DecodeSwipe(platform::ReadWav(dir.path() / "swipe.wav").pcm);
+    ASSERT_EQ(decoded.status, flux::SwipeStatus::kDecoded) << r.name;
+    platform::RecordedSwipeOpening opening = platform::OpenRecordedSwipe(dir.path() / "swipe.wav", 0);
+    ASSERT_NE(opening.source, nullptr) << opening.failure;
+    SlotRig rig(std::move(opening.source));
+    app::StartUp(rig.analyzer);
+    rig.terminal.Type(" ");
+    commands::ReadCard(rig.analyzer);
+    EXPECT_EQ(RecordCells(rig.analyzer.current()), decoded.cells) << r.name;
+  }
+}
+
 TEST(LiveSwipe, AReadListensShowsTheLevelAndTakesTheSwipeHeard) {
   constexpr int kRate = 48000;
   testing_support::AlsaFileInput input(Swipe(kRate));
@@ -89,7 +150,7 @@ TEST(LiveSwipe, AReadListensShowsTheLevelAndTakesTheSwipeHeard) {
   app::StartUp(rig.analyzer);
   rig.terminal.Type(" ");
   commands::ReadCard(rig.analyzer);
-  EXPECT_TRUE(testing_support::CarriesTrack(RecordCells(rig.analyzer.current()), platform::IsoTrackCells(kTrack, 5)));
+  EXPECT_TRUE(testing_support::CarriesTrack(RecordCells(rig.analyzer.current()), IsoTrackCells(kTrack, 5)));
   const std::string prompt = rig.Row(2);
   EXPECT_NE(prompt.find("Bitte Magnetkarte durchziehen und Taste dr"), std::string::npos) << prompt;
   EXPECT_NE(prompt.find("! Pegel "), std::string::npos) << prompt;
@@ -97,11 +158,11 @@ TEST(LiveSwipe, AReadListensShowsTheLevelAndTakesTheSwipeHeard) {
 }
 
 TEST(LevelNote, ABarOfTenCellsOverSixtyDecibelsAndThePeakInPercent) {
-  EXPECT_EQ(platform::LevelNote(0), "Pegel \xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA 0%");
-  EXPECT_EQ(platform::LevelNote(0.001), "Pegel \xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA 0%");
-  EXPECT_EQ(platform::LevelNote(0.01), "Pegel \xDB\xDB\xDB\xFA\xFA\xFA\xFA\xFA\xFA\xFA 1%");
-  EXPECT_EQ(platform::LevelNote(0.5), "Pegel \xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xFA 50%");
-  EXPECT_EQ(platform::LevelNote(1.5), "Pegel \xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB 100%");
+  EXPECT_EQ(slot::LevelNote(0), "Pegel \xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA 0%");
+  EXPECT_EQ(slot::LevelNote(0.001), "Pegel \xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA 0%");
+  EXPECT_EQ(slot::LevelNote(0.01), "Pegel \xDB\xDB\xDB\xFA\xFA\xFA\xFA\xFA\xFA\xFA 1%");
+  EXPECT_EQ(slot::LevelNote(0.5), "Pegel \xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xFA 50%");
+  EXPECT_EQ(slot::LevelNote(1.5), "Pegel \xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB 100%");
 }
 
 TEST(MsrCardSource, WrittenDensityIsTheNearerOfTheDevicesTwo) {
@@ -147,7 +208,7 @@ testing_support::MsrConduct OlderModel() {
 // A card as the device wrote it: its leading zeros, the track, zeros to the end.
 std::vector<uint8_t> DeviceStripe(const MsrTrackCase& c, const char* text) {
   std::vector<uint8_t> cells(devices::MsrDefaultLeadingZeros(c.track), 0);
-  const std::vector<uint8_t> chars = platform::IsoTrackCells(text, c.bitsPerChar);
+  const std::vector<uint8_t> chars = IsoTrackCells(text, c.bitsPerChar);
   cells.insert(cells.end(), chars.begin(), chars.end());
   cells.resize(cells.size() + 60, 0);
   return cells;
@@ -174,11 +235,11 @@ TEST_P(MsrCardSourceTracks, EnterReadsTheTrackExactlyAndF2WritesWhatReadsBack) {
   decode::TrackReading read = decode::BestReading(a.current(), 0);
   EXPECT_EQ(read.status, decode::TrackStatus::Ok);
   EXPECT_EQ(read.text, c.text);
-  ASSERT_TRUE(testing_support::StartsWithTrack(RecordCells(a.current()), platform::IsoTrackCells(c.text, c.bitsPerChar)));
+  ASSERT_TRUE(testing_support::StartsWithTrack(RecordCells(a.current()), IsoTrackCells(c.text, c.bitsPerChar)));
 
   // The edit: another track of the same length in the buffer.
-  const std::vector<uint8_t> original = platform::IsoTrackCells(c.text, c.bitsPerChar);
-  const std::vector<uint8_t> edited = platform::IsoTrackCells(c.edited, c.bitsPerChar);
+  const std::vector<uint8_t> original = IsoTrackCells(c.text, c.bitsPerChar);
+  const std::vector<uint8_t> edited = IsoTrackCells(c.edited, c.bitsPerChar);
   std::vector<uint8_t> cells = RecordCells(a.current());
   const auto at = std::search(cells.begin(), cells.end(), original.begin(), original.end()) - cells.begin();
   std::copy(edited.begin(), edited.end(), a.current().bits.begin() + at);
@@ -244,6 +305,29 @@ TEST(MsrCardSource, AReadErrorShowsTheDataAndSaysSoOnThePromptLine) {
   hand.join();
   EXPECT_EQ(decode::BestReading(rig.analyzer.current(), 0).text, kTrack);
   EXPECT_NE(rig.Row(2).find("Gerät meldet einen Lesefehler"), std::string::npos) << rig.Row(2);
+}
+
+TEST(MsrCardSource, ARawReadThatStartsAtTheStartSentinelReadsBackWhole) {
+  // A raw read starts at the first 1; the cells fill whole bytes, so the
+  // device pads none. The record holds them after the leading zeros the
+  // device writes, as the card does.
+  std::vector<uint8_t> cells = IsoTrackCells(kTrack, 5);
+  cells.resize((cells.size() + 7) / 8 * 8, 0);
+  for (int track : {1, 2}) {
+    testing_support::MsrEmulator device;
+    device.SetTrack(track, cells);
+    platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), track);
+    ASSERT_NE(opening.source, nullptr) << opening.failure;
+    SlotRig rig(std::move(opening.source));
+    app::StartUp(rig.analyzer);
+    {
+      SwipingHand hand(device);
+      rig.terminal.Type(" ");
+      commands::ReadCard(rig.analyzer);
+    }
+    EXPECT_EQ(RecordCells(rig.analyzer.current()), devices::WithLeadingZeros(cells, track))
+        << "track " << track << ", after the zeros the device writes before it";
+  }
 }
 
 TEST(MsrCardSource, EscGivesUpTheWaitForTheCardAndTheDeviceIsReset) {

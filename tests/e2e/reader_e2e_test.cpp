@@ -13,7 +13,7 @@
 #include "e2e/tmux_session.h"
 #include "flux/swipe_decoder.h"
 #include "flux/swipe_synthesiser.h"
-#include "platform/simulated_card_slot.h"
+#include "support/iso_cells.h"
 #include "platform/wav_file.h"
 #include "support/case_name.h"
 #include "support/msr_emulator.h"
@@ -27,7 +27,7 @@ constexpr int kRate = 44100;
 
 std::vector<float> SwipeSamples() {
   std::vector<uint8_t> cells(22, 0);
-  const std::vector<uint8_t> chars = platform::IsoTrackCells(kTrack, 5);
+  const std::vector<uint8_t> chars = testing_support::IsoTrackCells(kTrack, 5);
   cells.insert(cells.end(), chars.begin(), chars.end());
   cells.resize(253, 0);
   flux::SwipeSynthesis how;

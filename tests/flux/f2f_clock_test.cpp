@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "flux/track_match.h"
-#include "platform/simulated_card_slot.h"
+#include "support/iso_cells.h"
 
 namespace {
 
 std::vector<uint8_t> Card() {
   std::vector<uint8_t> cells(25, 0);
-  const std::vector<uint8_t> track = platform::IsoTrackCells(";4111111111111111=2912101123400001?", 5);
+  const std::vector<uint8_t> track = testing_support::IsoTrackCells(";4111111111111111=2912101123400001?", 5);
   cells.insert(cells.end(), track.begin(), track.end());
   cells.resize(cells.size() + 60, 0);
   return cells;
@@ -49,7 +49,8 @@ TEST(CellsFromFlux, LocksAgainAfterADropOut) {
   const flux::ClockRecovery clock = flux::RecoverClock(times);
   EXPECT_EQ(clock.runs, 2);
   EXPECT_EQ(clock.cells.size(), card.size());
-  EXPECT_TRUE(testing_support::StartsWithTrack(clock.cells, platform::IsoTrackCells(";4111111111111111=2912101123400001?", 5)));
+  EXPECT_TRUE(testing_support::StartsWithTrack(
+      clock.cells, testing_support::IsoTrackCells(";4111111111111111=2912101123400001?", 5)));
 }
 
 TEST(CellsFromFlux, DropsAStrayPeakAndCountsIt) {

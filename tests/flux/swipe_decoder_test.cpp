@@ -8,7 +8,8 @@
 
 #include "flux/swipe_synthesiser.h"
 #include "flux/track_match.h"
-#include "platform/simulated_card_slot.h"
+#include "slot/stripe.h"
+#include "support/iso_cells.h"
 
 namespace {
 
@@ -40,12 +41,12 @@ flux::SwipeSynthesis With(flux::SwipeSynthesis how, auto change) {
 std::vector<uint8_t> CardCells(const std::vector<uint8_t>& track, double bitsPerInch) {
   std::vector<uint8_t> cells(20, 0);
   cells.insert(cells.end(), track.begin(), track.end());
-  cells.resize(static_cast<size_t>(platform::kStripeInches * bitsPerInch), 0);
+  cells.resize(static_cast<size_t>(slot::kStripeInches * bitsPerInch), 0);
   return cells;
 }
 
 std::vector<uint8_t> TrackCells(int track) {
-  return track == 1 ? platform::IsoTrackCells(kTrack1, 7) : platform::IsoTrackCells(kTrack2, 5);
+  return track == 1 ? testing_support::IsoTrackCells(kTrack1, 7) : testing_support::IsoTrackCells(kTrack2, 5);
 }
 
 flux::Pcm Mono(std::vector<float> samples, int sampleRate) {

@@ -10,7 +10,7 @@
 #include "flux/swipe_gate.h"
 #include "flux/swipe_synthesiser.h"
 #include "flux/track_match.h"
-#include "platform/simulated_card_slot.h"
+#include "support/iso_cells.h"
 #include "support/alsa_file_input.h"
 
 namespace {
@@ -20,7 +20,7 @@ using testing_support::AlsaFileInput;
 constexpr int kRate = 48000;
 
 TEST(AlsaCapture, ListensForASwipeAndDecodesIt) {
-  const std::vector<uint8_t> track = platform::IsoTrackCells(";4111111111111111=2912101123400001?", 5);
+  const std::vector<uint8_t> track = testing_support::IsoTrackCells(";4111111111111111=2912101123400001?", 5);
   std::vector<uint8_t> cells(20, 0);
   cells.insert(cells.end(), track.begin(), track.end());
   cells.resize(253, 0);

@@ -90,8 +90,8 @@ TEST(PortRouter, SendsAnAddressToTheRealPortOnlyWhereTheKernelHasOne) {
   EXPECT_EQ(router.Describe(0x378), "LPT $378 " + (k.dev / "parport0").string());
   ASSERT_EQ(router.Claim(0x3BC, 0x3BD), "");
   EXPECT_TRUE(router.slot().SwipeInProgress());
-  EXPECT_EQ(router.ReadStatus(0x3BD), platform::kReaderClock);  // the slot's idle reader
-  EXPECT_EQ(router.Now(), router.slot().Now());                 // model time for the write's pacing
+  EXPECT_EQ(router.ReadStatus(0x3BD), slot::kReaderClock);  // the slot's idle reader
+  EXPECT_EQ(router.Now(), router.slot().Now());             // model time for the write's pacing
   router.Release();
   EXPECT_FALSE(router.slot().SwipeInProgress());
 }

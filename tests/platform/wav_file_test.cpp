@@ -12,7 +12,7 @@
 #include "flux/swipe_decoder.h"
 #include "flux/swipe_synthesiser.h"
 #include "flux/track_match.h"
-#include "platform/simulated_card_slot.h"
+#include "support/iso_cells.h"
 #include "support/analyzer_rig.h"
 
 namespace {
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, WavFormats, testing::ValuesIn(kFormats),
 
 TEST(WavFile, AWrittenSwipeReadsBackAndDecodes) {
   TempWorkDir dir;
-  const std::vector<uint8_t> track = platform::IsoTrackCells(";123456789=0?", 5);
+  const std::vector<uint8_t> track = testing_support::IsoTrackCells(";123456789=0?", 5);
   std::vector<uint8_t> cells(20, 0);
   cells.insert(cells.end(), track.begin(), track.end());
   cells.resize(cells.size() + 20, 0);

@@ -1,23 +1,26 @@
 #pragma once
 // Where the simulated card slot's swipes come from when its card is not its
-// own: a recording, a live sound-card input, or a reader-writer. Whatever
-// comes is played past the slot's reader model, so the hardware commands
-// poll the same lines whatever the source.
+// own: a recording, a live sound-card input, or a reader-writer. A source
+// hands over the cells it found; the slot plays them as the reader chip gives
+// them, so the hardware commands poll the same lines whatever the source.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace slot {
 
+// One swipe from a source: its cells in the order they pass the head, and how
+// they pass it.
 struct SourcedSwipe {
-  enum class Kind {
-    kNone,         // nothing yet
-    kAlongStripe,  // flux: inches from the card's leading edge, pulled at a hand's speed
-    kInTime,       // flux: seconds, played at the recorded timing
-  };
-  Kind kind = Kind::kNone;
-  std::vector<double> flux;
+  std::vector<uint8_t> cells;
+  // A recorded swipe: its flux changes, in seconds, played at the recorded
+  // timing for the flux line; the cells pass at the swipe's mean pace.
+  std::vector<double> fluxSeconds;
+  // Otherwise a card read along its stripe (a reader-writer's raw read): the
+  // cells lie at this density and are pulled past the head at a hand's speed.
+  double bitsPerInch = 0;
 };
 
 class CardSource {
@@ -30,8 +33,9 @@ class CardSource {
   // A read or flux capture begins: wait for the next swipe from here on.
   // Empty, or why not (German, CP437).
   virtual std::string StartListening() = 0;
-  // Looked at while waiting; returns at once or after a short block of input.
-  virtual SourcedSwipe Listen() = 0;
+  // Looked at while waiting; returns at once or after a short block of
+  // input, with the swipe once there is one.
+  virtual std::optional<SourcedSwipe> Listen() = 0;
 
   // A write: the cells the write head put on the card, at the density their
   // spacing implies. False when they cannot go anywhere (Note says why).
@@ -45,4 +49,4 @@ class CardSource {
   virtual const std::string& Note() const = 0;
 };
 
-}  // namespace platform
+}  // namespace slot
