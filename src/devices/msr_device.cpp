@@ -65,10 +65,7 @@ bool MsrDevice::Greet() {
     Fail(Failure::kLost);
     return false;
   }
-  // A device still resetting drops what it is sent: pause, then forget
-  // whatever it said meanwhile.
-  MsrBytes meanwhile;
-  if (!link_->Receive(meanwhile, kMsrResetPauseMs)) {
+  if (!PauseAfterReset()) {
     Fail(Failure::kLost);
     return false;
   }
@@ -78,6 +75,18 @@ bool MsrDevice::Greet() {
     if (failure_ != Failure::kSilent) return false;
   } while (Clock::now() < deadline);
   return false;
+}
+
+// A device still resetting drops what it is sent: the pause lets it finish,
+// and whatever it said meanwhile is dropped. False when the line went dead.
+bool MsrDevice::PauseAfterReset() {
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kMsrResetPauseMs);
+  MsrBytes meanwhile;
+  while (Clock::now() < end) {
+    if (!link_->Receive(meanwhile, MillisecondsUntil(end))) return false;
+  }
+  link_->Flush();
+  return true;
 }
 
 void MsrDevice::Fail(Failure failure) {
@@ -258,10 +267,7 @@ MsrOutcome MsrDevice::Poll() {
 }
 
 void MsrDevice::Cancel() {
-  link_->Send(MsrResetCommand());
-  MsrBytes meanwhile;
-  link_->Receive(meanwhile, kMsrResetPauseMs);
-  link_->Flush();
+  if (link_->Send(MsrResetCommand())) PauseAfterReset();
   waiting_ = Waiting::kNothing;
   statusLine_ = kit::Cp437FromUtf8("Gerät zurückgesetzt");
 }

@@ -98,6 +98,7 @@ class MsrDevice {
       -> std::optional<decltype(parse(MsrBytes{}).value)>;
   // Reset, pause, and the communication test until it is answered.
   bool Greet();
+  bool PauseAfterReset();
   // Asks for an answer of ESC 0 (with the failing status on the status line).
   bool AskOk(const MsrBytes& command);
   bool SetBitsPerCharForRaw();
