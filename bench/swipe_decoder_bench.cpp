@@ -1,17 +1,23 @@
 // The swipe decoder against the classic threshold decoder on seeded
 // synthetic swipes. Per condition: the share of swipes decoded to exactly the
-// right characters with a valid LRC ("ours %", "classic %"), and how many
-// times faster than real time our decoder runs ("x realtime", one core).
-// Every swipe: an ISO text of realistic length for the track, leading zeros,
-// zeros to the stripe's end; random speed within the condition's range, an
-// even acceleration or slowing of up to the condition's share, a pulse width
-// from narrow to two-thirds of a cell, a random offset, polarity and
-// direction, white noise at the condition's SNR.
+// right characters with a valid LRC ("ours %", "classic %"), how many times
+// faster than real time our decoder runs ("x realtime", one core), and its
+// CPU time over the classic decoder's on the same files ("CPU x classic").
+// Every swipe: an ISO text of realistic length for the track, leading zeros
+// (15 to 30, or as many as the condition says), zeros to the stripe's end;
+// random speed within the condition's range, an even acceleration or slowing
+// of up to the condition's share, a pulse width from narrow to two-thirds of
+// a cell, a random offset, polarity and direction, white noise at the
+// condition's SNR; where the condition says so, one cell of the data
+// stretched with its neighbours irregular (a worn spot), or three swipes of
+// different cards in one file, a second or so apart.
+// Then the peak heap and speed of decoding long recordings block by block.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +30,7 @@
 #include "flux/swipe_decoder.h"
 #include "flux/swipe_synthesiser.h"
 #include "flux/track_match.h"
+#include "heap_counter.h"
 #include "slot/stripe.h"
 #include "support/iso_cells.h"
 
@@ -38,7 +45,10 @@ struct Condition {
   double snrDb;
   double slowest;  // m/s
   double fastest;
-  double acceleration;  // up to +- this share within a swipe
+  double acceleration;    // up to +- this share within a swipe
+  int leadingZeros = -1;  // -1: 15 to 30 (track 2) or 65 (tracks 1 and 3)
+  double stretch = 0;     // one data cell this much longer, its neighbours irregular
+  int swipesPerFile = 1;
 };
 
 const Condition kConditions[] = {
@@ -50,6 +60,18 @@ const Condition kConditions[] = {
     {"T1 48k 20dB fast", 1, 48000, 20, 1.0, 1.5, 0.3}, {"T1 22.05k 20dB", 1, 22050, 20, 0.1, 0.5, 0.3},
     {"T1 96k 12dB", 1, 96000, 12, 0.1, 1.5, 0.3},    {"T3 96k 15dB", 3, 96000, 15, 0.1, 1.5, 0.3},
     {"T3 44.1k 20dB", 3, 44100, 20, 0.1, 1.0, 0.3},
+    {"T2 44.1k 20dB 0 zeros", 2, 44100, 20, 0.1, 1.5, 0.3, 0},
+    {"T2 44.1k 20dB 2 zeros", 2, 44100, 20, 0.1, 1.5, 0.3, 2},
+    {"T2 44.1k 20dB 4 zeros", 2, 44100, 20, 0.1, 1.5, 0.3, 4},
+    {"T1 48k 20dB 0 zeros", 1, 48000, 20, 0.1, 1.0, 0.3, 0},
+    {"T1 48k 20dB 2 zeros", 1, 48000, 20, 0.1, 1.0, 0.3, 2},
+    {"T1 48k 20dB 4 zeros", 1, 48000, 20, 0.1, 1.0, 0.3, 4},
+    {"T2 96k 30dB cell +40%", 2, 96000, 30, 0.1, 1.5, 0.3, -1, 0.4},
+    {"T2 96k 30dB cell +50%", 2, 96000, 30, 0.1, 1.5, 0.3, -1, 0.5},
+    {"T2 44.1k 20dB cell +40%", 2, 44100, 20, 0.1, 1.5, 0.3, -1, 0.4},
+    {"T2 44.1k 20dB cell +50%", 2, 44100, 20, 0.1, 1.5, 0.3, -1, 0.5},
+    {"T2 44.1k 20dB 3 swipes", 2, 44100, 20, 0.1, 1.5, 0.3, -1, 0, 3},
+    {"T1 48k 20dB 3 swipes", 1, 48000, 20, 0.1, 1.0, 0.3, -1, 0, 3},
 };
 
 std::string Digits(std::mt19937& random, int count) {
@@ -81,9 +103,19 @@ std::string TrackText(int track, std::mt19937& random) {
 }
 
 struct Swipe {
-  std::vector<uint8_t> track;  // sentinel through LRC
+  std::vector<std::vector<uint8_t>> tracks;  // per swipe in the file, sentinel through LRC
   flux::Pcm pcm;
 };
+
+// A worn spot in the data: one cell longer by `stretch`, the three before and
+// the four after it each up to 15 % off.
+std::vector<double> WornSpot(std::mt19937& random, size_t from, size_t to, double stretch) {
+  std::vector<double> lengths(to + 8, 1.0);
+  const size_t cell = static_cast<size_t>(Between(random, static_cast<int>(from) + 3, static_cast<int>(to) - 1));
+  for (size_t k = cell - 3; k <= cell + 4; ++k) lengths[k] = std::uniform_real_distribution<double>(0.85, 1.15)(random);
+  lengths[cell] = 1 + stretch;
+  return lengths;
+}
 
 std::vector<Swipe> Generate(const Condition& c, uint32_t seed) {
   std::mt19937 random(seed);
@@ -91,31 +123,41 @@ std::vector<Swipe> Generate(const Condition& c, uint32_t seed) {
   const double bpi = c.track == 2 ? 75 : 210;
   const int bitsPerChar = c.track == 1 ? 7 : 5;
   const size_t stripeCells = static_cast<size_t>(slot::kStripeInches * bpi);
-  std::vector<Swipe> swipes;
-  for (int n = 0; n < kSwipesPerCondition; ++n) {
+  std::vector<Swipe> files;
+  for (int n = 0; n < kSwipesPerCondition / c.swipesPerFile; ++n) {
     Swipe s;
-    s.track = testing_support::IsoTrackCells(TrackText(c.track, random), bitsPerChar);
-    std::vector<uint8_t> cells(static_cast<size_t>(Between(random, 15, c.track == 2 ? 30 : 65)), 0);
-    cells.insert(cells.end(), s.track.begin(), s.track.end());
-    cells.resize(std::max(stripeCells, cells.size() + 10), 0);
-    flux::SwipeSynthesis how;
-    how.bitsPerInch = bpi;
-    how.metresPerSecond = uniform(c.slowest, c.fastest);
-    how.sampleRate = c.sampleRate;
-    how.pulseWidth = uniform(0.1, 0.67);
-    how.acceleration = uniform(-c.acceleration, c.acceleration);
-    how.snrDb = c.snrDb;
-    how.peak = uniform(0.1, 0.6);
-    how.dcOffset = uniform(-0.1, 0.1);
-    how.inverted = random() % 2;
-    how.reversed = random() % 2;
-    how.quietSeconds = uniform(0.05, 0.2);
-    how.seed = static_cast<uint32_t>(random());
     s.pcm.sampleRate = c.sampleRate;
-    s.pcm.samples = flux::SynthesiseSwipe(cells, how);
-    swipes.push_back(std::move(s));
+    // One head and input for a file of several swipes: the same pulse shape,
+    // level and hiss (a single swipe draws them in its own turn).
+    const double pulseWidth = c.swipesPerFile > 1 ? uniform(0.1, 0.67) : 0;
+    const double peak = c.swipesPerFile > 1 ? uniform(0.1, 0.6) : 0;
+    for (int k = 0; k < c.swipesPerFile; ++k) {
+      s.tracks.push_back(testing_support::IsoTrackCells(TrackText(c.track, random), bitsPerChar));
+      const size_t leading = c.leadingZeros >= 0 ? static_cast<size_t>(c.leadingZeros)
+                                                 : static_cast<size_t>(Between(random, 15, c.track == 2 ? 30 : 65));
+      std::vector<uint8_t> cells(leading, 0);
+      cells.insert(cells.end(), s.tracks.back().begin(), s.tracks.back().end());
+      cells.resize(std::max(stripeCells, cells.size() + 10), 0);
+      flux::SwipeSynthesis how;
+      how.bitsPerInch = bpi;
+      how.metresPerSecond = uniform(c.slowest, c.fastest);
+      how.sampleRate = c.sampleRate;
+      how.pulseWidth = c.swipesPerFile > 1 ? pulseWidth : uniform(0.1, 0.67);
+      how.acceleration = uniform(-c.acceleration, c.acceleration);
+      how.snrDb = c.snrDb;
+      how.peak = c.swipesPerFile > 1 ? peak : uniform(0.1, 0.6);
+      how.dcOffset = uniform(-0.1, 0.1);
+      how.inverted = random() % 2;
+      how.reversed = random() % 2;
+      how.quietSeconds = c.swipesPerFile > 1 ? uniform(0.4, 1.0) : uniform(0.05, 0.2);
+      how.seed = static_cast<uint32_t>(random());
+      if (c.stretch > 0) how.cellStretch = WornSpot(random, leading, leading + s.tracks.back().size(), c.stretch);
+      const std::vector<float> samples = flux::SynthesiseSwipe(cells, how);
+      s.pcm.samples.insert(s.pcm.samples.end(), samples.begin(), samples.end());
+    }
+    files.push_back(std::move(s));
   }
-  return swipes;
+  return files;
 }
 
 // The classic threshold decoder: the mean taken off, rectified, a threshold
@@ -164,12 +206,6 @@ std::vector<uint8_t> ClassicDecode(const flux::Pcm& pcm) {
   return bits;
 }
 
-struct Score {
-  double ours = 0;
-  double classic = 0;
-  double audioSeconds = 0;
-};
-
 const std::vector<Swipe>& SwipesFor(int index) {
   static std::map<int, std::vector<Swipe>> cache;
   auto it = cache.find(index);
@@ -177,27 +213,107 @@ const std::vector<Swipe>& SwipesFor(int index) {
   return it->second;
 }
 
+// How many of the file's swipes come out, each in its place.
+int OursFound(const Swipe& s) {
+  const flux::SwipeResult result = flux::DecodeSwipe(s.pcm);
+  int found = 0;
+  for (size_t k = 0; k < s.tracks.size() && k < result.swipes.size(); ++k) {
+    found += testing_support::CarriesTrack(result.swipes[k].swipe.Values(), s.tracks[k]) ? 1 : 0;
+  }
+  return found;
+}
+
+// The classic decoder reads one swipe a file: any of them counts.
+int ClassicFound(const Swipe& s) {
+  const std::vector<uint8_t> cells = ClassicDecode(s.pcm);
+  for (const std::vector<uint8_t>& track : s.tracks) {
+    if (testing_support::CarriesTrack(cells, track)) return 1;
+  }
+  return 0;
+}
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
 void BM_SwipeDecoder(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
-  const std::vector<Swipe>& swipes = SwipesFor(index);
-  Score score;
-  for (const Swipe& s : swipes) {
-    score.audioSeconds += static_cast<double>(s.pcm.samples.size()) / s.pcm.sampleRate;
-    if (testing_support::CarriesTrack(flux::DecodeSwipe(s.pcm).cells, s.track)) score.ours += 1;
-    if (testing_support::CarriesTrack(ClassicDecode(s.pcm), s.track)) score.classic += 1;
+  const std::vector<Swipe>& files = SwipesFor(index);
+  double ours = 0;
+  double classic = 0;
+  double swipes = 0;
+  double audioSeconds = 0;
+  for (const Swipe& s : files) {
+    audioSeconds += static_cast<double>(s.pcm.samples.size()) / s.pcm.sampleRate;
+    swipes += static_cast<double>(s.tracks.size());
+    ours += OursFound(s);
+    classic += ClassicFound(s);
   }
+  const double classicFrom = CpuSeconds();
+  for (const Swipe& s : files) benchmark::DoNotOptimize(ClassicDecode(s.pcm));
+  const double classicCpu = CpuSeconds() - classicFrom;
+  const double oursFrom = CpuSeconds();
   for (auto _ : state) {
-    for (const Swipe& s : swipes) benchmark::DoNotOptimize(flux::DecodeSwipe(s.pcm));
+    for (const Swipe& s : files) benchmark::DoNotOptimize(flux::DecodeSwipe(s.pcm));
   }
+  const double oursCpu = (CpuSeconds() - oursFrom) / static_cast<double>(state.iterations());
   state.SetLabel(kConditions[index].name);
-  state.counters["ours %"] = 100 * score.ours / static_cast<double>(swipes.size());
-  state.counters["classic %"] = 100 * score.classic / static_cast<double>(swipes.size());
+  state.counters["ours %"] = 100 * ours / swipes;
+  state.counters["classic %"] = 100 * classic / swipes;
   state.counters["x realtime"] =
-      benchmark::Counter(score.audioSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+      benchmark::Counter(audioSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["CPU x classic"] = oursCpu / std::max(classicCpu, 1e-9);
 }
 BENCHMARK(BM_SwipeDecoder)
     ->DenseRange(0, static_cast<int>(std::size(kConditions)) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// A long recording at 44.1 kHz, 20 dB: a track-2 swipe every few seconds in
+// noise, made and decoded a block at a time so only the decoder holds
+// memory. "peak MiB": the most the heap held during the decode over what it
+// held before.
+void BM_LongRecording(benchmark::State& state) {
+  const int seconds = static_cast<int>(state.range(0));
+  constexpr int kRate = 44100;
+  constexpr double kSwipeEvery = 5;
+  std::mt19937 random(77);
+  std::normal_distribution<float> hiss(0, 0.004f);
+  size_t found = 0;
+  size_t made = 0;
+  double peak = 0;
+  for (auto _ : state) {
+    const size_t before = bench_support::HeapNow();
+    bench_support::ResetHeapPeak();
+    flux::RecordingDecoder decoder(kRate, 1);
+    double at = 0;
+    std::vector<float> block;
+    while (at < seconds) {
+      block.assign(static_cast<size_t>(kSwipeEvery * kRate / 2), 0);
+      for (float& v : block) v = hiss(random);
+      decoder.Feed(block);
+      at += kSwipeEvery / 2;
+      flux::SwipeSynthesis how;
+      how.metresPerSecond = 0.5;
+      how.snrDb = 20;
+      how.peak = 0.2;
+      how.quietSeconds = 0.05;
+      how.reversed = random() % 2;
+      how.seed = static_cast<uint32_t>(random());
+      std::vector<uint8_t> cells(20, 0);
+      const std::vector<uint8_t> track = testing_support::IsoTrackCells(TrackText(2, random), 5);
+      cells.insert(cells.end(), track.begin(), track.end());
+      cells.resize(253, 0);
+      block = flux::SynthesiseSwipe(cells, how);
+      decoder.Feed(block);
+      ++made;
+      at += static_cast<double>(block.size()) / kRate + kSwipeEvery / 2;
+    }
+    block = {};
+    found += decoder.Finish().swipes.size();
+    peak = std::max(peak, static_cast<double>(bench_support::HeapPeak() - before) / (1 << 20));
+  }
+  state.counters["peak MiB"] = peak;
+  state.counters["swipes found %"] = 100.0 * static_cast<double>(found) / static_cast<double>(made);
+}
+BENCHMARK(BM_LongRecording)->Arg(60)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -57,7 +57,7 @@ _magstripe() {
         :*) mapfile -t found < <(compgen -W "decode encode convert read write" -- "$cur") ;;
         decode:-*) mapfile -t found < <(compgen -W "--json --bits --repair --show-pan --help" -- "$cur") ;;
         encode:-*) mapfile -t found < <(compgen -W "--track --zeros -o --force --help" -- "$cur") ;;
-        convert:-*) mapfile -t found < <(compgen -W "--bpi --speed --rate --help" -- "$cur") ;;
+        convert:-*) mapfile -t found < <(compgen -W "--bpi --speed --rate --show-pan --help" -- "$cur") ;;
         read:-*) mapfile -t found < <(compgen -W "--reader --track --timeout -o --force --json --show-pan --help" -- "$cur") ;;
         write:-*)
           mapfile -t found < <(compgen -W "--reader --track --coercivity --verify --timeout --text --help" -- "$cur")

@@ -1,11 +1,11 @@
 #include "cli/card_swipe.h"
 
 #include "cli/swipe_wait.h"
-#include "cli/swipe_wav.h"
 #include "devices/msr_device.h"
 #include "kit/cp437.h"
 #include "platform/live_swipe_source.h"
 #include "platform/msr_link_open.h"
+#include "platform/recorded_swipe_file.h"
 #include "slot/demo_card.h"
 
 namespace cli {
@@ -33,10 +33,11 @@ CardSwipe FromReaderWriter(const ReaderChoice& reader, int track, double timeout
   return swipe;
 }
 
-CardSwipe FromLiveInput(const ReaderChoice& reader, double timeoutSeconds) {
-  platform::LiveSwipeOpening opening = platform::LiveSwipeSource::Open(reader.path);
+// A recording or a live input: the slot's card source that listens to it.
+template <typename Opening>
+CardSwipe FromSource(Opening opening, double timeoutSeconds) {
   if (!opening.source) return Failed(opening.failure);
-  platform::LiveSwipeSource& source = *opening.source;
+  slot::CardSource& source = *opening.source;
   const std::string refusal = source.StartListening();
   if (!refusal.empty()) return Failed(kit::Cp437ToUtf8(refusal));
   std::optional<slot::SourcedSwipe> heard;
@@ -55,12 +56,9 @@ CardSwipe SwipeCard(const ReaderChoice& reader, int track, double timeoutSeconds
     case ReaderKind::Msr:
       return FromReaderWriter(reader, track, timeoutSeconds);
     case ReaderKind::Alsa:
-      return FromLiveInput(reader, timeoutSeconds);
-    case ReaderKind::Wav: {
-      SwipeCells swipe = CellsFromSwipe(reader.path, reader.channel);
-      if (swipe.error) return Failed(*swipe.error);
-      return {{{0, std::move(swipe.cells)}}, std::nullopt, std::nullopt};
-    }
+      return FromSource(platform::LiveSwipeSource::Open(reader.path), timeoutSeconds);
+    case ReaderKind::Wav:
+      return FromSource(platform::OpenRecordedSwipe(reader.path, reader.channel, reader.swipe), timeoutSeconds);
     case ReaderKind::Sim:
       return {{{0, slot::DemoCardCells()}}, std::nullopt, std::nullopt};
     case ReaderKind::Auto:

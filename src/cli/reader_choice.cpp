@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <functional>
+#include <initializer_list>
 #include <utility>
 
 namespace cli {
@@ -26,46 +28,51 @@ std::optional<int> Number(std::string_view digits) {
   return value;
 }
 
-// PATH[,NAME=N]: the last ",NAME=" splits the path from its number, so paths
-// with commas of their own stay whole.
-ReaderChoiceParse WithNumber(std::string_view text, ReaderKind kind, std::string_view rest, std::string_view name,
-                           int low, int high, int ReaderChoice::*field) {
-  ReaderChoice choice;
-  choice.kind = kind;
-  const std::string key = "," + std::string(name) + "=";
-  const size_t at = rest.rfind(key);
-  choice.path = std::string(rest.substr(0, at));
-  if (at != std::string_view::npos) {
-    const std::optional<int> n = Number(rest.substr(at + key.size()));
-    if (!n || *n < low || *n > high) {
-      return Refused(text, std::string(name) + " muss eine Zahl von " + std::to_string(low) + " bis " +
-                               std::to_string(high) + " sein");
-    }
-    choice.*field = *n;
-  }
-  if (choice.path.empty()) return Refused(text, "der Pfad fehlt");
-  return {choice, std::nullopt};
+// An option a reader form may end with: ",NAME=VALUE". `take` stores the
+// value in the choice, or says why it is not allowed.
+struct ReaderOption {
+  std::string_view name;
+  std::function<std::optional<std::string>(std::string_view value, ReaderChoice& choice)> take;
+};
+
+// ",NAME=N", N from low to high.
+ReaderOption NumberOption(std::string_view name, int low, int high, int ReaderChoice::*field) {
+  return {name, [=](std::string_view value, ReaderChoice& choice) -> std::optional<std::string> {
+            const std::optional<int> n = Number(value);
+            if (!n || *n < low || *n > high) {
+              return std::string(name) + " muss eine Zahl von " + std::to_string(low) + " bis " +
+                     std::to_string(high) + " sein";
+            }
+            choice.*field = *n;
+            return std::nullopt;
+          }};
 }
 
-// PATH[,track=N][,coercivity=hi|lo], the options in either order at the end,
-// so paths with commas of their own stay whole.
-ReaderChoiceParse MsrChoice(std::string_view text, std::string_view rest) {
+// ",coercivity=hi" or ",coercivity=lo".
+ReaderOption CoercivityOption() {
+  return {"coercivity", [](std::string_view value, ReaderChoice& choice) -> std::optional<std::string> {
+            if (value != "hi" && value != "lo") return "coercivity muss hi oder lo sein";
+            choice.coercivity = value == "hi" ? devices::MsrCoercivity::kHigh : devices::MsrCoercivity::kLow;
+            return std::nullopt;
+          }};
+}
+
+// PATH[,NAME=VALUE]...: the options are taken off the end one by one, so
+// paths with commas of their own stay whole.
+ReaderChoiceParse WithOptions(std::string_view text, ReaderKind kind, std::string_view rest,
+                              std::initializer_list<ReaderOption> options) {
   ReaderChoice choice;
-  choice.kind = ReaderKind::Msr;
-  for (size_t comma = rest.rfind(','); comma != std::string_view::npos; comma = rest.rfind(',')) {
-    const std::string_view option = rest.substr(comma + 1);
-    if (option.starts_with("track=")) {
-      const std::optional<int> n = Number(option.substr(6));
-      if (!n || *n < 1 || *n > 3) return Refused(text, "track muss eine Zahl von 1 bis 3 sein");
-      choice.track = *n;
-    } else if (option.starts_with("coercivity=")) {
-      const std::string_view value = option.substr(11);
-      if (value != "hi" && value != "lo") return Refused(text, "coercivity muss hi oder lo sein");
-      choice.coercivity = value == "hi" ? devices::MsrCoercivity::kHigh : devices::MsrCoercivity::kLow;
-    } else {
-      break;
+  choice.kind = kind;
+  for (bool found = true; found;) {
+    found = false;
+    for (const ReaderOption& option : options) {
+      const std::string key = "," + std::string(option.name) + "=";
+      const size_t at = rest.rfind(key);
+      if (at == std::string_view::npos || rest.find(',', at + 1) != std::string_view::npos) continue;
+      if (std::optional<std::string> why = option.take(rest.substr(at + key.size()), choice)) return Refused(text, *why);
+      rest = rest.substr(0, at);
+      found = true;
     }
-    rest = rest.substr(0, comma);
   }
   choice.path = std::string(rest);
   if (choice.path.empty()) return Refused(text, "der Pfad fehlt");
@@ -80,8 +87,15 @@ ReaderChoiceParse ParseReaderChoice(std::string_view text) {
   const size_t colon = text.find(':');
   const std::string_view kind = text.substr(0, colon);
   const std::string_view rest = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
-  if (kind == "wav") return WithNumber(text, ReaderKind::Wav, rest, "channel", 1, 64, &ReaderChoice::channel);
-  if (kind == "msr") return MsrChoice(text, rest);
+  if (kind == "wav") {
+    return WithOptions(text, ReaderKind::Wav, rest,
+                       {NumberOption("channel", 1, 64, &ReaderChoice::channel),
+                        NumberOption("swipe", 1, kMostSwipes, &ReaderChoice::swipe)});
+  }
+  if (kind == "msr") {
+    return WithOptions(text, ReaderKind::Msr, rest,
+                       {NumberOption("track", 1, 3, &ReaderChoice::track), CoercivityOption()});
+  }
   if (kind == "alsa") {
     // ALSA names carry commas themselves (hw:1,0): the whole rest is the device.
     if (rest.empty()) return Refused(text, "das Gerät fehlt");
@@ -98,7 +112,9 @@ std::string ReaderFromEnvironment() {
 const char* ReaderForms() {
   return "  auto                   Parallelport laut Einstellungen, sonst der simulierte Kartenschlitz\n"
          "  sim                    immer der simulierte Kartenschlitz\n"
-         "  wav:PFAD[,channel=N]   ein aufgenommener Durchzug (WAV), Kanal N (sonst der mit Signal)\n"
+         "  wav:PFAD[,channel=N][,swipe=N]\n"
+         "                         ein aufgenommener Durchzug (WAV), Kanal N (sonst der mit Signal),\n"
+         "                         Durchzug N der Aufnahme (Vorgabe 1)\n"
          "  alsa:GERÄT             Live-Aufnahme von einem ALSA-Gerät (alsa:default, alsa:hw:1,0)\n"
          "  msr:PFAD[,track=N][,coercivity=hi|lo]\n"
          "                         Leser/Schreiber der MSR605-Klasse (/dev/ttyUSB0, /dev/hidrawN), Spur N 1..3\n"

@@ -17,6 +17,7 @@ struct ReaderChoice {
   ReaderKind kind = ReaderKind::Auto;
   std::string path;  // wav: the recording, alsa: the device name, msr: the serial or hidraw device
   int channel = 0;   // wav: the channel that carries the swipe, 1-based; 0: the one with the signal
+  int swipe = 1;     // wav: which swipe of the recording, 1-based
   int track = 2;     // msr: the track read and written, 1..3
   devices::MsrCoercivity coercivity = devices::MsrCoercivity::kHigh;  // msr: the field writes use
 };
@@ -26,7 +27,10 @@ struct ReaderChoiceParse {
   std::optional<std::string> error;  // German
 };
 
-// auto, sim, wav:PATH[,channel=N], alsa:DEVICE, msr:PATH[,track=N][,coercivity=hi|lo].
+// The most swipes a wav: reader may be told to skip to.
+inline constexpr int kMostSwipes = 9999;
+
+// auto, sim, wav:PATH[,channel=N][,swipe=N], alsa:DEVICE, msr:PATH[,track=N][,coercivity=hi|lo].
 ReaderChoiceParse ParseReaderChoice(std::string_view text);
 
 // MAGSTRIPE_READER, or empty when it is not set.

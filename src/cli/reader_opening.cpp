@@ -33,7 +33,7 @@ Reader OpenReader(const ReaderChoice& choice, std::string& failure) {
     case ReaderKind::Sim:
       return openSlot(nullptr);
     case ReaderKind::Wav:
-      return slotWith(platform::OpenRecordedSwipe(choice.path, choice.channel));
+      return slotWith(platform::OpenRecordedSwipe(choice.path, choice.channel, choice.swipe));
     case ReaderKind::Alsa:
       return slotWith(platform::LiveSwipeSource::Open(choice.path));
     case ReaderKind::Msr:

@@ -60,14 +60,16 @@ SubcommandRun DeclareDecode(CLI::App& app) {
     std::string bits = "auto";
   };
   auto p = std::make_shared<Parsed>();
-  app.add_flag("--json", p->options.json, "ein JSON-Dokument je Datei");
+  app.add_flag("--json", p->options.json, "ein JSON-Dokument je Eingabe, auch für unlesbare (mit \"error\")");
   app.add_option("--bits", p->bits, "Bits je Zeichen: auto (Vorgabe) oder 4 bis 9")
       ->type_name("auto|4..9")
       ->check(BitsChoice());
   app.add_flag("--repair", p->options.repair, "verrutschte Bits reparieren (die Datei bleibt unverändert)");
-  app.add_flag("--show-pan", p->options.showPan, "Kartennummer ungekürzt zeigen");
+  app.add_flag("--show-pan", p->options.showPan,
+               "Kartennummer ungekürzt zeigen (sonst in Text, JSON und Bits maskiert: erste 6 und letzte 4 Ziffern)");
   app.add_option("DATEI", p->options.files,
-                 "Kartensatz (.DAT), WAV-Aufnahme, Bit-Text (.txt), Ordner oder - für die Eingabe")
+                 "Kartensatz (.DAT), WAV-Aufnahme, Bit-Text (.txt), JSON von decode/convert, Ordner (nur "
+                 "Dateien mit Kartendaten, nach Inhalt erkannt; andere übersprungen) oder - für die Eingabe")
       ->type_name("");
   return [p](Streams io) {
     if (p->options.files.empty()) return Usage(io, "decode braucht mindestens eine Datei");
@@ -105,7 +107,8 @@ SubcommandRun DeclareConvert(CLI::App& app) {
     int bpi = 0;
   };
   auto p = std::make_shared<Parsed>();
-  app.add_option("EIN", p->options.input, "Eingabe: Kartensatz, WAV-Aufnahme, Bit-Text oder -")->type_name("");
+  app.add_option("EIN", p->options.input, "Eingabe: Kartensatz, WAV-Aufnahme, Bit-Text, JSON von decode/convert oder -")
+      ->type_name("");
   app.add_option("AUS", p->options.output, "Ausgabe, Format nach der Endung")->type_name("");
   app.add_option("--bpi", p->bpi, "Schreibdichte der WAV-Ausgabe (Vorgabe 75 bei 5 Bit, 210 bei 7 Bit)")
       ->type_name("N")
@@ -116,6 +119,9 @@ SubcommandRun DeclareConvert(CLI::App& app) {
   app.add_option("--rate", p->options.rate, "Abtastrate der WAV-Ausgabe in Hz (Vorgabe 48000)")
       ->type_name("HZ")
       ->check(WholeNumberIn(8000, 384000));
+  app.add_flag("--show-pan", p->options.showPan,
+               "Kartennummer in der .json-Ausgabe ungekürzt (nötig, um sie zurückzuwandeln); .dat, .txt und .wav "
+               "enthalten die Spur immer ganz");
   return [p](Streams io) {
     if (p->options.output.empty()) return Usage(io, "convert braucht eine Eingabe und eine Ausgabe");
     if (p->bpi > 0) p->options.bpi = p->bpi;

@@ -1,10 +1,12 @@
 #pragma once
-// WAV recordings of a swipe: recognised by their header, turned into cells by
+// WAV recordings of swipes: recognised by their header, turned into cells by
 // the swipe decoder, and synthesised from cells as a head would give them.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "storage/bit_text.h"
 
@@ -19,13 +21,32 @@ struct SwipeTiming {
   int rate = 48000;    // samples per second
 };
 
-struct SwipeCells {
-  storage::TrackCells cells;
-  std::optional<std::string> error;  // German
+// Where a track's swipe lies in its recording.
+struct SwipeSpan {
+  double start = 0;  // seconds into the recording
+  double end = 0;
+  size_t fluxChanges = 0;
 };
 
-// channel: 0 takes the one with the card, 1.. names one.
-SwipeCells CellsFromSwipe(const std::string& path, int channel = 0);
+struct SwipeCells {
+  std::vector<storage::TrackCells> tracks;  // one per swipe, in time order
+  std::vector<SwipeSpan> spans;             // beside them
+  std::optional<std::string> error;         // German
+};
+
+// Every swipe of the recording, read a block at a time.
+SwipeCells CellsFromSwipe(const std::string& path);
+
+// The same from bytes in memory (standard input); name stands for them in messages.
+SwipeCells CellsFromSwipeBytes(std::span<const char> bytes, const std::string& name);
+
+// The bytes a recording's header is read from before its samples.
+inline constexpr size_t kWavHeadBytes = 4096;
+
+// A recording of `size` bytes whose header (in `start`, its first bytes)
+// promises more sample bytes than follow: the German note that only the part
+// there was decoded. Nothing for a whole one.
+std::optional<std::string> WavCut(std::span<const char> start, uint64_t size);
 
 // The German reason when the swipe could not be written.
 std::optional<std::string> WriteSwipe(const std::string& path, const storage::TrackCells& cells,

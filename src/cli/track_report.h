@@ -1,6 +1,7 @@
 #pragma once
 // The German text of a decoded track: a line with coding, direction, check
-// and text, then what the card is, and the repair where one was asked for.
+// and text, then the repair where one was asked for, then what the card is
+// with each field named; card numbers masked unless showPan.
 
 #include <string>
 

@@ -3,183 +3,299 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace flux {
 
 namespace {
 
-// Locking: this many consecutive intervals within this share of their mean.
-constexpr size_t kLockIntervals = 6;
-constexpr double kLockTolerance = 0.22;
-// Where the next flux change falls, in clock periods from the cell's start:
-// from kMiddleFrom to kHalf it is the middle of a 1 (closed by a change at
-// kOneFrom to kZeroTo), before that a stray; up to kZeroTo it closes a 0;
-// beyond kGap the lock is lost (a drop-out or the swipe's end).
-constexpr double kMiddleFrom = 0.25;
-constexpr double kHalf = 0.75;
-constexpr double kOneFrom = 0.7;
-constexpr double kZeroTo = 1.45;
-constexpr double kGap = 4.0;
-// How far a cell's closing change moves the clock's phase and its period,
-// each cell's lateness counted up to kStep of a period: fast enough for a
-// hand's acceleration, slow enough that one misplaced peak does not drag the
-// clock away.
-constexpr double kPhase = 0.5;
-constexpr double kFollow = 0.15;
-constexpr double kStep = 0.25;
-// Each error costs kErrorCost, each good cell pays one back; at kUnlockAt the
-// clock has lost the signal.
-constexpr int kErrorCost = 4;
-constexpr int kUnlockAt = 12;
-// Shorter locked stretches are noise that happened to look regular.
-constexpr size_t kShortestRun = 24;
-// Stretches further apart than this many cells are separate events, not
-// one swipe with a drop-out.
-constexpr double kLongestDropOut = 64;
+// Clock hypotheses: periods a step of kBin octaves apart, kReach steps either
+// side of the swipe's estimate (about 1.6 times faster or slower), of which
+// kBand either side of the best are kept once kOpenChanges flux changes have
+// shown where the clock is.
+constexpr double kBin = 0.02;
+constexpr int kReach = 32;
+constexpr int kHypotheses = 2 * kReach + 1;
+constexpr int kBand = 6;
+constexpr size_t kOpenChanges = 24;
+// The estimate: where a band of this half-width (octaves) and the band an
+// octave below hold the most intervals.
+constexpr double kClusterWidth = 0.2;
+constexpr double kEstimateStep = 0.01;
+// Costs. A cell's length off the clock by kFitSigma of it costs 1, and no
+// cell costs more than kOutlier, so a damaged one does not drag the clock
+// along and one cell far off is likelier than two somewhat off; beyond kFar
+// off, though, a cell costs kFarCost more per period (a worn cell is half
+// again as long, not twice). A 1's middle change kSplitSigma of a cell off
+// its middle costs 1; moving the clock by one hypothesis costs kStep. A
+// boundary the head did not give (one interval for two zeros), a change
+// inside a zero that is no boundary, and a boundary between two zeros that
+// noise has moved far along each cost a fixed price on top of the fit.
+constexpr double kFitSigma = 0.12;
+constexpr double kOutlier = 6;
+constexpr double kFar = 0.55;
+constexpr double kFarCost = 10;
+constexpr double kSplitSigma = 0.12;
+constexpr double kStep = 0.5;
+constexpr double kMissedChange = 4;
+constexpr double kStrayChange = 4.5;
+constexpr double kMovedChange = 5;
+// Confidence: a cell's length off the clock by kConfidenceSigma of it scores
+// e^-0.5; a cell that needed a missed, stray or moved change scores
+// kRepairedConfidence.
+constexpr double kConfidenceSigma = 0.2;
+constexpr double kMiddleSigma = 0.2;
+constexpr float kRepairedConfidence = 0.05f;
+// Shorter steady runs are noise that happened to look regular.
+constexpr size_t kShortestSteadyRun = 24;
 
-struct Run {
-  std::vector<uint8_t> cells;
-  double start = 0;  // the first cell's leading flux change
-  double end = 0;    // the flux change that closes the last cell
-  double period = 0;
-  double periodSum = 0;
-  double jitterSum = 0;
-  int errors = 0;
-};
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-double LockPeriod(const std::vector<double>& d, size_t i) {
-  double sum = 0;
-  for (size_t k = i; k < i + kLockIntervals; ++k) sum += d[k];
-  const double mean = sum / kLockIntervals;
-  for (size_t k = i; k < i + kLockIntervals; ++k) {
-    if (std::abs(d[k] - mean) > kLockTolerance * mean) return 0;
+enum Step : uint8_t { kZero, kOne, kTwoZeros, kZeroWithStray, kTwoZerosMoved };
+
+// The swipe's cell period in octaves (log2 seconds): F2F intervals cluster at
+// the period and half of it; of equal candidates the shortest, so a track of
+// zeros is not read as one of ones.
+double EstimateClock(const std::vector<double>& octaves) {
+  std::vector<double> u = octaves;
+  std::sort(u.begin(), u.end());
+  const size_t n = u.size();
+  const double lowest = u[n * 2 / 100];
+  const double highest = u[n - 1 - n * 2 / 100] + 1;
+  auto count = [&](double centre) {
+    return std::upper_bound(u.begin(), u.end(), centre + kClusterWidth) -
+           std::lower_bound(u.begin(), u.end(), centre - kClusterWidth);
+  };
+  long best = -1;
+  double from = lowest;
+  double to = lowest;
+  bool inBestRun = false;
+  for (double c = lowest; c <= highest; c += kEstimateStep) {
+    const long score = count(c) + count(c - 1);
+    if (score > best) {
+      best = score;
+      from = to = c;
+      inBestRun = true;
+    } else if (score == best && inBestRun) {
+      to = c;
+    } else {
+      inBestRun = false;
+    }
   }
-  return mean;
+  return (from + to) / 2;
 }
 
-// Follows the clock from flux change i (already locked at `period`) until the
-// lock is lost; i ends on the last flux change used. Each cell is judged
-// against where the clock expects it, not against the last flux change, so
-// a change pushed about by its neighbours does not move the next decision.
-Run FollowClock(const std::vector<double>& times, size_t& i, double period) {
-  Run run;
-  run.start = run.end = times[i];
-  run.period = period;
-  double edge = times[i];  // the clock's idea of the current cell's start
-  int trouble = 0;
-  size_t j = i + 1;
-  auto fail = [&] {
-    ++run.errors;
-    trouble += kErrorCost;
-    return trouble >= kUnlockAt;
-  };
-  while (j < times.size()) {
-    const double p = run.period;
-    const double x = (times[j] - edge) / p;
-    if (x > kGap) break;
-    int cells = 1;
-    double closing = times[j];
-    bool error = false;
-    if (x < kHalf) {
-      const double y = j + 1 < times.size() ? (times[j + 1] - edge) / p : 0;
-      if (x >= kMiddleFrom && y >= kOneFrom && y <= kZeroTo) {
-        run.cells.push_back(1);
-        closing = times[j + 1];
-        j += 2;
-      } else {
-        // A stray change: dropped.
-        ++j;
-        if (fail()) break;
-        continue;
+double Fit(double e) {
+  return std::min(e * e * (1 / (kFitSigma * kFitSigma)), kOutlier) + kFarCost * std::max(0.0, std::abs(e) - kFar);
+}
+
+double Split(double share) {
+  const double off = (share - 0.5) / kSplitSigma;
+  return std::min(off * off, kOutlier);
+}
+
+float Confidence(double e, double sigma) { return static_cast<float>(std::exp(-0.5 * e * e / (sigma * sigma))); }
+
+// The back-pointer of one state: the step that reached it and the clock
+// hypothesis it came from, relative.
+uint8_t Pack(Step step, int delta) { return static_cast<uint8_t>(step | (delta + 1) << 3); }
+Step StepOf(uint8_t packed) { return static_cast<Step>(packed & 7); }
+int DeltaOf(uint8_t packed) { return (packed >> 3) - 1; }
+
+int Consumed(Step step) { return step == kOne || step == kZeroWithStray || step == kTwoZerosMoved ? 2 : 1; }
+
+struct Row {
+  int lo = 0;
+  int hi = -1;
+  size_t offset = 0;  // into the back-pointers
+};
+
+// The cheapest way into hypothesis b from the row before: staying, or moving
+// by one hypothesis at kStep.
+double Cheapest(const double* row, int b, int& delta) {
+  double best = row[b];
+  delta = 0;
+  if (row[b - 1] + kStep < best) {
+    best = row[b - 1] + kStep;
+    delta = -1;
+  }
+  if (row[b + 1] + kStep < best) {
+    best = row[b + 1] + kStep;
+    delta = 1;
+  }
+  return best;
+}
+
+struct Path {
+  std::vector<Step> steps;  // in time order
+  std::vector<int> hypotheses;
+};
+
+// rates: per clock hypothesis, cells per second.
+Path BestPath(std::span<const double> times, const std::vector<double>& rates) {
+  const size_t n = times.size();
+  std::vector<Row> rows(n);
+  std::vector<uint8_t> back;
+  // Three rows of costs in turn, padded with an unreachable hypothesis at
+  // either end so neighbours need no bounds checks.
+  std::vector<double> cost[3];
+  for (auto& c : cost) c.assign(kHypotheses + 2, kInfinity);
+  std::fill(cost[0].begin() + 1, cost[0].end() - 1, 0.0);
+  rows[0] = {0, kHypotheses - 1, 0};
+  back.assign(kHypotheses, 0);
+
+  for (size_t i = 1; i < n; ++i) {
+    Row& row = rows[i];
+    row.lo = std::max(0, std::min(rows[i - 1].lo, i >= 2 ? rows[i - 2].lo : kHypotheses) - 1);
+    row.hi = std::min(kHypotheses - 1, std::max(rows[i - 1].hi, i >= 2 ? rows[i - 2].hi : -1) + 1);
+    row.offset = back.size();
+    back.resize(back.size() + static_cast<size_t>(row.hi - row.lo + 1));
+    uint8_t* how = back.data() + row.offset - row.lo;
+    double* here = cost[i % 3].data() + 1;
+    std::fill(cost[i % 3].begin(), cost[i % 3].end(), kInfinity);
+    const double* before = cost[(i - 1) % 3].data() + 1;
+    const double* twoBefore = i >= 2 ? cost[(i - 2) % 3].data() + 1 : nullptr;
+    const double one = times[i] - times[i - 1];
+    const double two = i >= 2 ? times[i] - times[i - 2] : 0;
+    const double split = i >= 2 ? Split((times[i - 1] - times[i - 2]) / two) : 0;
+    int bestHypothesis = row.lo;
+    for (int b = row.lo; b <= row.hi; ++b) {
+      const double rate = rates[static_cast<size_t>(b)];
+      int delta = 0;
+      const double fromOne = Cheapest(before, b, delta);
+      const double zero = fromOne + Fit(one * rate - 1);
+      const double twoZeros = fromOne + kMissedChange + Fit(one * rate * 0.5 - 1);
+      double best = zero;
+      uint8_t step = Pack(kZero, delta);
+      if (twoZeros < best) {
+        best = twoZeros;
+        step = Pack(kTwoZeros, delta);
       }
-    } else if (x <= kZeroTo) {
-      run.cells.push_back(0);
-      ++j;
-    } else {
-      cells = std::max(1, static_cast<int>(std::lround(x)));
-      run.cells.insert(run.cells.end(), static_cast<size_t>(cells), 0);
-      ++j;
-      error = true;
+      if (twoBefore) {
+        const double fromTwo = Cheapest(twoBefore, b, delta);
+        const double fit = fromTwo + Fit(two * rate - 1);
+        const double moved = fromTwo + Fit(two * rate * 0.5 - 1) + kMovedChange;
+        if (fit + split < best) {
+          best = fit + split;
+          step = Pack(kOne, delta);
+        }
+        if (fit + kStrayChange < best) {
+          best = fit + kStrayChange;
+          step = Pack(kZeroWithStray, delta);
+        }
+        if (moved < best) {
+          best = moved;
+          step = Pack(kTwoZerosMoved, delta);
+        }
+      }
+      here[b] = best;
+      how[b] = step;
+      if (best < here[bestHypothesis]) bestHypothesis = b;
     }
-    const double expected = edge + cells * p;
-    const double late = std::clamp((closing - expected) / cells, -kStep * p, kStep * p);
-    edge = expected + kPhase * late * cells;
-    run.period += kFollow * late;
-    run.jitterSum += (late / p) * (late / p) * cells;
-    run.periodSum += (closing - run.end);
-    run.end = closing;
-    if (error) {
-      if (fail()) break;
-    } else {
-      trouble = std::max(0, trouble - 1);
+    if (i >= kOpenChanges) {
+      // Only the band round the best is followed further.
+      for (int b = row.lo; b < bestHypothesis - kBand; ++b) here[b] = kInfinity;
+      for (int b = bestHypothesis + kBand + 1; b <= row.hi; ++b) here[b] = kInfinity;
     }
   }
-  i = j - 1;
-  return run;
+
+  Path path;
+  const std::vector<double>& last = cost[(n - 1) % 3];
+  int b = static_cast<int>(std::min_element(last.begin() + 1, last.end() - 1) - last.begin()) - 1;
+  size_t i = n - 1;
+  while (i > 0) {
+    const uint8_t packed = back[rows[i].offset + static_cast<size_t>(b - rows[i].lo)];
+    path.steps.push_back(StepOf(packed));
+    path.hypotheses.push_back(b);
+    i -= static_cast<size_t>(Consumed(StepOf(packed)));
+    b += DeltaOf(packed);
+  }
+  std::reverse(path.steps.begin(), path.steps.end());
+  std::reverse(path.hypotheses.begin(), path.hypotheses.end());
+  return path;
 }
 
 }  // namespace
 
-ClockRecovery RecoverClock(const std::vector<double>& times) {
-  std::vector<double> d;
-  for (size_t k = 1; k < times.size(); ++k) d.push_back(times[k] - times[k - 1]);
+RecoveredSwipe RecoverCells(std::span<const double> times) {
+  RecoveredSwipe swipe;
+  if (times.size() < 3) return swipe;
+  std::vector<double> octaves;
+  octaves.reserve(times.size() - 1);
+  for (size_t k = 1; k < times.size(); ++k) octaves.push_back(std::log2(std::max(times[k] - times[k - 1], 1e-9)));
+  const double clock = EstimateClock(octaves);
+  std::vector<double> rates(kHypotheses);
+  for (int b = 0; b < kHypotheses; ++b) rates[static_cast<size_t>(b)] = std::exp2(-(clock + (b - kReach) * kBin));
 
-  std::vector<Run> runs;
-  double lastPeriod = 0;
+  const Path path = BestPath(times, rates);
+  std::vector<size_t> opens;  // per cell, the flux change that opens it
   size_t i = 0;
-  while (i + kLockIntervals <= d.size()) {
-    double period = LockPeriod(d, i);
-    if (period == 0) {
-      ++i;
-      continue;
-    }
-    // After a drop-out a run of ones may be what looks regular first.
-    if (lastPeriod > 0 && period < 0.7 * lastPeriod) period *= 2;
-    Run run = FollowClock(times, i, period);
-    ++i;
-    if (run.cells.size() < kShortestRun) continue;
-    lastPeriod = run.period;
-    runs.push_back(std::move(run));
-  }
-
-  // Runs close together are one swipe with drop-outs: joined, the missing
-  // cells filled with zeros. Of several such groups the longest is the swipe.
-  ClockRecovery best;
-  ClockRecovery group;
-  double groupPeriodSum = 0;
-  double groupJitterSum = 0;
-  const Run* last = nullptr;
-  auto finish = [&] {
-    if (group.cells.empty()) return;
-    group.meanPeriod = groupPeriodSum / static_cast<double>(group.cells.size());
-    group.jitter = groupJitterSum / static_cast<double>(group.cells.size());
-    if (group.cells.size() > best.cells.size()) best = group;
-    group = {};
-    groupPeriodSum = groupJitterSum = 0;
-  };
-  for (const Run& run : runs) {
-    if (last) {
-      const double period = (last->period + run.period) / 2;
-      const double missing = std::round((run.start - last->end) / period);
-      if (missing > kLongestDropOut) {
-        finish();
-      } else {
-        group.cells.insert(group.cells.end(), static_cast<size_t>(std::max(0.0, missing)), 0);
-        groupPeriodSum += std::max(0.0, missing) * period;
-        ++group.errors;
+  for (size_t k = 0; k < path.steps.size(); ++k) {
+    const Step step = path.steps[k];
+    const double rate = rates[static_cast<size_t>(path.hypotheses[k])];
+    const size_t next = i + static_cast<size_t>(Consumed(step));
+    const double start = times[i];
+    const double end = times[next];
+    const double e = (end - start) * rate - 1;
+    switch (step) {
+      case kZero:
+        swipe.cells.push_back({start, end, 0, Confidence(e, kConfidenceSigma)});
+        opens.push_back(i);
+        break;
+      case kOne: {
+        const double share = (times[i + 1] - start) / (end - start);
+        swipe.cells.push_back(
+            {start, end, 1, Confidence(e, kConfidenceSigma) * Confidence(share - 0.5, kMiddleSigma)});
+        opens.push_back(i);
+        break;
       }
+      case kTwoZeros:
+      case kTwoZerosMoved: {
+        const double middle = (start + end) / 2;
+        swipe.cells.push_back({start, middle, 0, kRepairedConfidence});
+        swipe.cells.push_back({middle, end, 0, kRepairedConfidence});
+        opens.push_back(i);
+        opens.push_back(i);
+        break;
+      }
+      case kZeroWithStray:
+        swipe.cells.push_back({start, end, 0, kRepairedConfidence});
+        opens.push_back(i);
+        break;
     }
-    group.cells.insert(group.cells.end(), run.cells.begin(), run.cells.end());
-    groupPeriodSum += run.periodSum;
-    groupJitterSum += run.jitterSum;
-    group.errors += run.errors;
-    ++group.runs;
-    last = &run;
+    i = next;
   }
-  finish();
-  return best;
+  opens.push_back(times.size() - 1);
+
+  // Doubtful cells at the ends are what came before and after the card.
+  size_t first = 0;
+  size_t last = swipe.cells.size();
+  while (first < last && swipe.cells[first].Doubtful()) ++first;
+  while (last > first && swipe.cells[last - 1].Doubtful()) --last;
+  if (first == last) return {};
+  const size_t fromChange = opens[first];
+  const size_t toChange = opens[last];
+  swipe.cells = std::vector<RecoveredCell>(swipe.cells.begin() + static_cast<std::ptrdiff_t>(first),
+                                           swipe.cells.begin() + static_cast<std::ptrdiff_t>(last));
+  swipe.fluxTimes.assign(times.begin() + static_cast<std::ptrdiff_t>(fromChange),
+                         times.begin() + static_cast<std::ptrdiff_t>(toChange) + 1);
+  swipe.start = swipe.cells.front().start;
+  swipe.end = swipe.cells.back().end;
+  return swipe;
 }
 
-std::vector<uint8_t> CellsFromFlux(const std::vector<double>& times) { return RecoverClock(times).cells; }
+bool HasSteadyClock(const RecoveredSwipe& swipe) {
+  size_t run = 0;
+  for (const RecoveredCell& c : swipe.cells) {
+    run = c.Doubtful() ? 0 : run + 1;
+    if (run >= kShortestSteadyRun) return true;
+  }
+  return false;
+}
+
+std::vector<uint8_t> CellsFromFlux(const std::vector<double>& times) {
+  const RecoveredSwipe swipe = RecoverCells(times);
+  return HasSteadyClock(swipe) ? swipe.Values() : std::vector<uint8_t>{};
+}
 
 }  // namespace flux

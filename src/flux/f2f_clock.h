@@ -1,26 +1,30 @@
 #pragma once
 // F2F clock recovery: flux-change times -> cells. Every cell starts with a
-// flux change; a 1 has another one in its middle. The clock locks on a run
-// of consistent intervals (the leading zeros every track starts with), then
-// follows the swipe's speed in bounded steps and drops the lock on a long
-// gap or on repeated errors; it locks again after a drop-out.
+// flux change; a 1 has another one in its middle. The clock's scale comes
+// from the whole swipe (its short and long intervals lie an octave apart),
+// so no run of zeros is needed to lock: the first cell after the first flux
+// change is read. Then a dynamic programme over the flux changes, with the
+// cell period as its state, finds the cells that explain all intervals best
+// instead of committing interval by interval, so one damaged cell (a stretch,
+// a dropped or a stray change) costs that cell's confidence, not the step.
 
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "flux/recovered_swipe.h"
 
 namespace flux {
 
-struct ClockRecovery {
-  std::vector<uint8_t> cells;  // in time order
-  int runs = 0;                // locked stretches the cells come from
-  int errors = 0;              // intervals that fit no cell, gaps filled with zeros
-  double meanPeriod = 0;       // seconds per cell, over the cells
-  double jitter = 0;           // mean squared deviation of cell lengths from the clock, relative
-};
+// Every flux change is taken as part of one swipe. Doubtful cells at either
+// end are left out: they are the noise before and after the card.
+RecoveredSwipe RecoverCells(std::span<const double> times);
 
-ClockRecovery RecoverClock(const std::vector<double>& times);
+// Whether the cells hold a run of steady clock long enough to be a card
+// rather than noise that happened to look regular for a while.
+bool HasSteadyClock(const RecoveredSwipe& swipe);
 
-// The cells alone.
+// The cells alone; none when the times are no swipe.
 std::vector<uint8_t> CellsFromFlux(const std::vector<double>& times);
 
 }  // namespace flux

@@ -23,6 +23,10 @@ constexpr double kEnvelopeSeconds = 0.03;
 constexpr double kLevel = 0.2;
 constexpr double kHysteresis = 0.25;
 constexpr double kNoiseFloor = 3.5;
+// While the envelope is below kIdleOverFloor times the floor, the input is
+// quiet; a pulse kSwipeOverFloor times the floor is the swipe's.
+constexpr float kIdleOverFloor = 1.5f;
+constexpr float kSwipeOverFloor = 3;
 // The noise is the rms of the quieter blocks of the recording.
 constexpr size_t kNoiseBlock = 256;
 constexpr double kQuietShare = 0.1;
@@ -33,13 +37,22 @@ constexpr double kFloorOfLoudest = 0.25;
 constexpr size_t kStrongRun = 4;
 constexpr double kStrong = 0.4;
 constexpr double kTypicalRank = 0.75;
+// Outside that run, pulses at least kEdge of the typical height and no
+// further from the run than kEdgeGap times its next intervals still count.
+constexpr double kEdge = 0.25;
+constexpr double kEdgeGap = 2.2;
 // Smoothing lengths tried (a triangle of twice the length): those from
 // kSmoothingFromHalfCell to kSmoothingOfHalfCell of the half-cell found.
 constexpr int kSmoothingLadder[] = {1, 2, 3, 4, 6, 8, 11, 16, 23, 32, 45, 64};
 constexpr double kSmoothingOfHalfCell = 0.7;
 constexpr double kSmoothingFromHalfCell = 0.2;
 constexpr int kProbeSmoothing = 4;
+// Cells with no more doubtful ones than this need no other smoothing.
+constexpr size_t kSureDoubtful = 1;
+// A smoothing scores its cells less kErrorWeight for each that is an error
+// (below kErrorConfidence: far off the clock, or a repaired change).
 constexpr int kErrorWeight = 4;
+constexpr float kErrorConfidence = 0.1f;
 
 std::vector<float> WithoutOffset(std::span<const float> samples, double sampleRate) {
   const size_t startCount = std::min(samples.size(), std::max<size_t>(1, static_cast<size_t>(kDcStartSeconds * sampleRate)));
@@ -103,8 +116,9 @@ std::vector<Pulse> FindPulses(const std::vector<float>& y, double sampleRate, do
   const float decay = static_cast<float>(std::exp(-1 / (kEnvelopeSeconds * sampleRate)));
   float envelope = static_cast<float>(floor);
   const float minimum = static_cast<float>(floor);
-  int sign = 0;  // the polarity of the peak being followed; 0 before the first
+  int sign = 0;  // the polarity of the peak being followed; 0 while the input is quiet
   float extreme = 0;
+  bool swipeBegun = false;
   size_t at = 0;
   auto emit = [&] {
     double offset = 0;
@@ -130,7 +144,10 @@ std::vector<Pulse> FindPulses(const std::vector<float>& y, double sampleRate, do
     } else if (sign * (extreme - v) > back) {
       if (sign * extreme > level) {
         emit();
-        sign = -sign;
+        // Before the swipe, a pulse no louder than the noise leaves the
+        // polarity open: the swipe after it may start with either.
+        swipeBegun = swipeBegun || std::abs(extreme) > kSwipeOverFloor * minimum;
+        sign = !swipeBegun && envelope < kIdleOverFloor * minimum ? 0 : -sign;
       }
       extreme = v;
       at = i;
@@ -159,24 +176,46 @@ std::vector<double> SwipeTimes(const std::vector<Pulse>& pulses, double& swipeLe
       last = i;
     }
   }
+  if (first > last) return {};
+  // Weaker pulses just outside belong to the swipe when they keep the pace
+  // of its first or last intervals: where two pulses overlap at the track's
+  // start or end, both are lower.
+  const float edge = static_cast<float>(kEdge * swipeLevel);
+  if (last >= first + 2) {
+    const double leadPace = kEdgeGap * std::max(pulses[first + 1].time - pulses[first].time,
+                                                pulses[first + 2].time - pulses[first + 1].time);
+    const double tailPace = kEdgeGap * std::max(pulses[last].time - pulses[last - 1].time,
+                                                pulses[last - 1].time - pulses[last - 2].time);
+    while (first > 0 && pulses[first - 1].height >= edge && pulses[first].time - pulses[first - 1].time <= leadPace) {
+      --first;
+    }
+    while (last + 1 < pulses.size() && pulses[last + 1].height >= edge &&
+           pulses[last + 1].time - pulses[last].time <= tailPace) {
+      ++last;
+    }
+  }
   std::vector<double> times;
-  for (size_t i = first; i <= last && i < pulses.size(); ++i) times.push_back(pulses[i].time);
+  for (size_t i = first; i <= last; ++i) times.push_back(pulses[i].time);
   return times;
 }
 
 struct Candidate {
-  FluxChanges changes;
-  ClockRecovery clock;
+  FoundSwipe found;
   long score = 0;
+  double confidence = 0;  // mean over the cells
 };
 
-// Scores this close are the same; then the steadier clock wins.
+// Scores this close are the same; then the surer cells win.
 constexpr double kSameScore = 0.01;
 
 bool Better(const Candidate& a, const Candidate& b) {
   const double margin = kSameScore * static_cast<double>(std::max(a.score, b.score));
   if (std::abs(static_cast<double>(a.score - b.score)) > margin) return a.score > b.score;
-  return a.clock.jitter < b.clock.jitter;
+  return a.confidence > b.confidence;
+}
+
+double MeanPeriod(const RecoveredSwipe& swipe) {
+  return swipe.cells.empty() ? 0 : (swipe.end - swipe.start) / static_cast<double>(swipe.cells.size());
 }
 
 // The buffers the smoothing works in, kept from one try to the next.
@@ -190,38 +229,53 @@ Candidate Try(const std::vector<float>& x, double sampleRate, int length, Scratc
   RunningMean(scratch.once, length, scratch.twice);
   const std::vector<float>& y = scratch.twice;
   Candidate c;
-  c.changes.smoothing = length;
-  c.changes.noiseLevel = QuietRms(y);
+  FluxChanges& changes = c.found.flux;
+  changes.smoothing = length;
+  changes.noiseLevel = QuietRms(y);
   float loudest = 0;
   for (float v : y) loudest = std::max(loudest, std::abs(v));
   if (loudest == 0) return c;
-  const double floor = std::min(kNoiseFloor * c.changes.noiseLevel, kFloorOfLoudest * loudest);
+  const double floor = std::min(kNoiseFloor * changes.noiseLevel, kFloorOfLoudest * loudest);
   const std::vector<Pulse> pulses = FindPulses(y, sampleRate, floor, length - 1);
-  c.changes.times = SwipeTimes(pulses, c.changes.swipeLevel);
-  c.clock = RecoverClock(c.changes.times);
-  c.score = static_cast<long>(c.clock.cells.size()) - kErrorWeight * static_cast<long>(c.clock.errors);
+  changes.times = SwipeTimes(pulses, changes.swipeLevel);
+  c.found.swipe = RecoverCells(changes.times);
+  const RecoveredSwipe& swipe = c.found.swipe;
+  long errors = 0;
+  for (const RecoveredCell& cell : swipe.cells) errors += cell.confidence < kErrorConfidence ? 1 : 0;
+  const long score = static_cast<long>(swipe.cells.size()) - kErrorWeight * errors;
+  if (!HasSteadyClock(swipe) || score <= 0) {
+    // No swipe at this smoothing: its cells would mislead the next choice.
+    c.found.swipe = {};
+    return c;
+  }
+  c.score = score;
+  for (const RecoveredCell& cell : swipe.cells) c.confidence += cell.confidence;
+  c.confidence /= static_cast<double>(swipe.cells.size());
   return c;
 }
 
 }  // namespace
 
-FluxChanges FindFluxChanges(std::span<const float> samples, double sampleRate) {
+FoundSwipe FindSwipe(std::span<const float> samples, double sampleRate) {
   const std::vector<float> x = WithoutOffset(samples, sampleRate);
   // A first look with moderate smoothing finds the half-cell; then only the
-  // lengths that suit it are tried, or all when the first look found nothing.
+  // lengths that suit it are tried, or all when the first look found nothing,
+  // until one gives cells with hardly any doubt (a worn cell stays doubtful).
   Scratch scratch;
   const Candidate probe = Try(x, sampleRate, kProbeSmoothing, scratch);
-  const double halfCell = probe.clock.meanPeriod / 2 * sampleRate;
+  const double halfCell = MeanPeriod(probe.found.swipe) / 2 * sampleRate;
   Candidate best = probe;
   for (int length : kSmoothingLadder) {
+    if (best.score > 0 && best.found.swipe.DoubtfulCount() <= kSureDoubtful) break;
     if (static_cast<size_t>(length) * 8 > samples.size()) break;
     if (length == kProbeSmoothing) continue;
     if (halfCell > 0 && length < kSmoothingFromHalfCell * halfCell) continue;
-    if (best.clock.meanPeriod > 0 && length > kSmoothingOfHalfCell * best.clock.meanPeriod / 2 * sampleRate) break;
+    const double bestPeriod = MeanPeriod(best.found.swipe);
+    if (bestPeriod > 0 && length > kSmoothingOfHalfCell * bestPeriod / 2 * sampleRate) break;
     Candidate c = Try(x, sampleRate, length, scratch);
     if (Better(c, best)) best = std::move(c);
   }
-  return best.changes;
+  return std::move(best.found);
 }
 
 }  // namespace flux

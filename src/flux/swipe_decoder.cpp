@@ -1,55 +1,78 @@
 #include "flux/swipe_decoder.h"
 
-#include <algorithm>
-
-#include "flux/f2f_clock.h"
-
 namespace flux {
 
 namespace {
 
-// A swing smaller than this (about -60 dB full scale) is silence, whatever
-// the offset.
-constexpr float kSilence = 0.001f;
-
-SwipeResult DecodeChannel(const std::vector<float>& samples, int sampleRate, int channel) {
-  SwipeResult result;
-  result.channel = channel;
-  const auto [lowest, highest] = std::minmax_element(samples.begin(), samples.end());
-  if (samples.empty() || (*highest - *lowest) / 2 < kSilence) {
-    result.status = SwipeStatus::kNoCard;
-    result.message = kNoCardMessage;
-    return result;
-  }
-  result.flux = FindFluxChanges(samples, sampleRate);
-  result.cells = CellsFromFlux(result.flux.times);
-  if (result.cells.empty()) {
-    result.status = SwipeStatus::kNoise;
-    result.message = kNoiseMessage;
-  } else {
-    result.status = SwipeStatus::kDecoded;
-  }
-  return result;
+size_t CellCount(const std::vector<FoundSwipe>& swipes) {
+  size_t n = 0;
+  for (const FoundSwipe& s : swipes) n += s.swipe.cells.size();
+  return n;
 }
 
 }  // namespace
 
-SwipeResult DecodeSwipe(const Pcm& pcm, int channel) {
-  if (channel < 0 || channel > pcm.channels) {
-    SwipeResult result;
-    result.status = SwipeStatus::kNoSuchChannel;
-    result.message = "Die Aufnahme hat keinen Kanal " + std::to_string(channel);
+std::string RecordingDecoder::ChannelError(int channels, int channel) {
+  if (channel < 0 || channel > channels) return "Die Aufnahme hat keinen Kanal " + std::to_string(channel);
+  return {};
+}
+
+RecordingDecoder::RecordingDecoder(int sampleRate, int channels, int channel)
+    : channels_(std::max(1, channels)), channel_(channel) {
+  const int listened = channel_ > 0 ? 1 : channels_;
+  for (int c = 0; c < listened; ++c) streams_.emplace_back(sampleRate);
+}
+
+void RecordingDecoder::Feed(std::span<const float> frames) {
+  if (channels_ == 1) {
+    streams_.front().Feed(frames);
+    return;
+  }
+  const size_t count = frames.size() / static_cast<size_t>(channels_);
+  for (size_t s = 0; s < streams_.size(); ++s) {
+    const size_t c = channel_ > 0 ? static_cast<size_t>(channel_ - 1) : s;
+    one_.resize(count);
+    for (size_t i = 0; i < count; ++i) one_[i] = frames[i * static_cast<size_t>(channels_) + c];
+    streams_[s].Feed(one_);
+  }
+}
+
+SwipeResult RecordingDecoder::Finish() {
+  SwipeResult result;
+  for (size_t s = 0; s < streams_.size(); ++s) {
+    streams_[s].Finish();
+    std::vector<FoundSwipe> swipes = streams_[s].Take();
+    const int channel = channel_ > 0 ? channel_ : static_cast<int>(s) + 1;
+    if (s == 0 || CellCount(swipes) > CellCount(result.swipes)) {
+      result.channel = channel;
+      result.swipes = std::move(swipes);
+      result.nonFiniteSamples = streams_[s].NonFiniteSamples();
+    }
+  }
+  if (result.swipes.empty()) {
+    result.status = SwipeStatus::kNoCard;
+    result.message = kNoCardMessage;
     return result;
   }
-  if (channel > 0) return DecodeChannel(pcm.Channel(channel - 1), pcm.sampleRate, channel);
-  SwipeResult best;
-  for (int c = 1; c <= pcm.channels; ++c) {
-    SwipeResult r = DecodeChannel(pcm.Channel(c - 1), pcm.sampleRate, c);
-    const bool better = c == 1 || r.cells.size() > best.cells.size() ||
-                        (r.cells.empty() && best.status == SwipeStatus::kNoCard && r.status == SwipeStatus::kNoise);
-    if (better) best = std::move(r);
+  result.status = SwipeStatus::kDecoded;
+  // The flux changes that carry the cells, no stray one before or after.
+  result.flux = result.swipes.front().flux;
+  result.flux.times = result.swipes.front().swipe.fluxTimes;
+  result.cells = result.swipes.front().swipe.Values();
+  return result;
+}
+
+SwipeResult DecodeSwipe(const Pcm& pcm, int channel) {
+  const std::string error = RecordingDecoder::ChannelError(pcm.channels, channel);
+  if (!error.empty()) {
+    SwipeResult result;
+    result.status = SwipeStatus::kNoSuchChannel;
+    result.message = error;
+    return result;
   }
-  return best;
+  RecordingDecoder decoder(pcm.sampleRate, pcm.channels, channel);
+  decoder.Feed(pcm.samples);
+  return decoder.Finish();
 }
 
 }  // namespace flux

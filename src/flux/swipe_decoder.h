@@ -1,28 +1,53 @@
 #pragma once
-// A recorded swipe -> flux changes and F2F cells, or why there is no card in
-// it. Stereo recordings: the channel with the card, or the one named.
+// A recording -> every swipe in it, as flux changes and recovered cells, or
+// why there is no card in it. Stereo recordings: the channel with the card,
+// or the one named. Fed whole, or block by block for recordings of any
+// length in bounded memory.
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "flux/flux_changes.h"
 #include "flux/pcm.h"
+#include "flux/swipe_stream.h"
 
 namespace flux {
 
-enum class SwipeStatus { kDecoded, kNoCard, kNoise, kNoSuchChannel };
+enum class SwipeStatus { kDecoded, kNoCard, kNoSuchChannel };
 
 struct SwipeResult {
   SwipeStatus status = SwipeStatus::kNoCard;
   std::string message;  // German, empty when decoded
   int channel = 0;      // counted from 1
+  std::vector<FoundSwipe> swipes;  // every swipe, in time order
+  size_t nonFiniteSamples = 0;     // taken as 0
+  // The first swipe's, for readers that play one swipe.
   FluxChanges flux;
   std::vector<uint8_t> cells;  // in time order: a swipe from the far end gives them reversed
 };
 
 inline constexpr const char* kNoCardMessage = "Keine Karte in der Aufnahme";
-inline constexpr const char* kNoiseMessage = "Nur Rauschen in der Aufnahme, keine Karte erkannt";
+
+// Interleaved frames in, the result when the recording has ended.
+class RecordingDecoder {
+ public:
+  // channel: 0 chooses, 1.. names one (see ChannelError).
+  RecordingDecoder(int sampleRate, int channels, int channel = 0);
+  void Feed(std::span<const float> frames);
+  SwipeResult Finish();
+
+  // The German reason when the channel named is not in the recording.
+  static std::string ChannelError(int channels, int channel);
+
+ private:
+  int channels_;
+  int channel_;
+  std::vector<SwipeStream> streams_;  // one per channel listened to
+  std::vector<float> one_;
+};
 
 // channel: 0 chooses, 1.. names one.
 SwipeResult DecodeSwipe(const Pcm& pcm, int channel = 0);

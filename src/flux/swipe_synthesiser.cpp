@@ -17,20 +17,23 @@ constexpr double kHalfHeightPerSigma = 2.3548;
 
 }  // namespace
 
-std::vector<double> F2fFlux(const std::vector<uint8_t>& cells, double cellLength) {
+std::vector<double> F2fFlux(const std::vector<uint8_t>& cells, double cellLength, const std::vector<double>& stretch) {
   std::vector<double> changes;
+  double at = 0;
   for (size_t k = 0; k < cells.size(); ++k) {
-    changes.push_back(static_cast<double>(k) * cellLength);
-    if (cells[k]) changes.push_back((static_cast<double>(k) + 0.5) * cellLength);
+    const double cell = cellLength * (k < stretch.size() ? stretch[k] : 1.0);
+    changes.push_back(at);
+    if (cells[k]) changes.push_back(at + cell / 2);
+    at += cell;
   }
-  changes.push_back(static_cast<double>(cells.size()) * cellLength);
+  changes.push_back(at);
   return changes;
 }
 
 std::vector<float> SynthesiseSwipe(const std::vector<uint8_t>& cells, const SwipeSynthesis& how) {
   const double cellMetres = kMetresPerInch / how.bitsPerInch;
-  std::vector<double> positions = F2fFlux(cells, cellMetres);
-  const double length = static_cast<double>(cells.size()) * cellMetres;
+  std::vector<double> positions = F2fFlux(cells, cellMetres, how.cellStretch);
+  const double length = positions.back();
   if (how.reversed) {
     for (double& x : positions) x = length - x;
     std::reverse(positions.begin(), positions.end());

@@ -24,13 +24,17 @@ struct SwipeSynthesis {
   bool reversed = false;         // the card swiped from its far end
   double quietSeconds = 0.1;     // before and after the swipe
   uint32_t seed = 1;
+  // Per cell, its length on the stripe over the nominal one (a worn or badly
+  // written spot); missing cells are nominal.
+  std::vector<double> cellStretch;
 };
 
 std::vector<float> SynthesiseSwipe(const std::vector<uint8_t>& cells, const SwipeSynthesis& how);
 
-// Where the flux changes of F2F cells lie, each cell cellLength long from 0:
-// one at every cell's start, one mid-cell for a 1, and the one that closes
-// the last cell.
-std::vector<double> F2fFlux(const std::vector<uint8_t>& cells, double cellLength);
+// Where the flux changes of F2F cells lie, each cell cellLength long from 0
+// (times its stretch, where one is given): one at every cell's start, one
+// mid-cell for a 1, and the one that closes the last cell.
+std::vector<double> F2fFlux(const std::vector<uint8_t>& cells, double cellLength,
+                            const std::vector<double>& stretch = {});
 
 }  // namespace flux

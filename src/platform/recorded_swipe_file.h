@@ -1,6 +1,6 @@
 #pragma once
-// A recorded swipe on disk as the slot's card source: the file is read and
-// the swipe in it decoded once, here.
+// A recorded swipe on disk as the slot's card source: the file is read a
+// block at a time and the swipe in it decoded once, here.
 
 #include <filesystem>
 #include <memory>
@@ -15,7 +15,8 @@ struct RecordedSwipeOpening {
   std::string failure;  // why not, in German (UTF-8, for standard error)
 };
 
-// channel: 0 takes the one with the card, 1.. names one.
-RecordedSwipeOpening OpenRecordedSwipe(const std::filesystem::path& path, int channel);
+// channel: 0 takes the one with the card, 1.. names one; swipe: which of the
+// recording's swipes, from 1.
+RecordedSwipeOpening OpenRecordedSwipe(const std::filesystem::path& path, int channel, int swipe = 1);
 
 }  // namespace platform

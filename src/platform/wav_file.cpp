@@ -2,6 +2,9 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "flux/swipe_decoder.h"
@@ -30,34 +33,65 @@ bool SupportedEncoding(int format) {
   }
 }
 
+// The recording's format checked; null with the German reason when it
+// cannot be read.
+SoundFile Checked(SoundFile file, const SF_INFO& info, const std::string& name, std::string& error) {
+  if (!file) {
+    error = "Keine lesbare WAV-Datei: " + name;
+  } else if (!SupportedEncoding(info.format)) {
+    error = "Format nicht unterstützt (nur 8-, 16-, 24-, 32-Bit-PCM oder Gleitkomma): " + name;
+  } else if (info.samplerate < kLowestSampleRate || info.samplerate > kHighestSampleRate) {
+    error = "Abtastrate " + std::to_string(info.samplerate) + " Hz nicht unterstützt (8000 bis 192000 Hz): " + name;
+  } else if (info.channels < 1 || info.channels > 2) {
+    error = std::to_string(info.channels) + " Kanäle nicht unterstützt (mono oder stereo): " + name;
+  } else if (info.frames <= 0) {
+    error = flux::kNoCardMessage;
+  } else {
+    return file;
+  }
+  return nullptr;
+}
+
+SoundFile OpenRecording(const std::string& name, SF_INFO& info, std::string& error) {
+  SoundFile file(sf_open(name.c_str(), SFM_READ, &info));
+  return Checked(std::move(file), info, name, error);
+}
+
+// Bytes in memory as libsndfile's read-only virtual file.
+struct MemoryFile {
+  std::span<const char> bytes;
+  sf_count_t position = 0;
+};
+
+SF_VIRTUAL_IO MemoryIo() {
+  SF_VIRTUAL_IO io{};
+  io.get_filelen = [](void* m) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(m)->bytes.size()); };
+  io.seek = [](sf_count_t offset, int whence, void* m) {
+    auto* f = static_cast<MemoryFile*>(m);
+    const sf_count_t base = whence == SEEK_CUR ? f->position : whence == SEEK_END ? sf_count_t(f->bytes.size()) : 0;
+    f->position = std::clamp<sf_count_t>(base + offset, 0, sf_count_t(f->bytes.size()));
+    return f->position;
+  };
+  io.read = [](void* to, sf_count_t count, void* m) {
+    auto* f = static_cast<MemoryFile*>(m);
+    const sf_count_t n = std::min(count, sf_count_t(f->bytes.size()) - f->position);
+    std::memcpy(to, f->bytes.data() + f->position, static_cast<size_t>(n));
+    f->position += n;
+    return n;
+  };
+  io.write = [](const void*, sf_count_t, void*) -> sf_count_t { return 0; };
+  io.tell = [](void* m) { return static_cast<MemoryFile*>(m)->position; };
+  return io;
+}
+
 }  // namespace
 
 WavReading ReadWav(const std::filesystem::path& path) {
   WavReading reading;
   const std::string name = path.string();
   SF_INFO info{};
-  SoundFile file(sf_open(name.c_str(), SFM_READ, &info));
-  if (!file) {
-    reading.error = "Keine lesbare WAV-Datei: " + name;
-    return reading;
-  }
-  if (!SupportedEncoding(info.format)) {
-    reading.error = "Format nicht unterstützt (nur 8-, 16-, 24-, 32-Bit-PCM oder Gleitkomma): " + name;
-    return reading;
-  }
-  if (info.samplerate < kLowestSampleRate || info.samplerate > kHighestSampleRate) {
-    reading.error = "Abtastrate " + std::to_string(info.samplerate) +
-                    " Hz nicht unterstützt (8000 bis 192000 Hz): " + name;
-    return reading;
-  }
-  if (info.channels < 1 || info.channels > 2) {
-    reading.error = std::to_string(info.channels) + " Kanäle nicht unterstützt (mono oder stereo): " + name;
-    return reading;
-  }
-  if (info.frames <= 0) {
-    reading.error = flux::kNoCardMessage;
-    return reading;
-  }
+  SoundFile file = OpenRecording(name, info, reading.error);
+  if (!file) return reading;
   reading.pcm.sampleRate = info.samplerate;
   reading.pcm.channels = info.channels;
   reading.pcm.samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
@@ -65,6 +99,33 @@ WavReading ReadWav(const std::filesystem::path& path) {
   reading.pcm.samples.resize(static_cast<size_t>(got) * static_cast<size_t>(info.channels));
   if (got <= 0) reading.error = "Keine lesbare WAV-Datei: " + name;
   return reading;
+}
+
+std::unique_ptr<WavBlocks> WavBlocks::Open(const std::filesystem::path& path, std::string& error) {
+  SF_INFO info{};
+  SoundFile file = OpenRecording(path.string(), info, error);
+  if (!file) return nullptr;
+  return std::unique_ptr<WavBlocks>(new WavBlocks(file.release(), info.samplerate, info.channels));
+}
+
+std::unique_ptr<WavBlocks> WavBlocks::OpenBytes(std::span<const char> bytes, const std::string& name,
+                                                std::string& error) {
+  SF_INFO info{};
+  auto memory = std::make_shared<MemoryFile>(MemoryFile{bytes});
+  SF_VIRTUAL_IO io = MemoryIo();  // libsndfile keeps a copy
+  SoundFile file = Checked(SoundFile(sf_open_virtual(&io, SFM_READ, &info, memory.get())), info, name, error);
+  if (!file) return nullptr;
+  std::unique_ptr<WavBlocks> blocks(new WavBlocks(file.release(), info.samplerate, info.channels));
+  blocks->source_ = std::move(memory);
+  return blocks;
+}
+
+WavBlocks::~WavBlocks() { sf_close(static_cast<SNDFILE*>(file_)); }
+
+std::span<const float> WavBlocks::Next() {
+  block_.resize(kFramesPerBlock * static_cast<size_t>(channels_));
+  const sf_count_t got = sf_readf_float(static_cast<SNDFILE*>(file_), block_.data(), kFramesPerBlock);
+  return {block_.data(), static_cast<size_t>(std::max<sf_count_t>(0, got)) * static_cast<size_t>(channels_)};
 }
 
 std::string WriteWav(const std::filesystem::path& path, std::span<const float> samples, int sampleRate) {

@@ -4,8 +4,10 @@
 // stereo. Written back as mono 16-bit WAV.
 
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "flux/pcm.h"
 
@@ -20,6 +22,34 @@ struct WavReading {
 };
 
 WavReading ReadWav(const std::filesystem::path& path);
+
+// A recording read a block at a time, so its length costs no memory.
+class WavBlocks {
+ public:
+  // Null, with the German reason, when the file cannot be read.
+  static std::unique_ptr<WavBlocks> Open(const std::filesystem::path& path, std::string& error);
+  // The same from bytes in memory (standard input), which must outlive it;
+  // name stands for them in messages.
+  static std::unique_ptr<WavBlocks> OpenBytes(std::span<const char> bytes, const std::string& name,
+                                              std::string& error);
+  ~WavBlocks();
+  WavBlocks(const WavBlocks&) = delete;
+  WavBlocks& operator=(const WavBlocks&) = delete;
+
+  int SampleRate() const { return sampleRate_; }
+  int Channels() const { return channels_; }
+  // The next frames, interleaved; empty at the end.
+  std::span<const float> Next();
+
+ private:
+  static constexpr long kFramesPerBlock = 8192;
+  WavBlocks(void* file, int sampleRate, int channels) : file_(file), sampleRate_(sampleRate), channels_(channels) {}
+  void* file_;  // SNDFILE, kept out of this header
+  int sampleRate_;
+  int channels_;
+  std::vector<float> block_;
+  std::shared_ptr<void> source_;  // what a virtual file reads from, kept while it is open
+};
 
 // An empty string, or what went wrong (German).
 std::string WriteWav(const std::filesystem::path& path, std::span<const float> samples, int sampleRate);

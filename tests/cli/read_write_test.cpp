@@ -86,7 +86,7 @@ TEST(ReadCommand, ReadsEveryTrackOfAReaderWriterAndSavesOneFileEach) {
   BinaryRun read;
   {
     SwipingHand hand(device);
-    read = RunBinary(dir, "read --reader msr:" + device.path() + " -o X.DAT --json");
+    read = RunBinary(dir, "read --reader msr:" + device.path() + " -o X.DAT --json --show-pan");
   }
   ASSERT_EQ(read.code, 0) << read.err << read.out;
   const json document = json::parse(read.out);
@@ -96,7 +96,7 @@ TEST(ReadCommand, ReadsEveryTrackOfAReaderWriterAndSavesOneFileEach) {
   EXPECT_EQ(document["tracks"][1]["text"], kTrack2);
   EXPECT_EQ(document["tracks"][2]["text"], kTrack3);
   for (int track = 1; track <= 3; ++track) {
-    const CliRun decoded = RunCli({"decode", "--json", dir.Path("X-" + std::to_string(track) + ".DAT")});
+    const CliRun decoded = RunCli({"decode", "--json", "--show-pan", dir.Path("X-" + std::to_string(track) + ".DAT")});
     EXPECT_EQ(decoded.code, 0) << decoded.err;
     EXPECT_EQ(json::parse(decoded.out)["tracks"][0]["text"], document["tracks"][track - 1]["text"]);
   }
@@ -110,14 +110,14 @@ TEST(ReadCommand, OneTrackOfAReaderWriterGoesToTheFileNamed) {
   CliRun read;
   {
     SwipingHand hand(device);
-    read = RunCli({"read", "--reader", "msr:" + device.path(), "--track", "2", "-o", dir.Path("C.DAT")});
+    read = RunCli({"read", "--show-pan", "--reader", "msr:" + device.path(), "--track", "2", "-o", dir.Path("C.DAT")});
   }
   ASSERT_EQ(read.code, 0) << read.err;
   EXPECT_NE(read.out.find(kTrack2), std::string::npos) << read.out;
   EXPECT_NE(read.out.find("Spur 2"), std::string::npos) << read.out;
   EXPECT_EQ(dir.Read("C.DAT").size(), 1113u);
 
-  const CliRun again = RunCli({"read", "--reader", "msr:" + device.path(), "--track", "2", "-o", dir.Path("C.DAT")});
+  const CliRun again = RunCli({"read", "--show-pan", "--reader", "msr:" + device.path(), "--track", "2", "-o", dir.Path("C.DAT")});
   EXPECT_EQ(again.code, 2) << "an existing file is kept";
   EXPECT_NE(again.err.find("gibt es schon"), std::string::npos) << again.err;
 }
@@ -135,7 +135,7 @@ TEST(ReadCommand, EmptyTracksOfACardDoNotCountUnlessAllAreEmpty) {
     CliRun read;
     {
       SwipingHand hand(device);
-      read = RunCli({"read", "--reader", "msr:" + device.path()});
+      read = RunCli({"read", "--show-pan", "--reader", "msr:" + device.path()});
     }
     EXPECT_EQ(read.code, c.code) << c.what << ": " << read.err;
     EXPECT_NE(read.out.find("Spur 3"), std::string::npos) << c.what << ": every track is reported";
@@ -148,7 +148,7 @@ TEST(ReadCommand, ShowsWhatCameWithADevicesReadError) {
   std::thread hand([&device] {
     if (device.WaitForCardWanted(10000)) device.SwipeWithReadError();
   });
-  const CliRun read = RunCli({"read", "--reader", "msr:" + device.path(), "--track", "2"});
+  const CliRun read = RunCli({"read", "--show-pan", "--reader", "msr:" + device.path(), "--track", "2"});
   hand.join();
   EXPECT_EQ(read.code, 0) << read.err;
   EXPECT_NE(read.out.find(kTrack2), std::string::npos) << read.out;
@@ -157,7 +157,7 @@ TEST(ReadCommand, ShowsWhatCameWithADevicesReadError) {
 
 TEST(ReadCommand, GivesUpAfterItsTimeAndResetsTheDevice) {
   MsrEmulator device;
-  const CliRun read = RunCli({"read", "--reader", "msr:" + device.path(), "--timeout", "0.3"});
+  const CliRun read = RunCli({"read", "--show-pan", "--reader", "msr:" + device.path(), "--timeout", "0.3"});
   EXPECT_EQ(read.code, 2);
   EXPECT_NE(read.err.find("keine Karte durchgezogen (nach 0.3 s aufgegeben)"), std::string::npos) << read.err;
   EXPECT_EQ(device.CommandLetters().back(), 'a') << "the pending read is reset";
@@ -175,12 +175,12 @@ TEST(ReadCommand, ReadsARecordingAndTheSimulatedCard) {
                         {"wav:" + dir.Path("T.wav") + ",channel=1", kTrack2},
                         {"sim", slot::kDemoTrack}};
   for (const Case& c : cases) {
-    const CliRun read = RunCli({"read", "--reader", c.reader, "--json", "-o", dir.Path("R.DAT"), "--force"});
+    const CliRun read = RunCli({"read", "--show-pan", "--reader", c.reader, "--json", "-o", dir.Path("R.DAT"), "--force"});
     ASSERT_EQ(read.code, 0) << c.reader << ": " << read.err;
     const json document = json::parse(read.out);
     ASSERT_EQ(document["tracks"].size(), 1u) << c.reader;
     EXPECT_EQ(document["tracks"][0]["text"], c.text) << c.reader;
-    EXPECT_EQ(json::parse(RunCli({"decode", "--json", dir.Path("R.DAT")}).out)["tracks"][0]["text"], c.text);
+    EXPECT_EQ(json::parse(RunCli({"decode", "--json", "--show-pan", dir.Path("R.DAT")}).out)["tracks"][0]["text"], c.text);
   }
 }
 
@@ -190,7 +190,7 @@ TEST(ReadCommand, ListensToALiveInput) {
   how.metresPerSecond = 0.7;
   how.quietSeconds = 0.3;
   testing_support::AlsaFileInput input(flux::SynthesiseSwipe(Stripe(kTrack2, 5, 22), how));
-  const CliRun read = RunCli({"read", "--reader", "alsa:swipe", "--json", "--timeout", "5"});
+  const CliRun read = RunCli({"read", "--show-pan", "--reader", "alsa:swipe", "--json", "--timeout", "5"});
   ASSERT_EQ(read.code, 0) << read.err;
   EXPECT_EQ(json::parse(read.out)["tracks"][0]["text"], kTrack2);
 }
@@ -199,7 +199,7 @@ TEST(ReadCommand, AChannelTheRecordingLacksIsNamed) {
   TempDir dir;
   ASSERT_EQ(RunCli({"encode", "--track", "2", "-o", dir.Path("T.DAT"), kTrack2}).code, 0);
   ASSERT_EQ(RunCli({"convert", dir.Path("T.DAT"), dir.Path("T.wav")}).code, 0);
-  const CliRun read = RunCli({"read", "--reader", "wav:" + dir.Path("T.wav") + ",channel=2"});
+  const CliRun read = RunCli({"read", "--show-pan", "--reader", "wav:" + dir.Path("T.wav") + ",channel=2"});
   EXPECT_EQ(read.code, 2);
   EXPECT_NE(read.err.find("keinen Kanal 2"), std::string::npos) << read.err;
 }
@@ -226,7 +226,7 @@ TEST(WriteCommand, WritesARecordThatReadsBackAsItsText) {
   CliRun read;
   {
     SwipingHand hand(device);
-    read = RunCli({"read", "--reader", "msr:" + device.path(), "--track", "2", "--json"});
+    read = RunCli({"read", "--show-pan", "--reader", "msr:" + device.path(), "--track", "2", "--json"});
   }
   ASSERT_EQ(read.code, 0) << read.err;
   EXPECT_EQ(json::parse(read.out)["tracks"][0]["text"], ";5412751234123456=2512101000000000?");

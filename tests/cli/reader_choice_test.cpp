@@ -15,6 +15,7 @@ struct ChoiceCase {
   const char* path;
   int channel;
   int track;
+  int swipe = 1;
 };
 
 // Printed by name, so the test's name is the same on every run.
@@ -30,6 +31,7 @@ TEST_P(ReaderForms, ParsesIntoItsFields) {
   EXPECT_EQ(r.choice.path, c.path);
   EXPECT_EQ(r.choice.channel, c.channel);
   EXPECT_EQ(r.choice.track, c.track);
+  EXPECT_EQ(r.choice.swipe, c.swipe);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -38,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{"Sim", "sim", ReaderKind::Sim, "", 0, 2},
                     ChoiceCase{"Wav", "wav:swipe.wav", ReaderKind::Wav, "swipe.wav", 0, 2},
                     ChoiceCase{"WavChannel", "wav:/tmp/a,b.wav,channel=2", ReaderKind::Wav, "/tmp/a,b.wav", 2, 2},
+                    ChoiceCase{"WavSwipe", "wav:a.wav,swipe=3", ReaderKind::Wav, "a.wav", 0, 2, 3},
+                    ChoiceCase{"WavChannelAndSwipe", "wav:a,b.wav,swipe=2,channel=1", ReaderKind::Wav, "a,b.wav", 1, 2, 2},
                     ChoiceCase{"AlsaWithComma", "alsa:hw:1,0", ReaderKind::Alsa, "hw:1,0", 0, 2},
                     ChoiceCase{"Msr", "msr:/dev/ttyUSB0", ReaderKind::Msr, "/dev/ttyUSB0", 0, 2},
                     ChoiceCase{"MsrTrack3", "msr:/dev/hidraw1,track=3", ReaderKind::Msr, "/dev/hidraw1", 0, 3},
@@ -87,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CoercivityMedium", "msr:/dev/ttyUSB0,coercivity=mid",
                     "Ungültiger Leser \"msr:/dev/ttyUSB0,coercivity=mid\": coercivity muss hi oder lo sein"},
         RefusalCase{"WavWithoutPath", "wav:,channel=1", "Ungültiger Leser \"wav:,channel=1\": der Pfad fehlt"},
+        RefusalCase{"WavSwipeZero", "wav:a.wav,swipe=0",
+                    "Ungültiger Leser \"wav:a.wav,swipe=0\": swipe muss eine Zahl von 1 bis 9999 sein"},
         RefusalCase{"WavChannelZero", "wav:a.wav,channel=0",
                     "Ungültiger Leser \"wav:a.wav,channel=0\": channel muss eine Zahl von 1 bis 64 sein"},
         RefusalCase{"AlsaWithoutDevice", "alsa:", "Ungültiger Leser \"alsa:\": das Gerät fehlt"}),

@@ -22,6 +22,7 @@ struct SwipeCase {
   const char* name;
   int track;
   flux::SwipeSynthesis how;
+  size_t leadingZeros = 20;
 };
 
 flux::SwipeSynthesis Swipe(int sampleRate, double speed, double snrDb) {
@@ -38,8 +39,8 @@ flux::SwipeSynthesis With(flux::SwipeSynthesis how, auto change) {
 }
 
 // A card's track: leading zeros, the characters with their LRC, zeros to the stripe's end.
-std::vector<uint8_t> CardCells(const std::vector<uint8_t>& track, double bitsPerInch) {
-  std::vector<uint8_t> cells(20, 0);
+std::vector<uint8_t> CardCells(const std::vector<uint8_t>& track, double bitsPerInch, size_t leadingZeros = 20) {
+  std::vector<uint8_t> cells(leadingZeros, 0);
   cells.insert(cells.end(), track.begin(), track.end());
   cells.resize(static_cast<size_t>(slot::kStripeInches * bitsPerInch), 0);
   return cells;
@@ -59,7 +60,8 @@ flux::Pcm Mono(std::vector<float> samples, int sampleRate) {
 flux::Pcm Recording(const SwipeCase& c) {
   flux::SwipeSynthesis how = c.how;
   how.bitsPerInch = c.track == 1 ? 210 : 75;
-  return Mono(flux::SynthesiseSwipe(CardCells(TrackCells(c.track), how.bitsPerInch), how), how.sampleRate);
+  return Mono(flux::SynthesiseSwipe(CardCells(TrackCells(c.track), how.bitsPerInch, c.leadingZeros), how),
+              how.sampleRate);
 }
 
 // Printed by name, so the test's name is the same on every run.
@@ -78,6 +80,8 @@ TEST_P(SwipeDecoding, GivesTheTracksCells) {
   std::vector<uint8_t> timeOrder = result.cells;
   if (c.how.reversed) timeOrder.assign(result.cells.rbegin(), result.cells.rend());
   EXPECT_TRUE(testing_support::StartsWithTrack(timeOrder, expected));
+  // Every cell from the first flux change on, none more.
+  EXPECT_EQ(result.cells.size(), CardCells(expected, c.track == 1 ? 210 : 75, c.leadingZeros).size());
 }
 
 const SwipeCase kSwipes[] = {
@@ -100,6 +104,17 @@ const SwipeCase kSwipes[] = {
        h.acceleration = 0.3;
        h.reversed = true;
      })},
+    {"NoLeadingZeros", 2, Swipe(44100, 0.5, 20), 0},
+    {"NoLeadingZerosReversedInverted", 2, With(Swipe(44100, 0.8, 20), [](auto& h) {
+       h.reversed = true;
+       h.inverted = true;
+     }), 0},
+    {"TwoLeadingZerosTrack1", 1, With(Swipe(48000, 0.6, 20), [](auto& h) { h.acceleration = -0.3; }), 2},
+    {"WornCell", 2, With(Swipe(96000, 0.4, 25), [](auto& h) {
+       // One data cell half again as long, its neighbours irregular.
+       h.cellStretch = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                        1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0.9, 1.12, 1.5, 0.88, 1.1, 0.92};
+     }), 20},
 };
 
 INSTANTIATE_TEST_SUITE_P(Swipes, SwipeDecoding, testing::ValuesIn(kSwipes),
@@ -153,17 +168,58 @@ TEST(SwipeDecoding, FindsNoCardInAnEmptyOrSilentRecording) {
   }
 }
 
-TEST(SwipeDecoding, CallsARecordingOfNoiseNoise) {
+TEST(SwipeDecoding, FindsNoCardInNoise) {
   for (float loudness : {0.01f, 0.3f}) {
     std::mt19937 random(3);
     std::normal_distribution<float> noise(0, loudness);
-    std::vector<float> samples(2 * 44100);
+    std::vector<float> samples(10 * 44100);
     for (float& v : samples) v = noise(random);
     const flux::SwipeResult result = flux::DecodeSwipe(Mono(samples, 44100));
-    EXPECT_EQ(result.status, flux::SwipeStatus::kNoise) << "noise at " << loudness;
-    EXPECT_EQ(result.message, "Nur Rauschen in der Aufnahme, keine Karte erkannt");
-    EXPECT_TRUE(result.cells.empty());
+    EXPECT_EQ(result.status, flux::SwipeStatus::kNoCard) << "noise at " << loudness;
+    EXPECT_EQ(result.message, "Keine Karte in der Aufnahme");
+    EXPECT_TRUE(result.swipes.empty());
   }
+}
+
+// Three cards in one recording, a second or so apart, both ways round.
+TEST(SwipeDecoding, FindsEverySwipeOfARecordingInTimeOrder) {
+  const std::vector<uint8_t> tracks[] = {testing_support::IsoTrackCells(";4111111111111111=2912101123400001?", 5),
+                                         testing_support::IsoTrackCells(";5500000000000004=2705201000000000?", 5),
+                                         testing_support::IsoTrackCells(";6011000990139424=3001101999999999?", 5)};
+  flux::Pcm pcm = Mono({}, 44100);
+  std::vector<double> starts;
+  for (int k = 0; k < 3; ++k) {
+    flux::SwipeSynthesis how = Swipe(44100, 0.4 + 0.3 * k, 20);
+    how.reversed = k == 1;
+    how.quietSeconds = 0.6;
+    how.seed = 10 + static_cast<uint32_t>(k);
+    const std::vector<float> samples = flux::SynthesiseSwipe(CardCells(tracks[k], 75, 4 * static_cast<size_t>(k)), how);
+    starts.push_back(static_cast<double>(pcm.samples.size()) / 44100 + how.quietSeconds);
+    pcm.samples.insert(pcm.samples.end(), samples.begin(), samples.end());
+  }
+  const flux::SwipeResult result = flux::DecodeSwipe(pcm);
+  ASSERT_EQ(result.status, flux::SwipeStatus::kDecoded);
+  ASSERT_EQ(result.swipes.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    const flux::RecoveredSwipe& swipe = result.swipes[static_cast<size_t>(k)].swipe;
+    EXPECT_TRUE(CarriesTrack(swipe.Values(), tracks[k])) << "swipe " << k;
+    EXPECT_NEAR(swipe.start, starts[static_cast<size_t>(k)], 0.001) << "swipe " << k;
+    EXPECT_GT(swipe.end, swipe.start);
+    EXPECT_EQ(swipe.fluxTimes.front(), swipe.start);
+    EXPECT_EQ(swipe.fluxTimes.back(), swipe.end);
+  }
+  // The first swipe is what readers that play one are given.
+  EXPECT_EQ(result.cells, result.swipes[0].swipe.Values());
+}
+
+TEST(SwipeDecoding, TakesNonFiniteSamplesForSilence) {
+  flux::Pcm pcm = Recording({"", 2, Swipe(44100, 0.5, 25)});
+  pcm.samples[100] = NAN;
+  pcm.samples[pcm.samples.size() / 2] = INFINITY;
+  const flux::SwipeResult result = flux::DecodeSwipe(pcm);
+  ASSERT_EQ(result.status, flux::SwipeStatus::kDecoded);
+  EXPECT_EQ(result.nonFiniteSamples, 2u);
+  EXPECT_TRUE(CarriesTrack(result.cells, TrackCells(2)));
 }
 
 }  // namespace

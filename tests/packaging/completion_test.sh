@@ -64,7 +64,7 @@ check "magstripe write --" "--coercivity --help --reader --text --timeout --trac
 check "magstripe write --reader msr:/dev/ttyUSB0 C" "CARD.DAT"
 check "magstripe convert CARD.DAT swipe.wav --rate 4" "44100 48000"
 check "magstripe convert CARD.DAT swipe.wav --bpi " "210 75"
-check "magstripe convert CARD.DAT swipe.wav --" "--bpi --help --rate --speed"
+check "magstripe convert CARD.DAT swipe.wav --" "--bpi --help --rate --show-pan --speed"
 
 # An ALSA device: "default" is always offered, whatever else the machine has.
 alsa=$(complete_line "magstripe --reader alsa:d")

@@ -32,6 +32,7 @@ library_package() {
 installed=(
   bin/magstripe
   share/man/man1/magstripe.1.gz
+  share/magstripe/decode-output.schema.json
   lib/udev/rules.d/60-magstripe.rules
   share/bash-completion/completions/magstripe
   share/doc/magstripe/copyright

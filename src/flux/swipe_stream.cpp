@@ -1,0 +1,135 @@
+#include "flux/swipe_stream.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "flux/f2f_clock.h"
+
+namespace flux {
+
+namespace {
+
+// Blocks of this length are the unit of loudness.
+constexpr double kBlockSeconds = 0.01;
+// The quiet level: this share of the recent blocks (this many) are quieter.
+constexpr size_t kHistoryBlocks = 256;
+constexpr double kQuietShare = 0.1;
+// Below this rms (full scale 1) a block is quiet whatever came before: the
+// hiss of an input that is turned down.
+constexpr double kQuietFloor = 2e-4;
+// A block louder than kSoundOverQuiet times the quiet level is sound; a
+// stretch has held a swipe's worth of sound once one block was kLoudOverQuiet
+// times the quiet, and closes after kSilenceSeconds without sound.
+constexpr double kSoundOverQuiet = 1.4;
+constexpr double kLoudOverQuiet = 1.8;
+constexpr double kSilenceSeconds = 0.2;
+// Kept from before the first sound; the longest stretch searched at once
+// (longer than the slowest swipe).
+constexpr double kPreRollSeconds = 0.1;
+constexpr double kLongestStretchSeconds = 4;
+// The pre-roll is trimmed when this much more has gathered, so trimming
+// costs little per sample.
+constexpr double kTrimSlackSeconds = 1;
+
+size_t Samples(double seconds, double sampleRate) {
+  return std::max<size_t>(1, static_cast<size_t>(std::lround(seconds * sampleRate)));
+}
+
+void Shift(FoundSwipe& found, double seconds) {
+  for (double& t : found.flux.times) t += seconds;
+  RecoveredSwipe& swipe = found.swipe;
+  for (double& t : swipe.fluxTimes) t += seconds;
+  for (RecoveredCell& c : swipe.cells) {
+    c.start += seconds;
+    c.end += seconds;
+  }
+  swipe.start += seconds;
+  swipe.end += seconds;
+}
+
+}  // namespace
+
+SwipeStream::SwipeStream(double sampleRate)
+    : sampleRate_(sampleRate),
+      blockLength_(Samples(kBlockSeconds, sampleRate)),
+      silenceBlocks_(static_cast<size_t>(std::lround(kSilenceSeconds / kBlockSeconds))),
+      preRoll_(Samples(kPreRollSeconds, sampleRate)),
+      longestStretch_(Samples(kLongestStretchSeconds, sampleRate)) {
+  history_.reserve(kHistoryBlocks);
+}
+
+void SwipeStream::Feed(std::span<const float> samples) {
+  for (float v : samples) {
+    if (!std::isfinite(v)) {
+      v = 0;
+      ++nonFinite_;
+    }
+    stretch_.push_back(v);
+    sum_ += v;
+    sumOfSquares_ += static_cast<double>(v) * v;
+    if (++inBlock_ == blockLength_) EndBlock();
+  }
+}
+
+void SwipeStream::EndBlock() {
+  const double n = static_cast<double>(inBlock_);
+  const double mean = sum_ / n;
+  const double rms = std::sqrt(std::max(0.0, sumOfSquares_ / n - mean * mean));
+  inBlock_ = 0;
+  sum_ = sumOfSquares_ = 0;
+  if (history_.size() < kHistoryBlocks) {
+    history_.push_back(rms);
+  } else {
+    history_[historyNext_] = rms;
+    historyNext_ = (historyNext_ + 1) % kHistoryBlocks;
+  }
+  scratch_ = history_;
+  const auto rank = scratch_.begin() + static_cast<std::ptrdiff_t>(kQuietShare * static_cast<double>(scratch_.size() - 1));
+  std::nth_element(scratch_.begin(), rank, scratch_.end());
+  const double quiet = std::max(*rank, kQuietFloor);
+  const bool sound = rms > kSoundOverQuiet * quiet;
+
+  if (!open_) {
+    if (sound) {
+      open_ = true;
+      silentBlocks_ = 0;
+    } else if (stretch_.size() > preRoll_ + Samples(kTrimSlackSeconds, sampleRate_)) {
+      const size_t drop = stretch_.size() - preRoll_;
+      stretch_.erase(stretch_.begin(), stretch_.begin() + static_cast<std::ptrdiff_t>(drop));
+      stretchStart_ += drop;
+    }
+  }
+  if (open_) {
+    loudSeen_ = loudSeen_ || rms > kLoudOverQuiet * quiet;
+    silentBlocks_ = sound ? 0 : silentBlocks_ + 1;
+    if ((loudSeen_ && silentBlocks_ >= silenceBlocks_) || stretch_.size() >= longestStretch_) CloseStretch();
+  }
+}
+
+void SwipeStream::CloseStretch() {
+  FoundSwipe found = FindSwipe(stretch_, sampleRate_);
+  if (HasSteadyClock(found.swipe)) {
+    Shift(found, static_cast<double>(stretchStart_) / sampleRate_);
+    found_.push_back(std::move(found));
+  }
+  stretchStart_ += stretch_.size() - inBlock_;
+  stretch_.erase(stretch_.begin(), stretch_.end() - static_cast<std::ptrdiff_t>(inBlock_));
+  open_ = false;
+  loudSeen_ = false;
+  silentBlocks_ = 0;
+}
+
+void SwipeStream::Finish() {
+  if (open_ && !stretch_.empty()) CloseStretch();
+  stretch_.clear();
+  inBlock_ = 0;
+  sum_ = sumOfSquares_ = 0;
+}
+
+std::vector<FoundSwipe> SwipeStream::Take() {
+  std::vector<FoundSwipe> taken = std::move(found_);
+  found_.clear();
+  return taken;
+}
+
+}  // namespace flux

@@ -1,0 +1,51 @@
+#pragma once
+// One channel of a recording heard block by block, of any length, in bounded
+// memory and linear time. The quiet level is learnt as it goes; a stretch of
+// sound is kept from a little before it grows loud to a while of silence
+// after it (or to a bound, for sound that never ends), and each stretch is
+// searched for a swipe when it closes. Non-finite samples count as 0.
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "flux/flux_changes.h"
+
+namespace flux {
+
+class SwipeStream {
+ public:
+  explicit SwipeStream(double sampleRate);
+  void Feed(std::span<const float> samples);
+  // The recording has ended: the open stretch is searched too.
+  void Finish();
+  // The swipes found since the last call, in time order, their times counted
+  // from the recording's first sample.
+  std::vector<FoundSwipe> Take();
+  size_t NonFiniteSamples() const { return nonFinite_; }
+
+ private:
+  void EndBlock();
+  void CloseStretch();
+
+  double sampleRate_;
+  size_t blockLength_;
+  size_t silenceBlocks_;
+  size_t preRoll_;
+  size_t longestStretch_;
+  size_t inBlock_ = 0;
+  double sum_ = 0;
+  double sumOfSquares_ = 0;
+  std::vector<double> history_;  // recent blocks' rms, a ring
+  size_t historyNext_ = 0;
+  std::vector<double> scratch_;
+  std::vector<float> stretch_;
+  size_t stretchStart_ = 0;  // the sample stretch_ starts with
+  bool open_ = true;         // a recording may start in the middle of a swipe
+  bool loudSeen_ = false;
+  size_t silentBlocks_ = 0;
+  size_t nonFinite_ = 0;
+  std::vector<FoundSwipe> found_;
+};
+
+}  // namespace flux
