@@ -16,7 +16,7 @@
 #include "cli/exit_status.h"
 #include "cli/reader_opening.h"
 #include "cli/streams.h"
-#include "commands/analyzer.h"
+#include "model/session.h"
 #include "kit/console.h"
 #include "kit/cp437.h"
 #include "kit/program_exit.h"
@@ -31,8 +31,8 @@ int RunAnalyzer(const cli::Reader& reader) {
   kit::TextScreen screen;
   platform::CursesTerminal terminal(screen);
   kit::Console console(screen, terminal);
-  commands::Analyzer analyzer(console, *reader.port, *reader.handover);
-  int code = app::AnalyzerMain(analyzer);
+  model::Session session;
+  int code = app::AnalyzerMain(session, {console, screen, *reader.port, *reader.handover});
   terminal.Present();  // the cleared screen stays on terminals without an alternate screen
   return code;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/analyzer_main.h"
+#include "decode/format.h"
 #include "kit/keys.h"
 #include "support/analyzer_rig.h"
 
@@ -12,7 +13,7 @@ namespace key = kit::key;
 using testing_support::AnalyzerRig;
 
 void Drive(AnalyzerRig& rig) {
-  while (!rig.terminal.ScriptEmpty()) app::MainLoopPass(rig.analyzer);
+  while (!rig.terminal.ScriptEmpty()) app::MainLoopPass(rig.session, rig.io);
 }
 
 TEST(DensityItemText, SixItems) {
@@ -32,35 +33,35 @@ TEST(InitialDensityItem, FromTheDensityFigure) {
 
 TEST(DensityDialog, OpensOnTheCurrentDensityAndItemThreeGives333) {
   AnalyzerRig rig;
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   rig.terminal.Type("fc\r");  // after a redraw bpi is 75: the list opens on item 2
   Drive(rig);
-  EXPECT_EQ(rig.analyzer.current().bitCount, 250);
+  EXPECT_EQ(rig.session.current().bitCount, 250);
 
   rig.terminal.Type("c");
   rig.terminal.Extended(key::kDown);
   rig.terminal.Key(key::kEnter);
   Drive(rig);
-  EXPECT_EQ(rig.analyzer.current().bitCount, 333);
-  EXPECT_EQ(rig.analyzer.bpi, 100);
+  EXPECT_EQ(rig.session.current().bitCount, 333);
+  EXPECT_EQ(decode::DensityFigure(rig.session.current().bitCount), 100);
 
   rig.terminal.Type("c\r");  // now it opens on item 3
   Drive(rig);
-  EXPECT_EQ(rig.analyzer.current().bitCount, 333);
+  EXPECT_EQ(rig.session.current().bitCount, 333);
 
   rig.terminal.Type("c\x1b");
   Drive(rig);
-  EXPECT_EQ(rig.analyzer.current().bitCount, 333);
+  EXPECT_EQ(rig.session.current().bitCount, 333);
 }
 
 TEST(DensityDialog, OwnValueFrom1To999) {
   AnalyzerRig rig;
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   rig.terminal.Type("c");
   rig.terminal.Extended(key::kEnd);
   rig.terminal.Type("\r999\r");
   Drive(rig);
-  EXPECT_EQ(rig.analyzer.current().bitCount, 999);
+  EXPECT_EQ(rig.session.current().bitCount, 999);
   EXPECT_EQ(rig.terminal.beeps, 0);
   EXPECT_EQ(rig.screen.RowText(2).substr(1, 12), "Anzahl Bits:");
 
@@ -68,7 +69,7 @@ TEST(DensityDialog, OwnValueFrom1To999) {
   rig.terminal.Extended(key::kEnd);
   rig.terminal.Type("\r0\r\x1b");
   Drive(rig);
-  EXPECT_EQ(rig.analyzer.current().bitCount, 999);
+  EXPECT_EQ(rig.session.current().bitCount, 999);
   EXPECT_EQ(rig.terminal.beeps, 1);
 
   // A fourth digit still gets into the three-character field: 1000 beeps.
@@ -76,7 +77,7 @@ TEST(DensityDialog, OwnValueFrom1To999) {
   rig.terminal.Extended(key::kEnd);
   rig.terminal.Type("\r1000\r\x1b");
   Drive(rig);
-  EXPECT_EQ(rig.analyzer.current().bitCount, 999);
+  EXPECT_EQ(rig.session.current().bitCount, 999);
   EXPECT_EQ(rig.terminal.beeps, 2);
 }
 

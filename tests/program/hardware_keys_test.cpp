@@ -2,7 +2,7 @@
 
 #include "app/analyzer_main.h"
 #include "app/refresh.h"
-#include "commands/slot_rig.h"
+#include "support/slot_rig.h"
 #include "kit/keys.h"
 
 namespace {
@@ -17,20 +17,20 @@ void FillPattern(model::CardRecord& r) {
 TEST(HardwareKeys, WriteThenReadBackIntoAnotherBuffer) {
   for (bool functionKey : {false, true}) {
     SlotRig rig;
-    commands::Analyzer& a = rig.analyzer;
-    app::StartUp(a);
+    model::Session& a = rig.session;
+    app::StartUp(a, rig.io);
     FillPattern(a.current());
     if (functionKey)
       rig.terminal.Extended(kit::key::kF2);
     else
       rig.terminal.Type("w");
-    while (!rig.terminal.ScriptEmpty() || rig.console.KeyWaiting()) app::MainLoopPass(a);
+    while (!rig.terminal.ScriptEmpty() || rig.console.KeyWaiting()) app::MainLoopPass(a, rig.io);
     EXPECT_EQ(a.lastCode, functionKey ? kit::key::kF2 : 'w');
     EXPECT_EQ(rig.Row(16).substr(0, 17), "Startpuls-Loops: ") << "the counts stay after the redraw";
 
     rig.terminal.Type("2r ");
     uint8_t ended = 0;
-    while (!rig.terminal.ScriptEmpty()) ended = app::MainLoopPass(a);
+    while (!rig.terminal.ScriptEmpty()) ended = app::MainLoopPass(a, rig.io);
     ASSERT_EQ(a.currentBuffer, 2);
     const model::CardRecord& written = a.bank[0];
     const model::CardRecord& read = a.bank[2];
@@ -49,23 +49,23 @@ TEST(HardwareKeys, WriteThenReadBackIntoAnotherBuffer) {
 
 TEST(HardwareKeys, TCapturesTheFluxIntervalsOfTheCardInTheSlot) {
   SlotRig rig;
-  commands::Analyzer& a = rig.analyzer;
-  app::StartUp(a);
+  model::Session& a = rig.session;
+  app::StartUp(a, rig.io);
   rig.terminal.Type("t");
-  app::MainLoopPass(a);
+  app::MainLoopPass(a, rig.io);
   EXPECT_EQ(a.current().bitCount, static_cast<int>(rig.slot.track().size()));
   EXPECT_EQ(a.lastCode, 't');
 }
 
 TEST(HardwareKeys, EnterClearsTheBitFieldBeforeTheRead) {
   SlotRig rig;
-  commands::Analyzer& a = rig.analyzer;
-  app::StartUp(a);
+  model::Session& a = rig.session;
+  app::StartUp(a, rig.io);
   a.current().bitCount = 900;  // rows 5 to 16 full of zeros
-  app::RefreshAll(a);
+  app::RefreshAll(a, rig.screen);
   rig.terminal.Key(kit::key::kEnter);
   rig.terminal.Type("x");
-  app::MainLoopPass(a);
+  app::MainLoopPass(a, rig.io);
   // The demo card holds 253 cells: rows 8 to 16 are blank again after the redraw.
   EXPECT_EQ(rig.Row(12), std::string(80, ' '));
   EXPECT_EQ(rig.Row(16), std::string(80, ' '));

@@ -32,7 +32,7 @@ void WriteSettings(const model::Settings& s) {
 
 // Every pass of the main loop until the script is used up.
 void Drive(AnalyzerRig& rig) {
-  while (!rig.terminal.ScriptEmpty()) app::MainLoopPass(rig.analyzer);
+  while (!rig.terminal.ScriptEmpty()) app::MainLoopPass(rig.session, rig.io);
 }
 
 TEST(PortItemText, FourItems) {
@@ -48,14 +48,14 @@ TEST(PortItemText, FourItems) {
 
 TEST(PortDialog, HerculesBecomesTheActivePairAndIsSaved) {
   AnalyzerRig rig;
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   rig.terminal.Type("p");
   rig.terminal.Extended(key::kDown);
   rig.terminal.Extended(key::kDown);
   rig.terminal.Key(key::kEnter);
   Drive(rig);
-  EXPECT_EQ(rig.analyzer.activeDataPort, 0x3BC);
-  EXPECT_EQ(rig.analyzer.activeStatusPort, 0x3BD);
+  EXPECT_EQ(rig.session.ports.dataPort, 0x3BC);
+  EXPECT_EQ(rig.session.ports.statusPort, 0x3BD);
   auto bytes = SettingsBytes();
   ASSERT_EQ(bytes.size(), 91u);
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 6, bytes.begin() + 10), (std::vector<uint8_t>{0xBC, 0x03, 0xBD, 0x03}));
@@ -63,13 +63,13 @@ TEST(PortDialog, HerculesBecomesTheActivePairAndIsSaved) {
 
 TEST(PortDialog, EscStillRewritesTheFile) {
   AnalyzerRig rig;
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   const auto saved = SettingsBytes();
   std::ofstream(storage::kSettingsFileName, std::ios::app) << "trailing bytes";
   rig.terminal.Type("p\x1b");
   Drive(rig);
   EXPECT_EQ(SettingsBytes(), saved);
-  EXPECT_EQ(rig.analyzer.activeDataPort, 0x378);
+  EXPECT_EQ(rig.session.ports.dataPort, 0x378);
 }
 
 TEST(PortDialog, AnUnknownPortOpensOnItemOneAndSurvivesEsc) {
@@ -79,11 +79,11 @@ TEST(PortDialog, AnUnknownPortOpensOnItemOneAndSurvivesEsc) {
   {
     AnalyzerRig rig;
     WriteSettings(odd);
-    app::StartUp(rig.analyzer);
+    app::StartUp(rig.session, rig.io);
     rig.terminal.Type("p\x1b");
     Drive(rig);
-    EXPECT_EQ(rig.analyzer.activeDataPort, 0x2BC);
-    EXPECT_EQ(rig.analyzer.activeStatusPort, 0x2BD);
+    EXPECT_EQ(rig.session.ports.dataPort, 0x2BC);
+    EXPECT_EQ(rig.session.ports.statusPort, 0x2BD);
     auto bytes = SettingsBytes();
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 6, bytes.begin() + 10),
               (std::vector<uint8_t>{0xBC, 0x02, 0xBD, 0x02}));
@@ -91,28 +91,28 @@ TEST(PortDialog, AnUnknownPortOpensOnItemOneAndSurvivesEsc) {
   {
     AnalyzerRig rig;
     WriteSettings(odd);
-    app::StartUp(rig.analyzer);
+    app::StartUp(rig.session, rig.io);
     rig.terminal.Type("p\r");  // the initial highlight, chosen at once
     Drive(rig);
-    EXPECT_EQ(rig.analyzer.activeDataPort, 0x378);
+    EXPECT_EQ(rig.session.ports.dataPort, 0x378);
   }
 }
 
 TEST(PortDialog, AFailedSaveIsReportedAndTheProgramGoesOn) {
   AnalyzerRig rig;
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   // A directory where the file should be: the rename over it fails.
   fs::remove(storage::kSettingsFileName);
   fs::create_directories(fs::path(storage::kSettingsFileName) / "inside");
   rig.terminal.Type("p\x1bq");
   // Returns: nothing ended the program, the "q" answering the message ends it next.
-  EXPECT_EQ(app::MainLoopPass(rig.analyzer), 'q');
+  EXPECT_EQ(app::MainLoopPass(rig.session, rig.io), 'q');
   EXPECT_EQ(rig.screen.RowText(2).substr(1, 48), "VORNIK.INI nicht geschrieben: Zugriff verweigert");
 }
 
 TEST(TimingDialog, EscInEveryFieldChangesNothingAndShowsTheValues) {
   AnalyzerRig rig;
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   const auto before = SettingsBytes();
   std::ofstream(storage::kSettingsFileName, std::ios::app) << "x";  // to see the rewrite
   rig.terminal.Type("p");
@@ -129,12 +129,12 @@ TEST(TimingDialog, EscInEveryFieldChangesNothingAndShowsTheValues) {
 
 TEST(TimingDialog, EditsFactorCorrectionAndComment) {
   AnalyzerRig rig;
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   rig.terminal.Type("p");
   rig.terminal.Extended(key::kEnd);
   rig.terminal.Type("\r" "-5\r" "\x1b" "-99\r" "x\r");  // -5 refused, then left; -99 taken; x replaces "Default"
   Drive(rig);
-  const model::Settings& s = rig.analyzer.settings;
+  const model::Settings& s = rig.session.settings;
   EXPECT_EQ(s.timingFactor, 20);
   EXPECT_EQ(s.timingCorrection, -99);
   EXPECT_EQ(s.settingsComment, "X");
@@ -147,14 +147,14 @@ TEST(TimingDialog, EditsFactorCorrectionAndComment) {
   EXPECT_EQ(rig.screen.RowText(2).substr(33, 6), "-99   ");
 
   AnalyzerRig keep;  // "Default" accepted as offered stays "Default"
-  app::StartUp(keep.analyzer);
+  app::StartUp(keep.session, keep.io);
   keep.terminal.Type("p");
   keep.terminal.Extended(key::kEnd);
   keep.terminal.Type("\r" "42\r" "\r" "\r");
   Drive(keep);
-  EXPECT_EQ(keep.analyzer.settings.timingFactor, 42);
-  EXPECT_EQ(keep.analyzer.settings.timingCorrection, -10);
-  EXPECT_EQ(keep.analyzer.settings.settingsComment, "Default");
+  EXPECT_EQ(keep.session.settings.timingFactor, 42);
+  EXPECT_EQ(keep.session.settings.timingCorrection, -10);
+  EXPECT_EQ(keep.session.settings.settingsComment, "Default");
 }
 
 }  // namespace

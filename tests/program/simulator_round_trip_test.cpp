@@ -7,10 +7,11 @@
 #include "app/refresh.h"
 #include "commands/capture_intervals.h"
 #include "commands/read_card.h"
-#include "commands/slot_rig.h"
+#include "support/slot_rig.h"
 #include "commands/write_card.h"
 #include "slot/demo_card.h"
 #include "support/iso_cells.h"
+#include "support/session_commands.h"
 
 namespace {
 
@@ -38,21 +39,20 @@ TEST(SimulatedCardSlot, WhatIsWrittenReadsBackAtEveryDensityAndBothCodings) {
     for (int bitsPerChar : {5, 7}) {
       for (uint32_t seed : {1u, 2u, 3u, 4u}) {
         SlotRig rig(seed);
-        commands::Analyzer& a = rig.analyzer;
-        app::StartUp(a);
+        model::Session& a = rig.session;
+        app::StartUp(a, rig.io);
         const std::vector<uint8_t> track = IsoTrack(bitCount, bitsPerChar);
         a.currentBuffer = 1;
         model::CardRecord& written = a.current();
         std::copy(track.begin(), track.end(), written.bits.begin());
         written.bitCount = static_cast<int16_t>(bitCount);
         written.bitsPerChar = static_cast<int16_t>(bitsPerChar);
-        app::SelectFormat(a);
-        commands::WriteCard(a);
+        testing_support::WriteCard(a, rig.io);
         const std::string counts = rig.Row(16);
 
         a.currentBuffer = 2;
         rig.terminal.Type(" ");
-        EXPECT_EQ(commands::ReadCard(a).answer, ' ');
+        EXPECT_EQ(testing_support::ReadCard(a, rig.io).answer, ' ');
         const model::CardRecord& read = a.current();
         const std::string where = std::to_string(bitCount) + " bits, " + std::to_string(bitsPerChar) + "-bit, seed " +
                                   std::to_string(seed) + ", " + counts;
@@ -71,17 +71,16 @@ TEST(SimulatedCardSlot, WhatIsWrittenReadsBackAtEveryDensityAndBothCodings) {
 
 TEST(SimulatedCardSlot, CellsThatDoNotFitOnTheCardAreLost) {
   SlotRig rig;
-  commands::Analyzer& a = rig.analyzer;
-  app::StartUp(a);
+  model::Session& a = rig.session;
+  app::StartUp(a, rig.io);
   model::CardRecord& r = a.current();
   r.bits.fill(1);  // 1024 cells of 1: far more than a stripe holds at this density
   r.bitCount = 1024;
-  app::SelectFormat(a);
   a.settings.timingFactor = 10;  // longer cells than the density asks for
-  commands::WriteCard(a);
+  testing_support::WriteCard(a, rig.io);
   a.currentBuffer = 3;
   rig.terminal.Type(" ");
-  commands::ReadCard(a);
+  testing_support::ReadCard(a, rig.io);
   const model::CardRecord& read = a.current();
   EXPECT_GT(read.bitCount, 200);
   EXPECT_LT(read.bitCount, 1024 + 8);
@@ -92,12 +91,12 @@ TEST(SimulatedCardSlot, CellsThatDoNotFitOnTheCardAreLost) {
 
 TEST(SimulatedCardSlot, TheFluxLineShowsEachZeroAsOneLongIntervalAndEachOneAsTwoShort) {
   SlotRig rig;
-  commands::Analyzer& a = rig.analyzer;
-  app::StartUp(a);
+  model::Session& a = rig.session;
+  app::StartUp(a, rig.io);
   commands::Intervals intervals{};
   int intervalCount = 0;
-  ASSERT_EQ(rig.slot.Claim(a.activeDataPort, a.activeStatusPort), "");
-  ASSERT_EQ(commands::MeasureIntervals(a, intervals, intervalCount), commands::WaitEnd::kDone);
+  ASSERT_EQ(rig.slot.Claim(a.ports.dataPort, a.ports.statusPort), "");
+  ASSERT_EQ(commands::MeasureIntervals(rig.io, a.ports, intervals, intervalCount), commands::WaitEnd::kDone);
   rig.slot.Release();
   // The wait takes the first transition; every later one ends an interval,
   // and the quiet after the card ends the last.
@@ -122,9 +121,9 @@ TEST(SimulatedCardSlot, TheFluxLineShowsEachZeroAsOneLongIntervalAndEachOneAsTwo
 
 TEST(SimulatedCardSlot, TheFluxCaptureOfTheDemoCardClassifiesByHalfTheMeanInterval) {
   SlotRig rig;
-  commands::Analyzer& a = rig.analyzer;
-  app::StartUp(a);
-  commands::CaptureIntervals(a);
+  model::Session& a = rig.session;
+  app::StartUp(a, rig.io);
+  testing_support::CaptureIntervals(a, rig.io);
   const model::CardRecord& r = a.current();
   EXPECT_EQ(r.bitCount, static_cast<int>(rig.slot.track().size()));
   // Half-cell intervals are never shorter than half the mean interval (the

@@ -59,7 +59,7 @@ std::string Prompt(const AnalyzerRig& rig, std::string_view expected) {
 }
 
 void Drive(AnalyzerRig& rig) {
-  while (!rig.terminal.ScriptEmpty()) app::MainLoopPass(rig.analyzer);
+  while (!rig.terminal.ScriptEmpty()) app::MainLoopPass(rig.session, rig.io);
 }
 
 TEST(RecordForm, AFreshRecordIs1113KnownBytes) {
@@ -132,29 +132,29 @@ TEST(RecordForm, OutOfRangeFieldsAndShortInputsAreRefusedNamingTheField) {
 
 TEST(SaveAndLoad, SaveThenLoadIntoAnotherBufferAndTheNameCarriesOver) {
   AnalyzerRig rig;
-  app::StartUp(rig.analyzer);
-  rig.analyzer.bank[0] = SampleRecord();
+  app::StartUp(rig.session, rig.io);
+  rig.session.bank[0] = SampleRecord();
   rig.terminal.Type("s\r");  // "CARD.DAT" as offered
   Drive(rig);
   EXPECT_EQ(FileBytes("CARD.DAT"), Stored(SampleRecord()));
-  EXPECT_EQ(rig.analyzer.recordFileName, "CARD.DAT");
+  EXPECT_EQ(rig.session.recordFile.text, "CARD.DAT");
 
   rig.terminal.Type("1l\r");  // buffer 1; the picker starts on the only file
   Drive(rig);
-  EXPECT_EQ(rig.analyzer.currentBuffer, 1);
-  EXPECT_TRUE(SameRecord(rig.analyzer.bank[1], SampleRecord()));
+  EXPECT_EQ(rig.session.currentBuffer, 1);
+  EXPECT_TRUE(SameRecord(rig.session.bank[1], SampleRecord()));
   const std::string path = (rig.dir.path() / "CARD.DAT").string();
-  EXPECT_EQ(rig.analyzer.recordFileName, path);
+  EXPECT_EQ(rig.session.recordFile.text, path);
 
   rig.terminal.Type("s\x1b");  // the save editor offers the loaded file's path
   Drive(rig);
   EXPECT_EQ(rig.screen.RowText(2).substr(1, 17 + path.size()), "Datei schreiben: " + path);
-  EXPECT_EQ(rig.analyzer.recordFileName, path);
+  EXPECT_EQ(rig.session.recordFile.text, path);
 }
 
 TEST(SaveAndLoad, ALoadedPathTooLongForTheFieldIsOfferedFromTheCurrentDirectory) {
   AnalyzerRig rig;
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   const fs::path sub = rig.dir.path() / "long-directory-name-number-one";
   fs::create_directory(sub);
   WriteBytes(sub / "CARD.DAT", Stored(SampleRecord()));
@@ -165,9 +165,9 @@ TEST(SaveAndLoad, ALoadedPathTooLongForTheFieldIsOfferedFromTheCurrentDirectory)
   rig.terminal.Type("\r\r");            // into it, and its file
   rig.terminal.Type("s\r");
   Drive(rig);
-  EXPECT_TRUE(SameRecord(rig.analyzer.current(), SampleRecord()));
+  EXPECT_TRUE(SameRecord(rig.session.current(), SampleRecord()));
   // Cut to 60 characters the absolute path would name another file.
-  EXPECT_EQ(rig.analyzer.recordFileName, "long-directory-name-number-one/CARD.DAT");
+  EXPECT_EQ(rig.session.recordFile.text, "long-directory-name-number-one/CARD.DAT");
   EXPECT_EQ(std::distance(fs::directory_iterator(sub), fs::directory_iterator()), 1);
 }
 
@@ -184,7 +184,7 @@ TEST(SaveAndLoad, AcceptingTheOfferedNameSavesToTheLoadedFileWhateverItsName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     AnalyzerRig rig;
-    app::StartUp(rig.analyzer);
+    app::StartUp(rig.session, rig.io);
     fs::create_directory(c.directory);
     const fs::path loaded = rig.dir.path() / c.directory / c.file;
     WriteBytes(loaded, Stored(SampleRecord()));
@@ -192,12 +192,12 @@ TEST(SaveAndLoad, AcceptingTheOfferedNameSavesToTheLoadedFileWhateverItsName) {
     rig.terminal.Extended(key::kEnd);  // the directory, after "../"
     rig.terminal.Type("\r\r");         // into it, and its file
     Drive(rig);
-    ASSERT_TRUE(SameRecord(rig.analyzer.current(), SampleRecord()));
+    ASSERT_TRUE(SameRecord(rig.session.current(), SampleRecord()));
 
-    rig.analyzer.current().bitCount = 5;
+    rig.session.current().bitCount = 5;
     rig.terminal.Type("s\r");
     Drive(rig);
-    EXPECT_EQ(FileBytes(loaded), Stored(rig.analyzer.current()));
+    EXPECT_EQ(FileBytes(loaded), Stored(rig.session.current()));
     EXPECT_EQ(std::distance(fs::directory_iterator(loaded.parent_path()), fs::directory_iterator()), 1);
     EXPECT_EQ(std::distance(fs::directory_iterator(rig.dir.path()), fs::directory_iterator()), 2);  // VORNIK.INI too
   }
@@ -205,16 +205,16 @@ TEST(SaveAndLoad, AcceptingTheOfferedNameSavesToTheLoadedFileWhateverItsName) {
 
 TEST(SaveAndLoad, AnEditedNameIsConvertedFromTheEditorsText) {
   AnalyzerRig rig;
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   rig.terminal.Type("s\x8E" "RGER.DAT\r");  // "ÄRGER.DAT" as typed
   Drive(rig);
   EXPECT_TRUE(fs::exists("ÄRGER.DAT"));
-  EXPECT_EQ(rig.analyzer.recordFileName, "\x8ERGER.DAT");
+  EXPECT_EQ(rig.session.recordFile.text, "\x8ERGER.DAT");
 }
 
 TEST(SaveAndLoad, TypedNamesKeepTheirCaseAndAnEmptyNameWritesNothing) {
   AnalyzerRig rig;
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   rig.terminal.Type("smein.dat\r");
   Drive(rig);
   EXPECT_TRUE(fs::exists("mein.dat"));
@@ -224,18 +224,18 @@ TEST(SaveAndLoad, TypedNamesKeepTheirCaseAndAnEmptyNameWritesNothing) {
   rig.terminal.Key(key::kCtrlY);
   rig.terminal.Type("\r");
   Drive(rig);
-  EXPECT_EQ(rig.analyzer.recordFileName, "");
+  EXPECT_EQ(rig.session.recordFile.text, "");
   EXPECT_EQ(std::distance(fs::directory_iterator(rig.dir.path()), fs::directory_iterator()), 2);  // VORNIK.INI, mein.dat
 }
 
 TEST(SaveAndLoad, EscInThePickerEmptiesTheNameAndKeepsTheRecord) {
   AnalyzerRig rig;
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   WriteBytes("CARD.DAT", Stored(SampleRecord()));
   rig.terminal.Type("l\x1b");
   Drive(rig);
-  EXPECT_EQ(rig.analyzer.recordFileName, "");
-  EXPECT_EQ(rig.analyzer.current().bitCount, 250);
+  EXPECT_EQ(rig.session.recordFile.text, "");
+  EXPECT_EQ(rig.session.current().bitCount, 250);
 }
 
 TEST(SaveAndLoad, ShortAndOutOfRangeFilesAreReportedAndTheRecordStays) {
@@ -254,39 +254,39 @@ TEST(SaveAndLoad, ShortAndOutOfRangeFilesAreReportedAndTheRecordStays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     AnalyzerRig rig;
-    app::StartUp(rig.analyzer);
-    rig.analyzer.bank[0] = SampleRecord();
+    app::StartUp(rig.session, rig.io);
+    rig.session.bank[0] = SampleRecord();
     WriteBytes("BAD.DAT", c.content);
     rig.terminal.Type("l\rx");  // the key after the message acknowledges it
-    EXPECT_EQ(app::MainLoopPass(rig.analyzer), 'x');
+    EXPECT_EQ(app::MainLoopPass(rig.session, rig.io), 'x');
     EXPECT_EQ(Prompt(rig, c.message), kit::Cp437FromUtf8(c.message));
-    EXPECT_TRUE(SameRecord(rig.analyzer.bank[0], SampleRecord()));
+    EXPECT_TRUE(SameRecord(rig.session.bank[0], SampleRecord()));
     EXPECT_TRUE(rig.terminal.ScriptEmpty());
   }
 }
 
 TEST(SaveAndLoad, ASaveThatCannotBeWrittenIsReportedAndTheProgramGoesOn) {
   AnalyzerRig rig;
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   std::ofstream("plain") << "a regular file, no directory";
   rig.terminal.Type("s");
   rig.terminal.Key(key::kCtrlY);
   rig.terminal.Type("plain/card.dat\rq");
   // Acknowledged with "q": the loop ends after this pass.
-  EXPECT_EQ(app::MainLoopPass(rig.analyzer), 'q');
+  EXPECT_EQ(app::MainLoopPass(rig.session, rig.io), 'q');
   EXPECT_EQ(Prompt(rig, "Datei nicht geschrieben: Pfad nicht gefunden"), "Datei nicht geschrieben: Pfad nicht gefunden");
 
   rig.terminal.Type("s");
   rig.terminal.Key(key::kCtrlY);
   rig.terminal.Type("missing/card.dat\rx");
-  app::MainLoopPass(rig.analyzer);
+  app::MainLoopPass(rig.session, rig.io);
   EXPECT_EQ(Prompt(rig, "Datei nicht geschrieben: Datei nicht gefunden"), "Datei nicht geschrieben: Datei nicht gefunden");
 
   // The directory is there but takes no new files: not "not found".
   rig.terminal.Type("s");
   rig.terminal.Key(key::kCtrlY);
   rig.terminal.Type("/proc/x.dat\rx");
-  app::MainLoopPass(rig.analyzer);
+  app::MainLoopPass(rig.session, rig.io);
   const char* noNewFiles = "Datei nicht geschrieben: hier lassen sich keine Dateien anlegen";
   EXPECT_EQ(Prompt(rig, noNewFiles), kit::Cp437FromUtf8(noNewFiles));
 }
@@ -313,13 +313,13 @@ class FileSizeLimit {
 
 TEST(SaveAndLoad, AFailedSaveLeavesTheExistingFileIntact) {
   AnalyzerRig rig;
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   const std::vector<uint8_t> old(1113, 0xAA);
   WriteBytes("CARD.DAT", old);
   rig.terminal.Type("s\rx");
   {
     FileSizeLimit limit(100);
-    app::MainLoopPass(rig.analyzer);
+    app::MainLoopPass(rig.session, rig.io);
   }
   EXPECT_EQ(FileBytes("CARD.DAT"), old);
   const char* message = "Datei nicht geschrieben: Schreibfehler, Datenträger voll?";

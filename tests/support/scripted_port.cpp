@@ -1,4 +1,4 @@
-#include "commands/scripted_port.h"
+#include "support/scripted_port.h"
 
 #include <algorithm>
 

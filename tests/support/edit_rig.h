@@ -15,12 +15,16 @@ namespace testing_support {
 
 struct EditRig {
   AnalyzerRig rig;
-  commands::Analyzer& a = rig.analyzer;
+  model::Session& a = rig.session;
   HeadlessTerminal& terminal = rig.terminal;
 
-  EditRig() { app::StartUp(a); }
+  EditRig() { app::StartUp(a, rig.io); }
 
   model::CardRecord& record() { return a.current(); }
+  // The redraw after a command.
+  void Redraw() { app::RefreshAll(a, rig.screen); }
+  // What the redraw shows of the current record.
+  decode::RecordDecoding Decoding() const { return app::DecodingOf(a); }
   kit::TextScreen& screen() { return rig.screen; }
 
   // The raw code of a data value with its odd-parity bit on top.
@@ -37,7 +41,7 @@ struct EditRig {
     for (size_t k = 0; k < rawCodes.size(); ++k)
       decode::CharToBits(r, a.view, start + bitsPerChar * static_cast<int>(k), static_cast<int16_t>(rawCodes[k]));
     r.decodeEnd = static_cast<int16_t>(start + bitsPerChar * (static_cast<int>(rawCodes.size()) - 1));
-    app::RefreshAll(a);
+    app::RefreshAll(a, rig.screen);
   }
 
   // Main-loop passes until the scripted keys are used up; returns the key the
@@ -48,19 +52,21 @@ struct EditRig {
   }
   uint8_t RunScript() {
     uint8_t ended = 0;
-    while (!terminal.ScriptEmpty()) ended = app::MainLoopPass(a);
+    while (!terminal.ScriptEmpty()) ended = app::MainLoopPass(a, rig.io);
     return ended;
   }
 
   // The data codes of the current record's window as decoded now.
   std::vector<int> DecodedChars() const {
     std::vector<int> chars;
-    for (int k = 0; k < a.decoded.charCount; ++k) chars.push_back(a.decoded.chars[k]);
+    const model::DecodedTrack track = Decoding().track;
+    for (int k = 0; k < track.charCount; ++k) chars.push_back(track.chars[k]);
     return chars;
   }
   int ParityErrors() const {
     int errors = 0;
-    for (int k = 0; k < a.decoded.charCount; ++k) errors += a.decoded.parityError[k];
+    const model::DecodedTrack track = Decoding().track;
+    for (int k = 0; k < track.charCount; ++k) errors += track.parityError[k];
     return errors;
   }
 };

@@ -1,4 +1,4 @@
-#include "commands/slot_rig.h"
+#include "support/slot_rig.h"
 
 #include "kit/cp437.h"
 

@@ -3,9 +3,10 @@
 // port. Keys typed for a hardware command wait until the card has passed, as
 // a user's would.
 
-#include "commands/analyzer.h"
-#include "commands/scripted_port.h"
+#include "commands/io.h"
+#include "model/session.h"
 #include "slot/simulated_card_slot.h"
+#include "support/scripted_port.h"
 #include "support/analyzer_rig.h"
 
 namespace testing_support {
@@ -20,7 +21,8 @@ struct SlotRig {
   kit::TextScreen screen;
   GatedTerminal terminal{[this] { return !slot.SwipeInProgress(); }};
   kit::Console console{screen, terminal};
-  commands::Analyzer analyzer{console, slot, slot};
+  model::Session session;
+  commands::Io io{console, screen, slot, slot};
 
   std::string Row(int row) const;
   // Some row of the data window (rows 18 to 24) holds the text.
@@ -39,7 +41,8 @@ struct ScriptRig {
   kit::TextScreen screen;
   GatedTerminal terminal;
   kit::Console console{screen, terminal};
-  commands::Analyzer analyzer{console, port};
+  model::Session session;
+  commands::Io io{console, screen, port};
 
   std::string Row(int row) const;
 };

@@ -12,10 +12,10 @@
 #include "app/refresh.h"
 #include "flux/swipe_decoder.h"
 #include "flux/swipe_synthesiser.h"
-#include "flux/track_match.h"
+#include "support/track_match.h"
 #include "commands/capture_intervals.h"
 #include "commands/read_card.h"
-#include "commands/slot_rig.h"
+#include "support/slot_rig.h"
 #include "commands/write_card.h"
 #include "decode/track_reading.h"
 #include "kit/keys.h"
@@ -28,6 +28,7 @@
 #include "support/given_swipe.h"
 #include "support/iso_cells.h"
 #include "support/msr_emulator.h"
+#include "support/session_commands.h"
 
 namespace {
 
@@ -66,15 +67,15 @@ TEST(RecordedSwipe, FluxCaptureMeasuresTheRecordedIntervals) {
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   const std::vector<double> times = flux::DecodeSwipe(flux::Pcm{kRate, 1, samples}).flux.times;
   SlotRig rig(std::move(opening.source));
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
 
   for (int pass = 0; pass < 2; ++pass) {  // the recording plays again for every command
     commands::Intervals intervals{};
     int count = 0;
     rig.slot.Announce(slot::CardHandover::Use::kRead);
-    ASSERT_EQ(rig.analyzer.port.Claim(0x378, 0x379), "");
-    ASSERT_EQ(commands::MeasureIntervals(rig.analyzer, intervals, count), commands::WaitEnd::kDone);
-    rig.analyzer.port.Release();
+    ASSERT_EQ(rig.io.port.Claim(0x378, 0x379), "");
+    ASSERT_EQ(commands::MeasureIntervals(rig.io, rig.session.ports, intervals, count), commands::WaitEnd::kDone);
+    rig.io.port.Release();
     ASSERT_EQ(count, static_cast<int>(times.size()));
     // A status read is a microsecond of model time; each interval costs one
     // read more than it counts.
@@ -89,10 +90,10 @@ TEST(SourcedSwipe, ATrackHandedOverFromItsStartSentinelOnReadsBackExactly) {
   const std::vector<uint8_t> cells = IsoTrackCells(kTrack, 5);
   SlotRig rig(std::make_unique<testing_support::GivenSwipe>(
       slot::SourcedSwipe{.cells = cells, .fluxSeconds = {}, .bitsPerInch = 75}));
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   rig.terminal.Type(" ");
-  commands::ReadCard(rig.analyzer);
-  EXPECT_EQ(RecordCells(rig.analyzer.current()), cells);
+  testing_support::ReadCard(rig.session, rig.io);
+  EXPECT_EQ(RecordCells(rig.session.current()), cells);
 }
 
 // A recording as a user brings it: a clean swipe, a noisy one that speeds
@@ -134,10 +135,10 @@ TEST(RecordedSwipe, TheReadShowsExactlyTheCellsTheSwipeDecoderFinds) {
     platform::RecordedSwipeOpening opening = platform::OpenRecordedSwipe(dir.path() / "swipe.wav", 0);
     ASSERT_NE(opening.source, nullptr) << opening.failure;
     SlotRig rig(std::move(opening.source));
-    app::StartUp(rig.analyzer);
+    app::StartUp(rig.session, rig.io);
     rig.terminal.Type(" ");
-    commands::ReadCard(rig.analyzer);
-    EXPECT_EQ(RecordCells(rig.analyzer.current()), decoded.cells) << r.name;
+    testing_support::ReadCard(rig.session, rig.io);
+    EXPECT_EQ(RecordCells(rig.session.current()), decoded.cells) << r.name;
   }
 }
 
@@ -147,14 +148,14 @@ TEST(LiveSwipe, AReadListensShowsTheLevelAndTakesTheSwipeHeard) {
   platform::LiveSwipeOpening opening = platform::LiveSwipeSource::Open("swipe");
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   SlotRig rig(std::move(opening.source));
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   rig.terminal.Type(" ");
-  commands::ReadCard(rig.analyzer);
-  EXPECT_TRUE(testing_support::CarriesTrack(RecordCells(rig.analyzer.current()), IsoTrackCells(kTrack, 5)));
+  testing_support::ReadCard(rig.session, rig.io);
+  EXPECT_TRUE(testing_support::CarriesTrack(RecordCells(rig.session.current()), IsoTrackCells(kTrack, 5)));
   const std::string prompt = rig.Row(2);
   EXPECT_NE(prompt.find("Bitte Magnetkarte durchziehen und Taste dr"), std::string::npos) << prompt;
   EXPECT_NE(prompt.find("! Pegel "), std::string::npos) << prompt;
-  EXPECT_EQ(rig.analyzer.port.Describe(0x378), "Audioeingang swipe");
+  EXPECT_EQ(rig.io.port.Describe(0x378), "Audioeingang swipe");
 }
 
 TEST(LevelNote, ABarOfTenCellsOverSixtyDecibelsAndThePeakInPercent) {
@@ -224,13 +225,13 @@ TEST_P(MsrCardSourceTracks, EnterReadsTheTrackExactlyAndF2WritesWhatReadsBack) {
   platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), c.track);
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   SlotRig rig(std::move(opening.source));
-  commands::Analyzer& a = rig.analyzer;
-  app::StartUp(a);
-  a.bpi = static_cast<int16_t>(platform::MsrTrackBitsPerInch(c.track));
+  model::Session& a = rig.session;
+  app::StartUp(a, rig.io);
+  const auto bpi = static_cast<int16_t>(platform::MsrTrackBitsPerInch(c.track));
   {
     SwipingHand hand(device);
     rig.terminal.Type(" ");
-    commands::ReadCard(a);
+    testing_support::ReadCard(a, rig.io);
   }
   decode::TrackReading read = decode::BestReading(a.current(), 0);
   EXPECT_EQ(read.status, decode::TrackStatus::Ok);
@@ -246,7 +247,7 @@ TEST_P(MsrCardSourceTracks, EnterReadsTheTrackExactlyAndF2WritesWhatReadsBack) {
   {
     SwipingHand hand(device);
     rig.terminal.Type(" ");  // after the device's report
-    commands::WriteCard(a);
+    testing_support::WriteCard(a, rig.io, bpi);
   }
   EXPECT_EQ(device.Density(c.track), c.track == 2 ? devices::MsrDensity::k75Bpi : devices::MsrDensity::k210Bpi);
   EXPECT_TRUE(testing_support::StartsWithTrack(device.Track(c.track), edited));
@@ -255,7 +256,7 @@ TEST_P(MsrCardSourceTracks, EnterReadsTheTrackExactlyAndF2WritesWhatReadsBack) {
   {
     SwipingHand hand(device);
     rig.terminal.Type(" ");
-    commands::ReadCard(a);
+    testing_support::ReadCard(a, rig.io);
   }
   EXPECT_EQ(decode::BestReading(a.current(), 0).text, c.edited);
 }
@@ -278,11 +279,11 @@ TEST(MsrCardSource, LowCoercivityAsChosenIsSetBeforeTheWrite) {
       platform::MsrCardSource::Open(device.path(), 2, devices::MsrCoercivity::kLow);
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   SlotRig rig(std::move(opening.source));
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   {
     SwipingHand hand(device);
     rig.terminal.Type(" ");
-    commands::WriteCard(rig.analyzer);
+    testing_support::WriteCard(rig.session, rig.io);
   }
   const std::string letters = device.CommandLetters();
   EXPECT_NE(letters.find("yd"), std::string::npos) << letters << ": ESC y, then its check";
@@ -296,14 +297,14 @@ TEST(MsrCardSource, AReadErrorShowsTheDataAndSaysSoOnThePromptLine) {
   platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), 2);
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   SlotRig rig(std::move(opening.source));
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   std::thread hand([&device] {
     if (device.WaitForCardWanted(10000)) device.SwipeWithReadError();
   });
   rig.terminal.Type(" ");
-  commands::ReadCard(rig.analyzer);
+  testing_support::ReadCard(rig.session, rig.io);
   hand.join();
-  EXPECT_EQ(decode::BestReading(rig.analyzer.current(), 0).text, kTrack);
+  EXPECT_EQ(decode::BestReading(rig.session.current(), 0).text, kTrack);
   EXPECT_NE(rig.Row(2).find("Gerät meldet einen Lesefehler"), std::string::npos) << rig.Row(2);
 }
 
@@ -319,13 +320,13 @@ TEST(MsrCardSource, ARawReadThatStartsAtTheStartSentinelReadsBackWhole) {
     platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), track);
     ASSERT_NE(opening.source, nullptr) << opening.failure;
     SlotRig rig(std::move(opening.source));
-    app::StartUp(rig.analyzer);
+    app::StartUp(rig.session, rig.io);
     {
       SwipingHand hand(device);
       rig.terminal.Type(" ");
-      commands::ReadCard(rig.analyzer);
+      testing_support::ReadCard(rig.session, rig.io);
     }
-    EXPECT_EQ(RecordCells(rig.analyzer.current()), devices::WithLeadingZeros(cells, track))
+    EXPECT_EQ(RecordCells(rig.session.current()), devices::WithLeadingZeros(cells, track))
         << "track " << track << ", after the zeros the device writes before it";
   }
 }
@@ -335,11 +336,11 @@ TEST(MsrCardSource, EscGivesUpTheWaitForTheCardAndTheDeviceIsReset) {
   platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), 2);
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   SlotRig rig(std::move(opening.source));
-  app::StartUp(rig.analyzer);
+  app::StartUp(rig.session, rig.io);
   rig.terminal.Key(kit::key::kEsc);
   rig.terminal.Type(" ");
   rig.terminal.Idle();  // the user is at the keyboard while the device waits
-  commands::CaptureIntervals(rig.analyzer);
+  testing_support::CaptureIntervals(rig.session, rig.io);
   EXPECT_NE(rig.Row(2).find("Flussmessung abgebrochen"), std::string::npos) << rig.Row(2);
   // The emulator takes the reset on its own thread.
   for (int i = 0; i < 200 && device.CommandLetters().back() != 'a'; ++i)
