@@ -29,6 +29,7 @@ LAYERS = [
     ["model"],
     ["flux"],
     ["kit", "port"],
+    ["devices"],
     ["platform"],
     ["decode", "storage"],
     ["slot"],
@@ -36,13 +37,14 @@ LAYERS = [
     ["commands"],
     ["app", "cli"],
 ]
-# platform sits beside kit: it may use kit, model, the swipe decoder and the
-# port interface, and the slot whose card sources and port it backs with
-# files and devices, but nothing else from decode upwards. Only the entry
-# points above everything (main.cpp and the command-line tools) may use it.
+# platform sits beside kit: it may use kit, model, the swipe decoder, the
+# port interface, the reader-writer protocols, and the slot whose card sources
+# and port it backs with files and devices, but nothing else from decode
+# upwards. Only the entry points above everything (main.cpp and the
+# command-line tools) may use it.
 RANK = {folder: rank for rank, row in enumerate(LAYERS) for folder in row}
 MAY_USE = {folder: {other for other, rank in RANK.items() if rank < RANK[folder]} for folder in RANK}
-MAY_USE["platform"] = {"model", "flux", "kit", "port", "slot"}
+MAY_USE["platform"] = {"model", "flux", "kit", "port", "devices", "slot"}
 for folder in RANK:
     if folder not in ("platform", "cli"):
         MAY_USE[folder].discard("platform")

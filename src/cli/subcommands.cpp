@@ -9,6 +9,8 @@
 #include "cli/decode_command.h"
 #include "cli/encode_command.h"
 #include "cli/plot_command.h"
+#include "cli/read_command.h"
+#include "cli/write_command.h"
 
 namespace cli {
 
@@ -21,8 +23,8 @@ std::optional<double> NumberIn(const std::string& text, double low, double high)
   return value;
 }
 
-// Validators run on the text before CLI11 converts it, so a bad value gets
-// this German message instead of the library's.
+}  // namespace
+
 CLI::Validator WholeNumberIn(int low, int high) {
   return CLI::Validator(
       [low, high](std::string& text) -> std::string {
@@ -41,6 +43,8 @@ CLI::Validator PositiveNumber() {
       },
       "");
 }
+
+namespace {
 
 CLI::Validator Seconds() {
   return CLI::Validator(
@@ -163,6 +167,8 @@ constexpr Subcommand kSubcommands[] = {
     {"decode", "Spuren dekodieren, Karte erkennen", DeclareDecode},
     {"encode", "eine Spur aus Text bauen und als Kartensatz schreiben", DeclareEncode},
     {"convert", "eine Spur in ein anderes Format umwandeln (.dat .txt .wav .json)", DeclareConvert},
+    {"read", "eine Karte durchziehen, dekodieren und als Kartensatz speichern", DeclareRead},
+    {"write", "einen Kartensatz oder Text auf eine Karte schreiben (Leser/Schreiber)", DeclareWrite},
     {"plot", "eine Spur als SVG-Bild zeichnen: Signal, Flusswechsel, Zellen und Zeichen", DeclarePlot},
 };
 

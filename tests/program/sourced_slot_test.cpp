@@ -17,6 +17,7 @@
 #include "commands/read_card.h"
 #include "support/slot_rig.h"
 #include "commands/write_card.h"
+#include "decode/track_reading.h"
 #include "kit/keys.h"
 #include "platform/live_swipe_source.h"
 #include "platform/msr_card_source.h"
@@ -166,10 +167,10 @@ TEST(LevelNote, ABarOfTenCellsOverSixtyDecibelsAndThePeakInPercent) {
 }
 
 TEST(MsrCardSource, WrittenDensityIsTheNearerOfTheDevicesTwo) {
-  EXPECT_EQ(platform::MsrDensityNear(60), platform::MsrDensity::k75Bpi);
-  EXPECT_EQ(platform::MsrDensityNear(120), platform::MsrDensity::k75Bpi);
-  EXPECT_EQ(platform::MsrDensityNear(130), platform::MsrDensity::k210Bpi);
-  EXPECT_EQ(platform::MsrDensityNear(230), platform::MsrDensity::k210Bpi);
+  EXPECT_EQ(platform::MsrDensityNear(60), devices::MsrDensity::k75Bpi);
+  EXPECT_EQ(platform::MsrDensityNear(120), devices::MsrDensity::k75Bpi);
+  EXPECT_EQ(platform::MsrDensityNear(130), devices::MsrDensity::k210Bpi);
+  EXPECT_EQ(platform::MsrDensityNear(230), devices::MsrDensity::k210Bpi);
 }
 
 // Swipes a card through the emulator as soon as a command wants one.
@@ -185,52 +186,132 @@ class SwipingHand {
   std::thread thread_;
 };
 
-TEST(MsrCardSource, ACardReadEditedWrittenAndReadBackIsTheEditedCard) {
-  for (int track : {1, 2}) {
-    testing_support::MsrEmulator device;
-    const size_t length = track == 2 ? 240 : 696;
-    device.SetTrack(track, TrackCells(kTrack, length));
-    platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), track);
-    ASSERT_NE(opening.source, nullptr) << opening.failure;
-    SlotRig rig(std::move(opening.source));
-    model::Session& a = rig.session;
-    app::StartUp(a, rig.io);
-    const auto bpi = static_cast<int16_t>(platform::MsrTrackBitsPerInch(track));
-    {
-      SwipingHand hand(device);
-      rig.terminal.Type(" ");
-      testing_support::ReadCard(a, rig.io);
-    }
-    const std::vector<uint8_t> original = IsoTrackCells(kTrack, 5);
-    std::vector<uint8_t> read = RecordCells(a.current());
-    ASSERT_TRUE(testing_support::StartsWithTrack(read, original)) << "track " << track;
+struct MsrTrackCase {
+  const char* name;
+  int track;
+  int bitsPerChar;
+  const char* text;
+  const char* edited;  // as long as text
+  testing_support::MsrConduct conduct;
+};
 
-    // The edit: another card number of the same length in the buffer.
-    const std::vector<uint8_t> edited = IsoTrackCells(";5412751234123456=2512101000000000?", 5);
-    const auto at = std::search(read.begin(), read.end(), original.begin(), original.end()) - read.begin();
-    std::copy(edited.begin(), edited.end(), a.current().bits.begin() + at);
-    {
-      SwipingHand hand(device);
-      rig.terminal.Type(" ");  // after the device's report
-      testing_support::WriteCard(a, rig.io, bpi);
-    }
-    EXPECT_EQ(device.Density(track),
-              track == 2 ? platform::MsrDensity::k75Bpi : platform::MsrDensity::k210Bpi);
-    EXPECT_TRUE(testing_support::StartsWithTrack(device.Track(track), edited)) << "track " << track;
+// Printed by name, so the test's name is the same on every run.
+void PrintTo(const MsrTrackCase& c, std::ostream* os) { *os << c.name; }
 
-    a.currentBuffer = 1;
-    {
-      SwipingHand hand(device);
-      rig.terminal.Type(" ");
-      testing_support::ReadCard(a, rig.io);
-    }
-    EXPECT_TRUE(testing_support::StartsWithTrack(RecordCells(a.current()), edited)) << "track " << track;
+testing_support::MsrConduct OlderModel() {
+  testing_support::MsrConduct older;
+  older.rawReadFromFirstOne = false;
+  older.writesOwnLeadingZeros = false;
+  older.powersUpInLowCoercivity = false;
+  return older;
+}
+
+// A card as the device wrote it: its leading zeros, the track, zeros to the end.
+std::vector<uint8_t> DeviceStripe(const MsrTrackCase& c, const char* text) {
+  std::vector<uint8_t> cells(devices::MsrDefaultLeadingZeros(c.track), 0);
+  const std::vector<uint8_t> chars = IsoTrackCells(text, c.bitsPerChar);
+  cells.insert(cells.end(), chars.begin(), chars.end());
+  cells.resize(cells.size() + 60, 0);
+  return cells;
+}
+
+class MsrCardSourceTracks : public testing::TestWithParam<MsrTrackCase> {};
+
+TEST_P(MsrCardSourceTracks, EnterReadsTheTrackExactlyAndF2WritesWhatReadsBack) {
+  const MsrTrackCase& c = GetParam();
+  testing_support::MsrEmulator device(testing_support::MsrEmulator::Behaviour::kFaithful,
+                                      testing_support::MsrEmulator::Transport::kSerial, c.conduct);
+  device.SetTrack(c.track, DeviceStripe(c, c.text));
+  platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), c.track);
+  ASSERT_NE(opening.source, nullptr) << opening.failure;
+  SlotRig rig(std::move(opening.source));
+  model::Session& a = rig.session;
+  app::StartUp(a, rig.io);
+  const auto bpi = static_cast<int16_t>(platform::MsrTrackBitsPerInch(c.track));
+  {
+    SwipingHand hand(device);
+    rig.terminal.Type(" ");
+    testing_support::ReadCard(a, rig.io);
   }
+  decode::TrackReading read = decode::BestReading(a.current(), 0);
+  EXPECT_EQ(read.status, decode::TrackStatus::Ok);
+  EXPECT_EQ(read.text, c.text);
+  ASSERT_TRUE(testing_support::StartsWithTrack(RecordCells(a.current()), IsoTrackCells(c.text, c.bitsPerChar)));
+
+  // The edit: another track of the same length in the buffer.
+  const std::vector<uint8_t> original = IsoTrackCells(c.text, c.bitsPerChar);
+  const std::vector<uint8_t> edited = IsoTrackCells(c.edited, c.bitsPerChar);
+  std::vector<uint8_t> cells = RecordCells(a.current());
+  const auto at = std::search(cells.begin(), cells.end(), original.begin(), original.end()) - cells.begin();
+  std::copy(edited.begin(), edited.end(), a.current().bits.begin() + at);
+  {
+    SwipingHand hand(device);
+    rig.terminal.Type(" ");  // after the device's report
+    testing_support::WriteCard(a, rig.io, bpi);
+  }
+  EXPECT_EQ(device.Density(c.track), c.track == 2 ? devices::MsrDensity::k75Bpi : devices::MsrDensity::k210Bpi);
+  EXPECT_TRUE(testing_support::StartsWithTrack(device.Track(c.track), edited));
+
+  a.currentBuffer = 1;
+  {
+    SwipingHand hand(device);
+    rig.terminal.Type(" ");
+    testing_support::ReadCard(a, rig.io);
+  }
+  EXPECT_EQ(decode::BestReading(a.current(), 0).text, c.edited);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, MsrCardSourceTracks,
+    testing::Values(
+        MsrTrackCase{"Track1", 1, 7, "%B6011000990139424^DOE/JANE^2712101000000000000?",
+                     "%B5412751234123456^DOE/JOHN^2512101000000000000?", {}},
+        MsrTrackCase{"Track2", 2, 5, ";6011000990139424=2712101000000000?", ";5412751234123456=2512101000000000?", {}},
+        MsrTrackCase{"Track3", 3, 5, ";011234567890123445=724724100000000000030300?",
+                     ";019876543210987654=724724100000000000030300?", {}},
+        MsrTrackCase{"Track2OlderModel", 2, 5, ";6011000990139424=2712101000000000?",
+                     ";5412751234123456=2512101000000000?", OlderModel()}),
+    [](const testing::TestParamInfo<MsrTrackCase>& p) { return std::string(p.param.name); });
+
+TEST(MsrCardSource, LowCoercivityAsChosenIsSetBeforeTheWrite) {
+  testing_support::MsrEmulator device;
+  platform::MsrCardSourceOpening opening =
+      platform::MsrCardSource::Open(device.path(), 2, devices::MsrCoercivity::kLow);
+  ASSERT_NE(opening.source, nullptr) << opening.failure;
+  SlotRig rig(std::move(opening.source));
+  app::StartUp(rig.session, rig.io);
+  {
+    SwipingHand hand(device);
+    rig.terminal.Type(" ");
+    testing_support::WriteCard(rig.session, rig.io);
+  }
+  const std::string letters = device.CommandLetters();
+  EXPECT_NE(letters.find("yd"), std::string::npos) << letters << ": ESC y, then its check";
+  EXPECT_EQ(letters.find('x'), std::string::npos) << letters;
+  EXPECT_FALSE(device.HighCoercivity());
+}
+
+TEST(MsrCardSource, AReadErrorShowsTheDataAndSaysSoOnThePromptLine) {
+  testing_support::MsrEmulator device;
+  device.SetTrack(2, DeviceStripe({"", 2, 5, kTrack, kTrack, {}}, kTrack));
+  platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), 2);
+  ASSERT_NE(opening.source, nullptr) << opening.failure;
+  SlotRig rig(std::move(opening.source));
+  app::StartUp(rig.session, rig.io);
+  std::thread hand([&device] {
+    if (device.WaitForCardWanted(10000)) device.SwipeWithReadError();
+  });
+  rig.terminal.Type(" ");
+  testing_support::ReadCard(rig.session, rig.io);
+  hand.join();
+  EXPECT_EQ(decode::BestReading(rig.session.current(), 0).text, kTrack);
+  EXPECT_NE(rig.Row(2).find("Gerät meldet einen Lesefehler"), std::string::npos) << rig.Row(2);
 }
 
 TEST(MsrCardSource, ARawReadThatStartsAtTheStartSentinelReadsBackWhole) {
   // A raw read starts at the first 1; the cells fill whole bytes, so the
-  // device pads none.
+  // device pads none. The record holds them after the leading zeros the
+  // device writes, as the card does.
   std::vector<uint8_t> cells = IsoTrackCells(kTrack, 5);
   cells.resize((cells.size() + 7) / 8 * 8, 0);
   for (int track : {1, 2}) {
@@ -245,7 +326,8 @@ TEST(MsrCardSource, ARawReadThatStartsAtTheStartSentinelReadsBackWhole) {
       rig.terminal.Type(" ");
       testing_support::ReadCard(rig.session, rig.io);
     }
-    EXPECT_EQ(RecordCells(rig.session.current()), cells) << "track " << track;
+    EXPECT_EQ(RecordCells(rig.session.current()), devices::WithLeadingZeros(cells, track))
+        << "track " << track << ", after the zeros the device writes before it";
   }
 }
 

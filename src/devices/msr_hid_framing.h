@@ -10,9 +10,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/msr_protocol.h"
+#include "devices/msr_protocol.h"
 
-namespace platform {
+namespace devices {
 
 inline constexpr std::size_t kMsrHidReportSize = 64;
 inline constexpr std::size_t kMsrHidMaxPayload = kMsrHidReportSize - 1;
@@ -33,4 +33,4 @@ std::vector<MsrHidReport> MsrHidReportsFromMessage(std::span<const uint8_t> mess
 // One report's packet; none when the report is shorter than its length field says.
 std::optional<MsrHidPacket> MsrHidPacketFromReport(std::span<const uint8_t> report);
 
-}  // namespace platform
+}  // namespace devices

@@ -1,8 +1,8 @@
-#include "platform/msr_hid_framing.h"
+#include "devices/msr_hid_framing.h"
 
 #include <algorithm>
 
-namespace platform {
+namespace devices {
 namespace {
 
 constexpr uint8_t kFirstPacket = 0x80;
@@ -35,4 +35,4 @@ std::optional<MsrHidPacket> MsrHidPacketFromReport(std::span<const uint8_t> repo
                       MsrBytes(report.begin() + 1, report.begin() + 1 + length)};
 }
 
-}  // namespace platform
+}  // namespace devices

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/msr_protocol.h"
+#include "devices/msr_protocol.h"
 
-namespace platform {
+namespace devices {
 
 class MsrLink {
  public:
@@ -22,4 +22,4 @@ class MsrLink {
   virtual void Flush() = 0;
 };
 
-}  // namespace platform
+}  // namespace devices

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace devices {
 
 using MsrBytes = std::vector<uint8_t>;
 using MsrCells = std::vector<uint8_t>;  // one F2F cell per element, 0 or 1
@@ -40,6 +40,10 @@ enum class MsrDensity { k75Bpi, k210Bpi };
 // The byte after ESC b: D2/4B for track 2, A1/A0 for track 1, C1/C0 for track 3.
 uint8_t MsrDensityCode(int track, MsrDensity density);
 
+// The field the head writes with: a high-coercivity field also writes
+// low-coercivity cards, a low one leaves high-coercivity cards as they are.
+enum class MsrCoercivity { kHigh, kLow };
+
 MsrBytes MsrResetCommand();
 MsrBytes MsrCommunicationTestCommand();
 MsrBytes MsrModelCommand();
@@ -49,6 +53,10 @@ MsrBytes MsrEraseCommand(uint8_t select);
 MsrBytes MsrSetDensityCommand(int track, MsrDensity density);
 MsrBytes MsrSetBitsPerCharCommand(uint8_t track1, uint8_t track2, uint8_t track3);
 MsrBytes MsrSetLeadingZerosCommand(uint8_t tracks1And3, uint8_t track2);
+// ESC x (high) or ESC y (low); answered by ESC 0.
+MsrBytes MsrSetCoercivityCommand(MsrCoercivity coercivity);
+// ESC d; answered by ESC h or ESC l.
+MsrBytes MsrGetCoercivityCommand();
 
 // The bytes of each track in a raw data block (index 0 is track 1); an empty
 // vector is a track without data.
@@ -84,6 +92,9 @@ MsrParsed<MsrRawAnswer> ParseMsrRawBlock(std::span<const uint8_t> bytes, bool wi
 MsrParsed<uint8_t> ParseMsrStatus(std::span<const uint8_t> bytes);
 // ESC y: the device is there.
 MsrParsed<bool> ParseMsrCommunicationTest(std::span<const uint8_t> bytes);
+// ESC h or ESC l: the coercivity set. The devices tested answer in lower
+// case, the manual says upper case: both are taken.
+MsrParsed<MsrCoercivity> ParseMsrCoercivity(std::span<const uint8_t> bytes);
 // ESC <model> S: the model byte.
 MsrParsed<uint8_t> ParseMsrModel(std::span<const uint8_t> bytes);
 // ESC REV?X.XX: the eight characters after ESC.
@@ -113,4 +124,4 @@ inline MsrBytes RawWriteBytesFromCells(std::span<const uint8_t> cells) {
 // The device's status byte as one line for the prompt (German, CP437).
 std::string MsrStatusText(uint8_t status);
 
-}  // namespace platform
+}  // namespace devices

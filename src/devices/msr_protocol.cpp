@@ -1,10 +1,10 @@
-#include "platform/msr_protocol.h"
+#include "devices/msr_protocol.h"
 
 #include <cstdio>
 
 #include "kit/cp437.h"
 
-namespace platform {
+namespace devices {
 namespace {
 
 constexpr uint8_t kFileSeparator = 0x1C;
@@ -73,6 +73,10 @@ MsrBytes MsrSetBitsPerCharCommand(uint8_t track1, uint8_t track2, uint8_t track3
   return Command('o', {track1, track2, track3});
 }
 MsrBytes MsrSetLeadingZerosCommand(uint8_t tracks1And3, uint8_t track2) { return Command('z', {tracks1And3, track2}); }
+MsrBytes MsrSetCoercivityCommand(MsrCoercivity coercivity) {
+  return Command(coercivity == MsrCoercivity::kHigh ? 'x' : 'y');
+}
+MsrBytes MsrGetCoercivityCommand() { return Command('d'); }
 
 std::optional<MsrBytes> MsrRawBlock(const MsrRawTracks& tracks) {
   MsrBytes block{kMsrEsc, 's'};
@@ -156,6 +160,15 @@ MsrParsed<bool> ParseMsrCommunicationTest(std::span<const uint8_t> bytes) {
   return Done(true, 2);
 }
 
+MsrParsed<MsrCoercivity> ParseMsrCoercivity(std::span<const uint8_t> bytes) {
+  if (bytes.empty()) return NeedMore<MsrCoercivity>();
+  if (bytes[0] != kMsrEsc) return Malformed<MsrCoercivity>();
+  if (bytes.size() < 2) return NeedMore<MsrCoercivity>();
+  if (bytes[1] == 'h' || bytes[1] == 'H') return Done(MsrCoercivity::kHigh, 2);
+  if (bytes[1] == 'l' || bytes[1] == 'L') return Done(MsrCoercivity::kLow, 2);
+  return Malformed<MsrCoercivity>();
+}
+
 MsrParsed<uint8_t> ParseMsrModel(std::span<const uint8_t> bytes) {
   if (bytes.empty()) return NeedMore<uint8_t>();
   if (bytes[0] != kMsrEsc) return Malformed<uint8_t>();
@@ -230,4 +243,4 @@ std::string MsrStatusText(uint8_t status) {
   }
 }
 
-}  // namespace platform
+}  // namespace devices
