@@ -29,7 +29,7 @@ for target in "${targets[@]}"; do mkdir -p "$corpus/$target"; done
   >"$corpus/settings_loader_fuzz/defaults"
 printf '# two tracks\n0000 1101 0\n11010\n' >"$corpus/bit_text_fuzz/two-tracks"
 printf '{"file":"a.dat","tracks":[{"text":";1?","bits":"00001101000"},{"bits":"1"}]}\n' \
-  >"$corpus/bits_json_fuzz/decode-output"
+  >"$corpus/json_input_fuzz/decode-output"
 # A raw read answer: tracks 1 and 3 empty, two bytes on track 2, status ok.
 printf '\x1bs\x1b\x01\x00\x1b\x02\x02\xaa\x55\x1b\x03\x00?\x1c\x1b0' >"$corpus/msr_protocol_fuzz/raw-read"
 { printf '\xc3abc'; head -c 60 /dev/zero; } >"$corpus/msr_hid_fuzz/one-report"

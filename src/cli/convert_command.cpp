@@ -32,14 +32,12 @@ std::optional<std::string> OneTrack(const ConvertOptions& o, const InputReading&
 std::optional<std::string> Convert(const ConvertOptions& o, const InputReading& input) {
   if (HasExtension(o.output, ".txt")) {
     std::vector<storage::TrackCells> tracks;
-    for (const model::CardRecord& record : input.tracks) tracks.push_back(CellsOf(record));
+    for (const model::CardRecord& record : input.tracks) tracks.push_back(storage::CellsOf(record));
     const std::string text = storage::WriteBitText(tracks);
     return WriteOutput(o.output, {text.begin(), text.end()});
   }
   if (HasExtension(o.output, ".json")) {
-    std::vector<TrackResult> tracks;
-    for (const model::CardRecord& record : input.tracks) tracks.push_back(DecodeTrackResult(record, 0, false));
-    const std::string text = FileJson(o.input, tracks, false).dump() + "\n";
+    const std::string text = JsonLine(FileJson(o.input, DecodeInput(input, 0, false), o.showPan, input.warnings));
     return WriteOutput(o.output, {text.begin(), text.end()});
   }
   if (HasExtension(o.output, ".dat")) {
@@ -53,7 +51,7 @@ std::optional<std::string> Convert(const ConvertOptions& o, const InputReading& 
     if (auto refused = OneTrack(o, input)) return refused;
     const model::CardRecord& track = input.tracks.front();
     SwipeTiming timing{o.bpi.value_or(decode::BestReading(track, 0).bitsPerChar == 7 ? 210 : 75), o.speed, o.rate};
-    return WriteSwipe(o.output, CellsOf(track), timing);
+    return WriteSwipe(o.output, storage::CellsOf(track), timing);
   }
   return o.output + ": unbekanntes Ausgabeformat (erlaubt: .dat, .txt, .wav, .json)";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // magstripe convert: a track from one interchange format to another, the
-// output format chosen by the extension (.dat, .txt, .wav, .json).
+// output format chosen by the extension (.dat, .txt, .wav, .json). A .json
+// written with showPan converts back to the same record file.
 
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ struct ConvertOptions {
   double speed = 0.5;      // .wav: swipe speed in m/s
   int rate = 48000;        // .wav: samples per second
   bool force = false;      // replace an existing output file
+  bool showPan = false;    // .json: card numbers whole (the other formats always hold the whole track)
 };
 
 ExitStatus RunConvert(const ConvertOptions& options, Streams io);

@@ -1,6 +1,7 @@
 #include "cli/input_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,11 +9,11 @@
 #include <cerrno>
 #include <span>
 
+#include "cli/json_input.h"
 #include "cli/swipe_wav.h"
 #include "kit/cp437.h"
 #include "kit/system_error_text.h"
 #include "platform/wav_file.h"
-#include "storage/bits_json.h"
 #include "storage/file_io.h"
 #include "storage/record_codec.h"
 
@@ -27,12 +28,6 @@ constexpr size_t kMostInputBytes = 16 * 1024 * 1024;
 // Record files hold cells as the bytes 0 and 1; a text of bits never does.
 bool IsBinary(const std::string& bytes) {
   return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x09; });
-}
-
-// A JSON document of tracks opens with a brace; a text of bits never holds one.
-bool IsJson(const std::string& bytes) {
-  const size_t first = bytes.find_first_not_of(" \t\r\n");
-  return first != std::string::npos && bytes[first] == '{';
 }
 
 InputReading Failed(const std::string& path, const std::string& why) {
@@ -57,7 +52,7 @@ InputReading FromCells(const std::string& path, const std::vector<storage::Track
   if (tracks.empty()) return Failed(path, "enthält keine Spur");
   InputReading reading;
   for (size_t i = 0; i < tracks.size(); ++i) {
-    std::optional<model::CardRecord> record = RecordFromCells(tracks[i]);
+    std::optional<model::CardRecord> record = storage::RecordFromCells(tracks[i]);
     if (!record) {
       return Failed(path, "Spur " + std::to_string(i + 1) + " hat mehr als " + std::to_string(model::kCellCount) + " Zellen (" +
                                std::to_string(tracks[i].size()) + ")");
@@ -68,13 +63,14 @@ InputReading FromCells(const std::string& path, const std::vector<storage::Track
 }
 
 InputReading FromText(const std::string& path, const std::string& text) {
-  storage::BitTextReading bits = IsJson(text) ? storage::ReadBitsJson(text) : storage::ReadBitText(text);
+  if (IsJsonDocument(text)) return TracksFromJson(path, text);
+  storage::BitTextReading bits = storage::ReadBitText(text);
   if (bits.error) return Failed(path, *bits.error);
   return FromCells(path, bits.tracks);
 }
 
-InputReading FromSwipe(const std::string& path) {
-  SwipeCells swipe = CellsFromSwipe(path);
+// cut: the note that a recording was cut short.
+InputReading FromSwipe(const std::string& path, SwipeCells swipe, const std::optional<std::string>& cut) {
   InputReading reading;
   if (swipe.error) {
     reading.error = swipe.error;  // names the file itself
@@ -84,7 +80,18 @@ InputReading FromSwipe(const std::string& path) {
   }
   reading.kind = InputKind::Swipe;
   if (swipe.warning) reading.warnings.push_back(*swipe.warning);
+  if (cut) reading.warnings.push_back(path + ": " + *cut);
   return reading;
+}
+
+// A RIFF recording whose header promises more than the file holds: the note that says so.
+std::optional<std::string> CutNote(int fd) {
+  std::string head(kWavHeadBytes, '\0');
+  const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
+  struct stat st {};
+  if (got <= 0 || ::fstat(fd, &st) != 0) return std::nullopt;
+  head.resize(static_cast<size_t>(got));
+  return IsWav(head) ? WavCut(head, static_cast<uint64_t>(st.st_size)) : std::nullopt;
 }
 
 // Reads at most kMostInputBytes + 1 bytes, so a source without end is
@@ -131,23 +138,14 @@ bool HasExtension(const std::string& path, std::string_view extension) {
                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-std::optional<model::CardRecord> RecordFromCells(const storage::TrackCells& cells) {
-  if (cells.size() > model::kCellCount) return std::nullopt;
-  model::CardRecord record;
-  std::copy(cells.begin(), cells.end(), record.bits.begin());
-  record.bitCount = static_cast<int16_t>(cells.size());
-  return record;
-}
-
-storage::TrackCells CellsOf(const model::CardRecord& record) {
-  const int count = std::clamp<int>(record.bitCount, 0, model::kCellCount);
-  return {record.bits.begin(), record.bits.begin() + count};
-}
-
 InputReading ReadInput(const std::string& path, std::istream& standardInput) {
   std::string bytes;
   if (path == "-") {
     if (auto why = ReadCapped(standardInput, bytes)) return Failed(path, *why);
+    if (platform::HasSoundFileSignature(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))) {
+      return FromSwipe(path, CellsFromSwipeBytes(bytes, path), IsWav(bytes) ? WavCut(bytes, bytes.size()) : std::nullopt);
+    }
+    if (IsBinary(bytes)) return FromRecord(path, bytes);
     return FromText(path, bytes);
   }
   int fd = -1;
@@ -156,14 +154,16 @@ InputReading ReadInput(const std::string& path, std::istream& standardInput) {
   // A regular file opened without waiting reads as any other; only the opening needed it.
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   const bool recording = platform::IsSoundRecording(fd);
+  const std::optional<std::string> cut = recording ? CutNote(fd) : std::nullopt;
   const std::optional<std::string> failure = recording ? std::nullopt : ReadCapped(fd, bytes);
   ::close(fd);
-  if (recording) return FromSwipe(path);
+  if (recording) return FromSwipe(path, CellsFromSwipe(path), cut);
   if (failure) return Failed(path, *failure);
   // A recording's header with a body the sound library refuses: it says why.
   if (platform::HasSoundFileSignature(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))) {
-    return FromSwipe(path);
+    return FromSwipe(path, CellsFromSwipe(path), std::nullopt);
   }
+  if (IsJsonDocument(bytes)) return TracksFromJson(path, bytes);
   if (IsBinary(bytes) || HasExtension(path, ".dat")) return FromRecord(path, bytes);
   if (HasExtension(path, ".wav")) return Failed(path, "keine Tonaufnahme in einem bekannten Format");
   return FromText(path, bytes);

@@ -1,12 +1,10 @@
 #include "cli/track_result.h"
 
-#include "cli/input_file.h"
-
 namespace cli {
 
 TrackResult DecodeTrackResult(const model::CardRecord& record, int width, bool repair) {
   TrackResult result;
-  result.cells = CellsOf(record);
+  result.cells = storage::CellsOf(record);
   result.reading = decode::BestReading(record, width);
   const bool needed = result.reading.status != decode::TrackStatus::Ok &&
                       result.reading.status != decode::TrackStatus::NoData;
@@ -20,6 +18,15 @@ TrackResult DecodeTrackResult(const model::CardRecord& record, int width, bool r
   }
   result.fields = decode::IdentifyCard(result.reading.text);
   return result;
+}
+
+std::vector<TrackResult> DecodeInput(const InputReading& input, int width, bool repair) {
+  std::vector<TrackResult> tracks;
+  for (const model::CardRecord& record : input.tracks) {
+    tracks.push_back(DecodeTrackResult(record, width, repair));
+    if (input.kind == InputKind::RecordFile) tracks.back().record = record;
+  }
+  return tracks;
 }
 
 }  // namespace cli

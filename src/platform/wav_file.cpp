@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -35,10 +36,9 @@ bool SupportedEncoding(int format) {
   }
 }
 
-// The file opened and its format checked; null with the German reason when
-// it cannot be read.
-SoundFile OpenRecording(const std::string& name, SF_INFO& info, std::string& error) {
-  SoundFile file(sf_open(name.c_str(), SFM_READ, &info));
+// The recording's format checked; null with the German reason when it
+// cannot be read.
+SoundFile Checked(SoundFile file, const SF_INFO& info, const std::string& name, std::string& error) {
   if (!file) {
     error = "Keine lesbare WAV-Datei: " + name;
   } else if (!SupportedEncoding(info.format)) {
@@ -53,6 +53,11 @@ SoundFile OpenRecording(const std::string& name, SF_INFO& info, std::string& err
     return file;
   }
   return nullptr;
+}
+
+SoundFile OpenRecording(const std::string& name, SF_INFO& info, std::string& error) {
+  SoundFile file(sf_open(name.c_str(), SFM_READ, &info));
+  return Checked(std::move(file), info, name, error);
 }
 
 // A growing byte buffer as libsndfile's file.
@@ -113,7 +118,19 @@ std::unique_ptr<WavBlocks> WavBlocks::Open(const std::filesystem::path& path, st
   SF_INFO info{};
   SoundFile file = OpenRecording(path.string(), info, error);
   if (!file) return nullptr;
-  return std::unique_ptr<WavBlocks>(new WavBlocks(file.release(), info.samplerate, info.channels));
+  return std::unique_ptr<WavBlocks>(new WavBlocks(file.release(), info.samplerate, info.channels, info.frames));
+}
+
+std::unique_ptr<WavBlocks> WavBlocks::OpenBytes(std::span<const char> bytes, const std::string& name,
+                                                std::string& error) {
+  SF_INFO info{};
+  auto memory = std::make_shared<MemoryFile>(MemoryFile{{bytes.begin(), bytes.end()}});
+  SF_VIRTUAL_IO io = MemoryIo();  // libsndfile keeps a copy
+  SoundFile file = Checked(SoundFile(sf_open_virtual(&io, SFM_READ, &info, memory.get())), info, name, error);
+  if (!file) return nullptr;
+  std::unique_ptr<WavBlocks> blocks(new WavBlocks(file.release(), info.samplerate, info.channels, info.frames));
+  blocks->source_ = std::move(memory);
+  return blocks;
 }
 
 WavBlocks::~WavBlocks() { sf_close(static_cast<SNDFILE*>(file_)); }

@@ -1,5 +1,7 @@
 #include "storage/bit_text.h"
 
+#include <algorithm>
+
 namespace storage {
 
 namespace {
@@ -63,6 +65,19 @@ std::string WriteBitText(const std::vector<TrackCells>& tracks) {
     text += '\n';
   }
   return text;
+}
+
+std::optional<model::CardRecord> RecordFromCells(const TrackCells& cells) {
+  if (cells.size() > model::kCellCount) return std::nullopt;
+  model::CardRecord record;
+  std::copy(cells.begin(), cells.end(), record.bits.begin());
+  record.bitCount = static_cast<int16_t>(cells.size());
+  return record;
+}
+
+TrackCells CellsOf(const model::CardRecord& record) {
+  const int count = std::clamp<int>(record.bitCount, 0, model::kCellCount);
+  return {record.bits.begin(), record.bits.begin() + count};
 }
 
 }  // namespace storage

@@ -29,4 +29,10 @@ BitTextReading ReadBitText(std::string_view text);
 // One line per track, newline-terminated.
 std::string WriteBitText(const std::vector<TrackCells>& tracks);
 
+// A record holding these cells (at most 1024), 5 bits per character, window at 0.
+std::optional<model::CardRecord> RecordFromCells(const TrackCells& cells);
+
+// The cells below bitCount.
+TrackCells CellsOf(const model::CardRecord& record);
+
 }  // namespace storage

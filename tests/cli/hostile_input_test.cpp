@@ -129,12 +129,12 @@ TEST(HostileInput, AThousandTracksAreStillRead) {
 TEST(JsonInput, WhatDecodePrintsConvertsBackToTheSameCells) {
   TempDir dir;
   ASSERT_EQ(RunCli({"encode", "--track", "2", "-o", dir.Path("A.DAT"), kTrack2}).code, 0);
-  dir.Write("a.json", RunCli({"decode", "--json", dir.Path("A.DAT")}).out);
+  dir.Write("a.json", RunCli({"decode", "--json", "--show-pan", dir.Path("A.DAT")}).out);
   ASSERT_EQ(RunCli({"convert", dir.Path("A.DAT"), dir.Path("direct.txt")}).code, 0);
   const CliRun viaJson = RunCli({"convert", dir.Path("a.json"), dir.Path("via.txt")});
   ASSERT_EQ(viaJson.code, 0) << viaJson.err;
   EXPECT_EQ(dir.Read("via.txt"), dir.Read("direct.txt"));
-  const CliRun decoded = RunCli({"decode", "--json", "-"}, dir.Read("a.json"));
+  const CliRun decoded = RunCli({"decode", "--json", "--show-pan", "-"}, dir.Read("a.json"));
   EXPECT_EQ(json::parse(decoded.out)["tracks"][0]["text"], kTrack2);
 }
 
@@ -143,10 +143,10 @@ TEST(JsonInput, ABadDocumentSaysWhatIsWrong) {
     const char* input;
     const char* message;
   } kCases[] = {
-      {"{\"tracks\": [", "JSON: kein gültiges JSON-Dokument"},
-      {"{\"file\": \"a\"}", "JSON: die Liste \"tracks\" fehlt"},
-      {"{\"tracks\": [{\"text\": \";1?\"}]}", "JSON: Spur 1: \"bits\" fehlt"},
-      {"{\"tracks\": [{\"bits\": \"01\"}, {\"bits\": \"0x\"}]}", "JSON: Spur 2: \"bits\" hat andere Zeichen als 0 und 1"},
+      {"{\"tracks\": [", "kein lesbares JSON-Dokument"},
+      {"{\"file\": \"a\"}", "enthält keine Spur"},
+      {"{\"tracks\": [{\"text\": \";1?\"}]}", "kein Dokument von magstripe decode oder convert (\"bits\" oder \"record\" fehlt)"},
+      {"{\"tracks\": [{\"bits\": \"01\"}, {\"bits\": \"0x\"}]}", "Spur 2: \"bits\" enthält andere Zeichen als 0 und 1"},
   };
   for (const auto& c : kCases) {
     const CliRun run = RunCli({"decode", "-"}, c.input);
@@ -190,7 +190,7 @@ class Containers : public testing::TestWithParam<ContainerCase> {};
 TEST_P(Containers, AreRecognisedByContentAndDecoded) {
   TempDir dir;
   WriteRecording(dir.Path(GetParam().file), GetParam().format, SwipeSamples());
-  const CliRun run = RunCli({"decode", "--json", dir.Path(GetParam().file)});
+  const CliRun run = RunCli({"decode", "--json", "--show-pan", dir.Path(GetParam().file)});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2);
   const CliRun converted = RunCli({"convert", dir.Path(GetParam().file), dir.Path("out.txt")});
@@ -212,7 +212,7 @@ TEST(Recordings, NonFiniteSamplesReadAsZeroAndAreCounted) {
   samples[samples.size() / 2] = std::numeric_limits<float>::quiet_NaN();
   samples[samples.size() / 3] = std::numeric_limits<float>::infinity();
   WriteRecording(dir.Path("bad.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, samples);
-  const CliRun run = RunCli({"decode", "--json", dir.Path("bad.wav")});
+  const CliRun run = RunCli({"decode", "--json", "--show-pan", dir.Path("bad.wav")});
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2);
   EXPECT_EQ(run.err,

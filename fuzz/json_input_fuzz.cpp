@@ -1,0 +1,35 @@
+// Any bytes as the JSON input of convert and decode: tracks within a record's
+// bounds or a reason naming the file, and a document written with the tracks
+// read gives the same tracks back.
+
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "cli/json_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const cli::InputReading reading = cli::TracksFromJson("fuzz.json", text);
+  if (reading.error) {
+    if (!reading.tracks.empty() || reading.error->rfind("fuzz.json: ", 0) != 0) __builtin_trap();
+    return 0;
+  }
+  nlohmann::json tracks = nlohmann::json::array();
+  for (const model::CardRecord& record : reading.tracks) {
+    if (record.bitCount < 0 || record.bitCount > model::kCellCount) __builtin_trap();
+    std::string bits;
+    for (uint8_t cell : storage::CellsOf(record)) {
+      if (cell > 1) __builtin_trap();
+      bits += static_cast<char>('0' + cell);
+    }
+    tracks.push_back({{"bits", bits}});
+  }
+  const cli::InputReading again = cli::TracksFromJson("fuzz.json", nlohmann::json{{"tracks", tracks}}.dump());
+  if (again.error || again.tracks.size() != reading.tracks.size()) __builtin_trap();
+  for (size_t i = 0; i < again.tracks.size(); ++i) {
+    if (storage::CellsOf(again.tracks[i]) != storage::CellsOf(reading.tracks[i])) __builtin_trap();
+  }
+  return 0;
+}
