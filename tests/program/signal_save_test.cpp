@@ -14,24 +14,17 @@
 #include "platform/signal_restore.h"
 #include "storage/file_io.h"
 #include "support/analyzer_rig.h"
+#include "support/file_bytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::FileBytes;
 using testing_support::TempWorkDir;
+using testing_support::WriteBytes;
 
 const std::vector<uint8_t> kOld(1113, 0x11);
 const std::vector<uint8_t> kNew(1113, 0x22);
-
-std::vector<uint8_t> FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
-}
 
 std::vector<std::string> DirectoryNames(const fs::path& dir) {
   std::vector<std::string> names;
