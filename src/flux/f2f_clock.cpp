@@ -108,6 +108,10 @@ struct Row {
   int lo = 0;
   int hi = -1;
   size_t offset = 0;  // into the back-pointers
+  // The hypotheses still followed from this row on: [lo, hi] or the band
+  // round its best.
+  int liveLo = 0;
+  int liveHi = -1;
 };
 
 // The cheapest way into hypothesis b from the row before: staying, or moving
@@ -141,13 +145,15 @@ Path BestPath(std::span<const double> times, const std::vector<double>& rates) {
   std::vector<double> cost[3];
   for (auto& c : cost) c.assign(kHypotheses + 2, kInfinity);
   std::fill(cost[0].begin() + 1, cost[0].end() - 1, 0.0);
-  rows[0] = {0, kHypotheses - 1, 0};
+  rows[0] = {0, kHypotheses - 1, 0, 0, kHypotheses - 1};
   back.assign(kHypotheses, 0);
 
   for (size_t i = 1; i < n; ++i) {
     Row& row = rows[i];
-    row.lo = std::max(0, std::min(rows[i - 1].lo, i >= 2 ? rows[i - 2].lo : kHypotheses) - 1);
-    row.hi = std::min(kHypotheses - 1, std::max(rows[i - 1].hi, i >= 2 ? rows[i - 2].hi : -1) + 1);
+    row.lo = std::max(0, std::min(rows[i - 1].liveLo, i >= 2 ? rows[i - 2].liveLo : kHypotheses) - 1);
+    row.hi = std::min(kHypotheses - 1, std::max(rows[i - 1].liveHi, i >= 2 ? rows[i - 2].liveHi : -1) + 1);
+    row.liveLo = row.lo;
+    row.liveHi = row.hi;
     row.offset = back.size();
     back.resize(back.size() + static_cast<size_t>(row.hi - row.lo + 1));
     uint8_t* how = back.data() + row.offset - row.lo;
@@ -194,8 +200,10 @@ Path BestPath(std::span<const double> times, const std::vector<double>& rates) {
     }
     if (i >= kOpenChanges) {
       // Only the band round the best is followed further.
-      for (int b = row.lo; b < bestHypothesis - kBand; ++b) here[b] = kInfinity;
-      for (int b = bestHypothesis + kBand + 1; b <= row.hi; ++b) here[b] = kInfinity;
+      row.liveLo = std::max(row.lo, bestHypothesis - kBand);
+      row.liveHi = std::min(row.hi, bestHypothesis + kBand);
+      for (int b = row.lo; b < row.liveLo; ++b) here[b] = kInfinity;
+      for (int b = row.liveHi + 1; b <= row.hi; ++b) here[b] = kInfinity;
     }
   }
 
