@@ -27,15 +27,18 @@ constexpr double kEstimateStep = 0.01;
 // along and one cell far off is likelier than two somewhat off; beyond kFar
 // off, though, a cell costs kFarCost more per period (a worn cell is half
 // again as long, not twice). A 1's middle change kSplitSigma of a cell off
-// its middle costs 1; moving the clock by one hypothesis costs kStep. A
+// its middle costs 1, at most kSplitOutlier, so a click inside a zero is
+// read as the stray change it is rather than as a 1; moving the clock by one
+// hypothesis costs kStep. A
 // boundary the head did not give (one interval for two zeros), a change
 // inside a zero that is no boundary, and a boundary between two zeros that
 // noise has moved far along each cost a fixed price on top of the fit.
-constexpr double kFitSigma = 0.12;
-constexpr double kOutlier = 6;
+constexpr double kFitSigma = 0.15;
+constexpr double kOutlier = 4.25;
 constexpr double kFar = 0.55;
 constexpr double kFarCost = 10;
 constexpr double kSplitSigma = 0.12;
+constexpr double kSplitOutlier = 6;
 constexpr double kStep = 0.5;
 constexpr double kMissedChange = 4;
 constexpr double kStrayChange = 4.5;
@@ -91,7 +94,7 @@ double Fit(double e) {
 
 double Split(double share) {
   const double off = (share - 0.5) / kSplitSigma;
-  return std::min(off * off, kOutlier);
+  return std::min(off * off, kSplitOutlier);
 }
 
 float Confidence(double e, double sigma) { return static_cast<float>(std::exp(-0.5 * e * e / (sigma * sigma))); }
