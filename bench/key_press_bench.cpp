@@ -22,7 +22,7 @@ struct PipeRig {
     std::setlocale(LC_ALL, "C.UTF-8");
     ::setenv("COLUMNS", "80", 1);
     ::setenv("LINES", "25", 1);
-    app::StartUp(analyzer);
+    app::StartUp(session, io);
     terminal.Present();
     pipes.TakeOutput();
   }
@@ -33,7 +33,8 @@ struct PipeRig {
   platform::CursesTerminal terminal{screen, pipes.output(), pipes.input(), "xterm-256color"};
   kit::Console console{screen, terminal};
   testing_support::RecordingPort port;
-  commands::Analyzer analyzer{console, port};
+  model::Session session;
+  commands::Io io{console, screen, port};
 };
 
 enum class Presentation { kChangedCells, kFullRepaint };
@@ -42,7 +43,7 @@ void PressKey(benchmark::State& state, uint8_t code, Presentation presentation) 
   PipeRig rig;
   double bytes = 0;
   for (auto _ : state) {
-    app::DispatchCommand(rig.analyzer, code);
+    app::DispatchCommand(rig.session, rig.io, code);
     if (presentation == Presentation::kFullRepaint) rig.terminal.Repaint();
     rig.terminal.Present();
     state.PauseTiming();

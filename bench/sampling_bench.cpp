@@ -14,7 +14,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "commands/analyzer.h"
+#include "commands/io.h"
+#include "model/card_record.h"
 #include "commands/read_card.h"
 #include "kit/console.h"
 #include "kit/terminal.h"
@@ -63,10 +64,11 @@ struct Bench {
   kit::TextScreen screen;
   CountdownTerminal terminal;
   kit::Console console{screen, terminal};
-  commands::Analyzer analyzer;
+  model::CardRecord record;
+  commands::Io io;
 
   explicit Bench(bool syscallCost = false)
-      : analyzer(console, syscallCost ? syscallPort : static_cast<port::ParallelPort&>(slot)) {
+      : io{console, screen, syscallCost ? syscallPort : static_cast<port::ParallelPort&>(slot)} {
     slot.Claim(0x378, 0x379);
   }
 
@@ -74,15 +76,15 @@ struct Bench {
   double Capture() {
     terminal.Arm(kPasses / kit::KeyPoller::kStride - 1);
     const auto start = std::chrono::steady_clock::now();
-    commands::CaptureBits(analyzer);
+    commands::CaptureBits(io, {}, true, record);
     const auto end = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(end - start).count();
   }
   // Seconds for kPasses passes of the capture loop without echo and key test:
   // the read, the edge test and the store.
   double EdgeOnly() {
-    port::ParallelPort& port = analyzer.port;
-    uint8_t* const bits = analyzer.current().bits.data();
+    port::ParallelPort& port = io.port;
+    uint8_t* const bits = record.bits.data();
     int count = 0;
     bool previousClock = true;
     const auto start = std::chrono::steady_clock::now();
@@ -99,7 +101,7 @@ struct Bench {
   // Seconds for kPasses bare status reads.
   double Bare() {
     // Through the port interface, as the capture reads it.
-    port::ParallelPort& port = analyzer.port;
+    port::ParallelPort& port = io.port;
     uint8_t sink = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int64_t i = 0; i < kPasses; ++i) sink ^= port.ReadStatus(0x379);

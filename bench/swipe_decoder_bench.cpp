@@ -29,8 +29,8 @@
 #include "flux/pcm.h"
 #include "flux/swipe_decoder.h"
 #include "flux/swipe_synthesiser.h"
-#include "flux/track_match.h"
 #include "heap_counter.h"
+#include "support/track_match.h"
 #include "slot/stripe.h"
 #include "support/iso_cells.h"
 

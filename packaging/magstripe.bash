@@ -5,7 +5,7 @@ _magstripe_reader() {
   local value=$1
   case $value in
     wav:*,*) compgen -W "channel=1 channel=2" -P "${value%,*}," -- "${value##*,}" ;;
-    msr:*,*) compgen -W "track=1 track=2 track=3" -P "${value%,*}," -- "${value##*,}" ;;
+    msr:*,*) compgen -W "track=1 track=2 track=3 coercivity=hi coercivity=lo" -P "${value%,*}," -- "${value##*,}" ;;
     wav:*) compgen -f -P wav: -- "${value#wav:}" ;;
     msr:) compgen -G '/dev/tty[UA][SC][BM]*' -P msr: ; compgen -G '/dev/hidraw*' -P msr: ;;
     msr:*) compgen -f -P msr: -- "${value#msr:}" ;;
@@ -33,33 +33,42 @@ _magstripe() {
 
   local sub="" word
   for word in "${words[@]:1}"; do
-    case $word in decode | encode | convert) sub=$word && break ;; esac
+    case $word in decode | encode | convert | read | write | plot) sub=$word && break ;; esac
   done
 
   local files=false
   local -a found=()
   case $sub:$prev in
-    :--reader) mapfile -t found < <(_magstripe_reader "$cur") ;;
+    :--reader | read:--reader | write:--reader) mapfile -t found < <(_magstripe_reader "$cur") ;;
     decode:--bits) mapfile -t found < <(compgen -W "auto 4 5 6 7 8 9" -- "$cur") ;;
-    encode:--track) mapfile -t found < <(compgen -W "1 2 3" -- "$cur") ;;
-    encode:--zeros | convert:--speed) ;;
+    encode:--track | write:--track) mapfile -t found < <(compgen -W "1 2 3" -- "$cur") ;;
+    read:--track) mapfile -t found < <(compgen -W "1 2 3 all" -- "$cur") ;;
+    write:--coercivity) mapfile -t found < <(compgen -W "hi lo" -- "$cur") ;;
+    encode:--zeros | convert:--speed | read:--timeout | write:--timeout | write:--text | plot:--von | plot:--bis | plot:--swipe) ;;
     convert:--bpi) mapfile -t found < <(compgen -W "75 210" -- "$cur") ;;
     convert:--rate) mapfile -t found < <(compgen -W "22050 44100 48000 96000" -- "$cur") ;;
-    encode:-o) files=true ;;
+    encode:-o | read:-o | plot:-o) files=true ;;
     *)
       case $sub:$cur in
-        :--reader=*) mapfile -t found < <(_magstripe_reader "${cur#--reader=}" | sed 's/^/--reader=/') ;;
+        :--reader=* | read:--reader=* | write:--reader=*)
+          mapfile -t found < <(_magstripe_reader "${cur#--reader=}" | sed 's/^/--reader=/')
+          ;;
         :-*) mapfile -t found < <(compgen -W "--reader --help --version" -- "$cur") ;;
-        :*) mapfile -t found < <(compgen -W "decode encode convert" -- "$cur") ;;
+        :*) mapfile -t found < <(compgen -W "decode encode convert read write plot" -- "$cur") ;;
         decode:-*) mapfile -t found < <(compgen -W "--json --bits --repair --show-pan --help" -- "$cur") ;;
         encode:-*) mapfile -t found < <(compgen -W "--track --zeros -o --force --help" -- "$cur") ;;
-        convert:-*) mapfile -t found < <(compgen -W "--bpi --speed --rate --help" -- "$cur") ;;
-        decode:* | convert:*) files=true ;;
+        convert:-*) mapfile -t found < <(compgen -W "--bpi --speed --rate --show-pan --help" -- "$cur") ;;
+        read:-*) mapfile -t found < <(compgen -W "--reader --track --timeout -o --force --json --show-pan --help" -- "$cur") ;;
+        write:-*)
+          mapfile -t found < <(compgen -W "--reader --track --coercivity --verify --timeout --text --help" -- "$cur")
+          ;;
+        plot:-*) mapfile -t found < <(compgen -W "-o --von --bis --swipe --show-pan --force --help" -- "$cur") ;;
+        decode:* | convert:* | write:* | plot:*) files=true ;;
       esac
       ;;
   esac
   # Paths in reader forms are quoted and marked as directories like file names.
-  if [[ $sub == "" && ($prev == --reader || $cur == --reader=*) ]]; then
+  if [[ ($sub == "" || $sub == read || $sub == write) && ($prev == --reader || $cur == --reader=*) ]]; then
     case ${cur#--reader=} in wav:*,* | msr:*,*) ;; wav:* | msr:*) compopt -o filenames ;; esac
   fi
   if $files; then

@@ -1,8 +1,25 @@
 #!/usr/bin/env python3
-"""Fails when a folder of src/ includes a header of a folder above it.
+"""Fails when a file includes a header of a layer above its own.
 
-Layers, bottom to top; folders on one line are side by side and may not
-include each other. main.cpp sits on top and may include anything.
+Every include form counts: "folder/name.h" and <folder/name.h>, headers and
+sources of any suffix, in src/ (files directly in src/ too), tests/, bench/
+and fuzz/. An include resolves against src/ first, then against the including
+file's own root (tests/ for tests/support/x.h); what resolves to neither is a
+system or library header and is not checked.
+
+Layers of src/, bottom to top; folders on one line are side by side and may
+not include each other. main.cpp, directly in src/, sits on top of them all.
+
+tests/<folder> may include the layer it tests (the src/ folder of its name)
+and the layers below it, and the test helpers of its own folder and of
+tests/support. Test folders named after no layer test the program as a whole
+and may use everything, test helpers included: tests/program (the program
+assembled in-process as main.cpp assembles it: keys through the main loop, the
+simulated slot, card sources, signal handlers), tests/e2e (the built program
+in a terminal) and tests/scripts (the repository's scripts). tests/support and
+bench/ may use anything they need: they build rigs and measure whole commands.
+fuzz/ targets link only the logic library, so they may use everything but
+platform/ and cli/.
 """
 import pathlib
 import re
@@ -12,6 +29,7 @@ LAYERS = [
     ["model"],
     ["flux"],
     ["kit", "port"],
+    ["devices"],
     ["platform"],
     ["decode", "storage"],
     ["slot"],
@@ -19,33 +37,96 @@ LAYERS = [
     ["commands"],
     ["app", "cli"],
 ]
-# platform sits beside kit: it may use kit, model, the swipe decoder and the
-# port interface, and the slot whose card sources and port it backs with
-# files and devices, but nothing else from decode upwards. Only the entry
-# points above everything (main.cpp and the command-line tools) may use it.
+# platform sits beside kit: it may use kit, model, the swipe decoder, the
+# port interface, the reader-writer protocols, and the slot whose card sources
+# and port it backs with files and devices, but nothing else from decode
+# upwards. Only the entry points above everything (main.cpp and the
+# command-line tools) may use it.
 RANK = {folder: rank for rank, row in enumerate(LAYERS) for folder in row}
 MAY_USE = {folder: {other for other, rank in RANK.items() if rank < RANK[folder]} for folder in RANK}
-MAY_USE["platform"] = {"model", "flux", "kit", "port", "slot"}
+MAY_USE["platform"] = {"model", "flux", "kit", "port", "devices", "slot"}
 for folder in RANK:
     if folder not in ("platform", "cli"):
         MAY_USE[folder].discard("platform")
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
+EVERYTHING = set(RANK)
+# Test folders that test no single layer: they may use every layer and every
+# folder's test helpers.
+WHOLE_PROGRAM_TESTS = {"support", "program", "e2e", "scripts"}
+FUZZ_MAY_USE = EVERYTHING - {"platform", "cli"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.MULTILINE)
+SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
+
+
+def layer_of(roots, name: str, including: pathlib.Path, src: pathlib.Path, quoted: bool):
+    """The (root, folder) an include names, or None for a system or library header."""
+    for base in (src, *roots):
+        target = base / name
+        if target.is_file():
+            parts = target.relative_to(base).parts
+            return base, (parts[0] if len(parts) > 1 else "")
+    if quoted and (including.parent / name).is_file():
+        target = (including.parent / name).resolve()
+        for base in (src, *roots):
+            if base in target.parents:
+                parts = target.relative_to(base).parts
+                return base, (parts[0] if len(parts) > 1 else "")
+    return None
 
 
 def main() -> int:
-    src = pathlib.Path(__file__).resolve().parent.parent / "src"
+    # The tree to check: this repository, or the one named by --root.
+    repo = pathlib.Path(__file__).resolve().parent.parent
+    if len(sys.argv) == 3 and sys.argv[1] == "--root":
+        repo = pathlib.Path(sys.argv[2]).resolve()
+    src = repo / "src"
     faults = []
-    for path in sorted(src.rglob("*")):
-        if path.suffix not in (".h", ".cpp") or path.parent == src:
+    for root_name in ("src", "tests", "bench", "fuzz"):
+        root = repo / root_name
+        if not root.is_dir():
             continue
-        folder = path.relative_to(src).parts[0]
-        if folder not in RANK:
-            faults.append(f"{path.relative_to(src)}: folder {folder}/ has no layer")
-            continue
-        for used in INCLUDE.findall(path.read_text(encoding="utf-8")):
-            if used != folder and used not in MAY_USE[folder]:
-                faults.append(f"{path.relative_to(src)}: includes {used}/, which {folder}/ may not use")
+        # bench/ builds on the test helpers: its includes resolve there too.
+        roots = (root, repo / "tests") if root_name == "bench" else (root,)
+        for path in sorted(root.rglob("*")):
+            if path.suffix not in SUFFIXES or not path.is_file():
+                continue
+            where = path.relative_to(repo)
+            parts = path.relative_to(root).parts
+            folder = parts[0] if len(parts) > 1 else ""
+            if root_name == "src":
+                if folder and folder not in RANK:
+                    faults.append(f"{where}: folder {folder}/ has no layer")
+                    continue
+                may_use = MAY_USE[folder] | {folder} if folder else EVERYTHING
+            elif root_name == "tests":
+                if folder in WHOLE_PROGRAM_TESTS:
+                    may_use = EVERYTHING
+                elif folder in RANK:
+                    may_use = MAY_USE[folder] | {folder}
+                else:
+                    faults.append(f"{where}: test folder {folder or 'tests'}/ tests no layer")
+                    continue
+            elif root_name == "bench":
+                may_use = EVERYTHING
+            else:
+                may_use = FUZZ_MAY_USE
+            for quoted, angled in INCLUDE.findall(path.read_text(encoding="utf-8")):
+                name = quoted or angled
+                found = layer_of(roots, name, path, src, bool(quoted))
+                if found is None:
+                    if quoted:
+                        faults.append(f"{where}: includes {name}, which is nowhere in the tree")
+                    continue
+                base, used = found
+                if base == src:
+                    if not used:
+                        if root_name != "src" or folder:
+                            faults.append(f"{where}: includes {name}, which only main.cpp's level may")
+                    elif used not in may_use:
+                        faults.append(f"{where}: includes {used}/, which {root_name}/{folder} may not use")
+                elif root_name == "tests" and folder not in WHOLE_PROGRAM_TESTS and used not in (folder, "support"):
+                    faults.append(f"{where}: includes the test helpers of {used}/")
     for fault in faults:
         print(fault)
     return 1 if faults else 0

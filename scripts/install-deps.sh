@@ -6,7 +6,8 @@
 set -euo pipefail
 program=(cmake ninja-build g++ pkg-config libncurses-dev libsndfile1-dev libasound2-dev libcli11-dev
          nlohmann-json3-dev)
-tests=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev locales dpkg-dev file groff-base man-db)
+tests=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev locales dpkg-dev file groff-base man-db
+       python3 librsvg2-bin)
 list=false
 if [ "${1:-}" = --list ]; then list=true; shift; fi
 case "${1:-all}" in

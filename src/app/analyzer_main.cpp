@@ -1,5 +1,6 @@
 #include "app/analyzer_main.h"
 
+#include "app/bindings.h"
 #include "app/dispatch.h"
 #include "app/refresh.h"
 #include "commands/prompt.h"
@@ -9,52 +10,51 @@
 
 namespace app {
 
-void StartUp(commands::Analyzer& a) {
-  kit::TextScreen& s = a.screen;
-  a.settings = storage::LoadSettings();
-  a.activeDataPort = a.settings.dataPort;
-  a.activeStatusPort = a.settings.statusPort;
-  a.pick = kit::PickListState{};  // type-ahead search on
-  a.recordFileName = "CARD.DAT";
-  a.recordFilePath = "CARD.DAT";
+void StartUp(model::Session& session, const commands::Io& io) {
+  kit::TextScreen& s = io.screen;
+  session.settings = storage::LoadSettings();
+  session.ports = {session.settings.dataPort, session.settings.statusPort};
+  session.pick = model::PickListState{};  // type-ahead search on
+  session.recordFile = model::RecordFileName{};
   s.ClearWindow();
   s.frameChars = {0xC9, 0xC8, 0xBB, 0xBC, 0xCD, 0xBA};
   s.textAttr = screen::kWhiteOnBlue;
-  s.DrawFrame(1, 1, 80, 3, screen::kFrameAttr, screen::kFrameAttr, "Magnetkarten-Analyzer");
-  a.console.MouseShow();
-  a.console.CursorHidden();
-  a.view = model::ViewOptions{};
-  model::InitBufferBank(a.bank);
-  a.currentBuffer = 0;
-  a.format = model::DecodeFormat{};
-  a.decoded = model::DecodedTrack{};
-  SelectFormat(a);
-  screen::ShowRuler(a.screen);
+  s.DrawFrame(screen::kFirstCol, screen::kFirstRow, screen::kLastCol, screen::kTitleFrameBottom, screen::kFrameAttr,
+              screen::kFrameAttr, "Magnetkarten-Analyzer");
+  io.console.MouseShow();
+  io.console.CursorHidden();
+  session.view = model::ViewOptions{};
+  model::InitBufferBank(session.bank);
+  session.currentBuffer = 0;
+  // The first screen shows the format and bpi but, before any command, no
+  // decoded characters.
+  const decode::RecordDecoding decoding = decode::DecodeForView(session.current(), session.view, {});
+  session.decodeMemory = {.lastFormat = decoding.format};
+  screen::ShowRuler(s);
   s.ClearWindow();
-  screen::ShowBitField(a.screen, a.current());
-  screen::SelectDataWindow(a.screen);
-  s.ClearWindow();
-  screen::ShowDecoded(a.screen, a.current().bitsPerChar, a.format, a.decoded);
-  ShowStatus(a);
+  screen::ShowBitField(s, session.current());
+  screen::ClearDataWindow(s);
+  screen::ShowDecoded(s, session.current().bitsPerChar, decoding.format, decoding.track);
+  ShowStatus(session, decoding, s);
 }
 
-uint8_t MainLoopPass(commands::Analyzer& a) {
-  commands::ShowPrompt(a, kMainPrompt, false);
-  while (!a.console.KeyWaiting() && !a.console.MouseButtonDown(1)) a.console.Idle();
-  if (a.console.MouseButtonDown(1)) return MouseDispatch(a).answer.value_or(' ');
-  const uint8_t code = a.console.ReadKeyCode();
-  return DispatchCommand(a, code).answer.value_or(code);
+uint8_t MainLoopPass(model::Session& session, const commands::Io& io) {
+  commands::ShowPrompt(io, MainPrompt(), false);
+  while (!io.console.KeyWaiting() && !io.console.MouseButtonDown(1)) io.console.Idle();
+  if (io.console.MouseButtonDown(1)) return MouseDispatch(session, io).answer.value_or(' ');
+  const uint8_t code = io.console.ReadKeyCode();
+  return DispatchCommand(session, io, code).answer.value_or(code);
 }
 
-int AnalyzerMain(commands::Analyzer& a) {
-  StartUp(a);
-  while (MainLoopPass(a) != 'q') {
+int AnalyzerMain(model::Session& session, const commands::Io& io) {
+  StartUp(session, io);
+  while (MainLoopPass(session, io) != kQuitKey) {
   }
-  kit::TextScreen& s = a.screen;
-  s.SetWindow(1, 1, 80, 25);
+  kit::TextScreen& s = io.screen;
+  s.SetWindow(screen::kFirstCol, screen::kFirstRow, screen::kLastCol, screen::kLastRow);
   s.textAttr = screen::kWhiteOnBlack;
   s.ClearWindow();
-  a.port.WriteData(a.activeDataPort, 0);
+  io.port.WriteData(session.ports.dataPort, 0);
   return 0;
 }
 

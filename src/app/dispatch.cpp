@@ -8,38 +8,34 @@
 namespace app {
 namespace {
 
-void ClearFor(commands::Analyzer& a, Clear what) {
-  switch (what) {
-    case Clear::kNothing: break;
-    case Clear::kBitField: ClearBitField(a); break;
-    case Clear::kDataWindow: ClearDataWindow(a); break;
-    case Clear::kBoth: ClearBoth(a); break;
-  }
+void ClearFor(kit::TextScreen& screen, Clear what) {
+  if (what == Clear::kBitField || what == Clear::kBoth) screen::ClearBitField(screen);
+  if (what == Clear::kDataWindow || what == Clear::kBoth) screen::ClearDataWindow(screen);
 }
 
 }  // namespace
 
-commands::ClosingKey DispatchCommand(commands::Analyzer& a, uint8_t code) {
+commands::ClosingKey DispatchCommand(model::Session& session, const commands::Io& io, uint8_t code) {
   const Binding& binding = BindingFor(code);
-  a.lastCode = code;
-  ClearFor(a, binding.before);
-  const commands::ClosingKey closing = binding.command(a, binding.code);
-  if (closing.shownCode) a.lastCode = *closing.shownCode;
-  ClearFor(a, binding.after);
-  RefreshAll(a);
+  session.lastCode = code;
+  ClearFor(io.screen, binding.before);
+  const commands::ClosingKey closing = binding.command(session, io, binding.code);
+  if (closing.shownCode) session.lastCode = *closing.shownCode;
+  ClearFor(io.screen, binding.after);
+  RefreshAll(session, io.screen);
   return closing;
 }
 
-commands::ClosingKey MouseDispatch(commands::Analyzer& a) {
-  kit::MouseReading reading = a.console.MouseState();
-  while (reading.buttons == 1) reading = a.console.MouseState();
+commands::ClosingKey MouseDispatch(model::Session& session, const commands::Io& io) {
+  kit::MouseReading reading = io.console.MouseState();
+  while (reading.buttons == 1) reading = io.console.MouseState();
   const int row = reading.row;
   const int col = reading.col;
-  if (row >= screen::kBitFieldFirstRow && row < screen::kBitFieldFirstRow + screen::kBitFieldRows) {
-    decode::MoveWindowToCell(a.current(), (row - screen::kBitFieldFirstRow) * 80 + (col - 1));
-    RefreshAll(a);
+  if (row >= screen::kBitFieldFirstRow && row <= screen::kBitFieldLastRow) {
+    decode::MoveWindowToCell(session.current(), screen::BitCellAt({col, row}));
+    RefreshAll(session, io.screen);
   } else if (row == screen::kKeyBarRow) {
-    return DispatchCommand(a, KeyBarCodeAt(col));
+    return DispatchCommand(session, io, KeyBarCodeAt(col));
   }
   return {};
 }

@@ -1,48 +1,30 @@
 #include "app/refresh.h"
 
 #include "app/bindings.h"
-#include "decode/char_decoding.h"
-#include "decode/format.h"
 #include "screen/decoded_display.h"
 #include "screen/main_screen.h"
 
 namespace app {
 
-void SelectFormat(commands::Analyzer& a) {
-  a.format = decode::FormatFor(a.current().bitsPerChar, a.format);
-  a.bpi = decode::DensityFigure(a.current().bitCount);
+decode::RecordDecoding DecodingOf(const model::Session& session) {
+  return decode::DecodeForView(session.current(), session.view, session.decodeMemory);
 }
 
-void ShowStatus(commands::Analyzer& a) {
-  screen::ShowStatus(a.screen, {.record = a.current(),
-                                .bufferNumber = a.currentBuffer,
-                                .keyBar = KeyBarFor(a.view),
-                                .decoded = a.decoded,
-                                .bpi = a.bpi,
-                                .lastCode = a.lastCode});
+void ShowStatus(const model::Session& session, const decode::RecordDecoding& decoding, kit::TextScreen& screen) {
+  screen::ShowStatus(screen, {.record = session.current(),
+                              .bufferNumber = session.currentBuffer,
+                              .keyBar = KeyBarFor(session.view),
+                              .decoded = decoding.track,
+                              .bpi = decoding.bpi,
+                              .lastCode = session.lastCode});
 }
 
-void RefreshAll(commands::Analyzer& a) {
-  SelectFormat(a);
-  screen::ShowBitField(a.screen, a.current());
-  a.decoded = decode::DecodeTrack(a.current(), a.view, a.format);
-  screen::ShowDecoded(a.screen, a.current().bitsPerChar, a.format, a.decoded);
-  ShowStatus(a);
-}
-
-void ClearBitField(commands::Analyzer& a) {
-  screen::SelectBitFieldWindow(a.screen);
-  a.screen.ClearWindow();
-}
-
-void ClearDataWindow(commands::Analyzer& a) {
-  screen::SelectDataWindow(a.screen);
-  a.screen.ClearWindow();
-}
-
-void ClearBoth(commands::Analyzer& a) {
-  ClearBitField(a);
-  ClearDataWindow(a);
+void RefreshAll(model::Session& session, kit::TextScreen& screen) {
+  session.decodeMemory = decode::Remember(session.current(), session.decodeMemory);
+  const decode::RecordDecoding decoding = DecodingOf(session);
+  screen::ShowBitField(screen, session.current());
+  screen::ShowDecoded(screen, session.current().bitsPerChar, decoding.format, decoding.track);
+  ShowStatus(session, decoding, screen);
 }
 
 }  // namespace app

@@ -1,22 +1,21 @@
 #pragma once
+// The redraw after every command, and what it derives from the session.
 
-#include "commands/analyzer.h"
+#include "decode/record_decoding.h"
+#include "kit/text_screen.h"
+#include "model/session.h"
 
 namespace app {
 
-// The format of the current record's bitsPerChar (any other value keeps the
-// last one) and its density figure.
-void SelectFormat(commands::Analyzer& a);
+// The current record's format, bpi and decoded track under the view, as the
+// screen shows them.
+decode::RecordDecoding DecodingOf(const model::Session& session);
 
-// The key bar, status line and comment line of the current state.
-void ShowStatus(commands::Analyzer& a);
+// The key bar, status line and comment line of the session with decoding.
+void ShowStatus(const model::Session& session, const decode::RecordDecoding& decoding, kit::TextScreen& screen);
 
-// The redraw after every command: format, bit field, decode, data window, status.
-void RefreshAll(commands::Analyzer& a);
-
-// Clearing before or after a command: the bit field, the data window, or both.
-void ClearBitField(commands::Analyzer& a);
-void ClearDataWindow(commands::Analyzer& a);
-void ClearBoth(commands::Analyzer& a);
+// The redraw after every command: bit field, decoded data, key bar, status
+// and comment line of the current record, which counts as decoded from then on.
+void RefreshAll(model::Session& session, kit::TextScreen& screen);
 
 }  // namespace app

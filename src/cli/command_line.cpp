@@ -48,7 +48,8 @@ Invocation RunCommandLine(const std::vector<std::string>& args, const char* read
   app.allow_extras();
   app.require_subcommand(0, 1);
   app.footer(std::string("Leser (--reader LESER):\n") + ReaderForms() +
-             "\nExit-Codes der Unterbefehle: 0 alles gut, 1 nicht jede Spur fehlerfrei, 2 Aufruf- oder Lesefehler.\n"
+             "\nExit-Codes der Unterbefehle: 0 alles gut, 1 nicht jede Spur fehlerfrei oder Prüfung abweichend,\n"
+             "2 Aufruf-, Geräte- oder Dateifehler.\n"
              "Hilfe zu einem Unterbefehl: magstripe UNTERBEFEHL --help");
 
   std::string readerText;

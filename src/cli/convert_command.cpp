@@ -41,9 +41,7 @@ std::optional<std::string> Convert(const ConvertOptions& o, const InputReading& 
     return Written(o.output, storage::WriteBitText(tracks));
   }
   if (HasExtension(o.output, ".json")) {
-    std::vector<TrackResult> tracks;
-    for (const model::CardRecord& record : input.tracks) tracks.push_back(DecodeTrackResult(record, 0, false));
-    return Written(o.output, FileJson(o.input, tracks, false).dump() + "\n");
+    return Written(o.output, JsonLine(FileJson(o.input, DecodeInput(input, 0, false), o.showPan, input.warnings)));
   }
   if (HasExtension(o.output, ".dat")) {
     if (auto refused = OneTrack(o, input)) return refused;
@@ -66,6 +64,7 @@ std::optional<std::string> Convert(const ConvertOptions& o, const InputReading& 
 
 ExitStatus RunConvert(const ConvertOptions& options, Streams io) {
   const InputReading input = ReadInput(options.input, io.in);
+  for (const std::string& warning : input.warnings) io.err << "magstripe: " << warning << "\n";
   std::optional<std::string> error = input.error ? input.error : Convert(options, input);
   if (error) {
     io.err << "magstripe: " << *error << "\n";

@@ -1,6 +1,7 @@
 #pragma once
 // magstripe convert: a track from one interchange format to another, the
-// output format chosen by the extension (.dat, .txt, .wav, .json).
+// output format chosen by the extension (.dat, .txt, .wav, .json). A .json
+// written with showPan converts back to the same record file.
 
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ struct ConvertOptions {
   std::optional<int> bpi;  // .wav: default 75 for 5-bit, 210 for 7-bit tracks
   double speed = 0.5;      // .wav: swipe speed in m/s
   int rate = 48000;        // .wav: samples per second
+  bool showPan = false;    // .json: card numbers whole (the other formats always hold the whole track)
 };
 
 ExitStatus RunConvert(const ConvertOptions& options, Streams io);

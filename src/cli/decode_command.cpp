@@ -2,19 +2,48 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "cli/input_file.h"
+#include "cli/swipe_wav.h"
 #include "cli/track_json.h"
 #include "cli/track_report.h"
 #include "cli/track_result.h"
+#include "storage/record_codec.h"
 
 namespace cli {
 
 namespace {
 
-// A folder stands for the files in it, in name order.
-std::vector<std::string> InputFiles(const std::vector<std::string>& names) {
+// What a folder holds besides card data (notes, pictures, documents decode
+// wrote) is passed over: a record file is exactly one record with valid
+// fields, a recording starts with its RIFF/WAVE header, a text of bits holds
+// a track and nothing but bits (and is never larger than this).
+constexpr std::uintmax_t kLargestBitText = 4 * 1024 * 1024;
+
+bool IsCardData(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  std::ifstream file(path, std::ios::binary);
+  if (ec || !file) return false;
+  std::string bytes(static_cast<size_t>(std::min<std::uintmax_t>(size, 12)), '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (IsWav(bytes)) return true;
+  if (size != model::kRecordSize && size > kLargestBitText) return false;
+  bytes.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  model::CardRecord record;
+  const auto data = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (size == model::kRecordSize && !storage::DecodeRecord(data, record)) return true;
+  const storage::BitTextReading bits = storage::ReadBitText(bytes);
+  return !bits.error && !bits.tracks.empty();
+}
+
+// A folder stands for its files of card data, in name order; the others are
+// named on standard error.
+std::vector<std::string> InputFiles(const std::vector<std::string>& names, std::ostream& err) {
   std::vector<std::string> files;
   for (const std::string& name : names) {
     std::error_code ec;
@@ -27,7 +56,13 @@ std::vector<std::string> InputFiles(const std::vector<std::string>& names) {
       if (entry.is_regular_file(ec)) inFolder.push_back(entry.path().string());
     }
     std::sort(inFolder.begin(), inFolder.end());
-    files.insert(files.end(), inFolder.begin(), inFolder.end());
+    for (const std::string& file : inFolder) {
+      if (IsCardData(file)) {
+        files.push_back(file);
+      } else {
+        err << "magstripe: Hinweis: " << file << ": keine Kartendaten, übersprungen\n";
+      }
+    }
   }
   return files;
 }
@@ -41,22 +76,34 @@ std::string Seconds(double seconds) {
 
 }  // namespace
 
+std::string TrackLabel(const std::string& file, const InputReading& input, size_t index) {
+  std::string label = file;
+  if (index < input.swipes.size()) {
+    if (input.tracks.size() > 1) label += ", Durchzug " + std::to_string(index + 1);
+    label += " (" + Seconds(input.swipes[index].start) + " bis " + Seconds(input.swipes[index].end) + " s)";
+  } else if (input.tracks.size() > 1) {
+    label += ", Spur " + std::to_string(index + 1);
+  }
+  return label;
+}
+
 ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
   ExitStatus exitCode = kExitOk;
-  for (const std::string& file : InputFiles(options.files)) {
+  for (const std::string& file : InputFiles(options.files, io.err)) {
     const InputReading input = ReadInput(file, io.in);
+    for (const std::string& warning : input.warnings) io.err << "magstripe: " << warning << "\n";
     if (input.error) {
       io.err << "magstripe: " << *input.error << "\n";
+      if (options.json) io.out << JsonLine(FileErrorJson(file, *input.error));
       exitCode = kExitUsage;
       continue;
     }
-    std::vector<TrackResult> tracks;
-    for (const model::CardRecord& record : input.tracks) {
-      tracks.push_back(DecodeTrackResult(record, options.bitsPerChar, options.repair));
-      if (tracks.back().reading.status != decode::TrackStatus::Ok && exitCode == kExitOk) exitCode = kExitNotAllOk;
+    const std::vector<TrackResult> tracks = DecodeInput(input, options.bitsPerChar, options.repair);
+    for (const TrackResult& track : tracks) {
+      if (track.reading.status != decode::TrackStatus::Ok && exitCode == kExitOk) exitCode = kExitNotAllOk;
     }
     if (options.json) {
-      nlohmann::json document = FileJson(file, tracks, options.showPan);
+      nlohmann::json document = FileJson(file, tracks, options.showPan, input.warnings);
       for (size_t i = 0; i < input.swipes.size() && i < tracks.size(); ++i) {
         const SwipeSpan& swipe = input.swipes[i];
         nlohmann::json& track = document["tracks"][i];
@@ -64,19 +111,10 @@ ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
         track["end"] = swipe.end;
         track["fluxChanges"] = swipe.fluxChanges;
       }
-      io.out << document.dump() << "\n";
+      io.out << JsonLine(document);
       continue;
     }
-    for (size_t i = 0; i < tracks.size(); ++i) {
-      std::string label = file;
-      if (i < input.swipes.size()) {
-        if (tracks.size() > 1) label += ", Durchzug " + std::to_string(i + 1);
-        label += " (" + Seconds(input.swipes[i].start) + " bis " + Seconds(input.swipes[i].end) + " s)";
-      } else if (tracks.size() > 1) {
-        label += ", Spur " + std::to_string(i + 1);
-      }
-      io.out << TrackReport(label, tracks[i], options.showPan);
-    }
+    for (size_t i = 0; i < tracks.size(); ++i) io.out << TrackReport(TrackLabel(file, input, i), tracks[i], options.showPan);
   }
   return exitCode;
 }

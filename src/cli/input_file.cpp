@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <span>
 
+#include "cli/json_input.h"
 #include "cli/swipe_wav.h"
 #include "kit/cp437.h"
 #include "storage/record_codec.h"
@@ -19,7 +21,7 @@ bool IsBinary(const std::string& bytes) {
   return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x09; });
 }
 
-InputReading Failed(const std::string& path, const std::string& why) { return {InputKind::BitText, {}, path + ": " + why, {}}; }
+InputReading Failed(const std::string& path, const std::string& why) { return {InputKind::BitText, {}, path + ": " + why, {}, {}}; }
 
 InputReading FromRecord(const std::string& path, const std::string& bytes) {
   model::CardRecord record;
@@ -27,7 +29,7 @@ InputReading FromRecord(const std::string& path, const std::string& bytes) {
   if (std::optional<std::string> why = storage::DecodeRecord(data, record)) {
     return Failed(path, kit::Cp437ToUtf8(*why) + " (" + std::to_string(bytes.size()) + " Bytes gelesen)");
   }
-  return {InputKind::RecordFile, {record}, std::nullopt, {}};
+  return {InputKind::RecordFile, {record}, std::nullopt, {}, {}};
 }
 
 InputReading FromCells(const std::string& path, const std::vector<storage::TrackCells>& tracks) {
@@ -41,6 +43,16 @@ InputReading FromCells(const std::string& path, const std::vector<storage::Track
     }
     reading.tracks.push_back(*record);
   }
+  return reading;
+}
+
+// cut: the note that a recording was cut short.
+InputReading FromSwipe(const std::string& path, SwipeCells swipe, const std::optional<std::string>& cut) {
+  if (swipe.error) return {InputKind::Swipe, {}, *swipe.error, {}, {}};
+  InputReading reading = FromCells(path, swipe.tracks);
+  reading.kind = InputKind::Swipe;
+  if (!reading.error) reading.swipes = std::move(swipe.spans);
+  if (cut) reading.warnings.push_back(path + ": " + *cut);
   return reading;
 }
 
@@ -72,28 +84,28 @@ storage::TrackCells CellsOf(const model::CardRecord& record) {
 }
 
 InputReading ReadInput(const std::string& path, std::istream& standardInput) {
+  std::string bytes;
   if (path == "-") {
-    const std::string text{std::istreambuf_iterator<char>(standardInput), std::istreambuf_iterator<char>()};
-    return FromBitText("-", text);
+    bytes.assign(std::istreambuf_iterator<char>(standardInput), std::istreambuf_iterator<char>());
+    if (IsWav(bytes)) return FromSwipe(path, CellsFromSwipeBytes(bytes, path), WavCut(bytes, bytes.size()));
+  } else {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return Failed(path, "Datei nicht gefunden oder nicht lesbar");
+    // A recording is read block by block by the swipe decoder, not here.
+    std::string head(kWavHeadBytes, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(file.gcount()));
+    if (IsWav(head)) {
+      std::error_code ec;
+      const uint64_t size = std::filesystem::file_size(path, ec);
+      return FromSwipe(path, CellsFromSwipe(path), ec ? std::nullopt : WavCut(head, size));
+    }
+    file.clear();
+    file.seekg(0);
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) return Failed(path, "Lesefehler");
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Failed(path, "Datei nicht gefunden oder nicht lesbar");
-  // A recording is read block by block by the swipe decoder, not here.
-  char header[12];
-  file.read(header, sizeof header);
-  if (IsWav(std::span<const char>(header, static_cast<size_t>(file.gcount())))) {
-    SwipeCells swipe = CellsFromSwipe(path);
-    if (swipe.error) return {InputKind::Swipe, {}, *swipe.error, {}};
-    InputReading reading = FromCells(path, swipe.tracks);
-    reading.kind = InputKind::Swipe;
-    if (!reading.error) reading.swipes = std::move(swipe.spans);
-    return reading;
-  }
-  file.clear();
-  file.seekg(0);
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return Failed(path, "Lesefehler");
-
+  if (IsJsonDocument(bytes)) return TracksFromJson(path, bytes);
   if (IsBinary(bytes) || HasExtension(path, ".dat")) return FromRecord(path, bytes);
   if (HasExtension(path, ".wav")) return Failed(path, "keine WAV-Datei (RIFF/WAVE-Kopf fehlt)");
   return FromBitText(path, bytes);

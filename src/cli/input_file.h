@@ -20,11 +20,13 @@ struct InputReading {
   InputKind kind = InputKind::BitText;
   std::vector<model::CardRecord> tracks;  // a text or a swipe gives cells and bitCount only
   std::optional<std::string> error;       // German, naming the file
+  std::vector<std::string> warnings;      // German, naming the file: read in spite of a fault
   std::vector<SwipeSpan> swipes;          // a recording: where each track's swipe lies, beside tracks
 };
 
-// By content first (a WAV header; binary bytes: a record file; text: bits),
-// then by extension where the content leaves it open.
+// By content first (a WAV header; a JSON document decode or convert wrote;
+// binary bytes: a record file; text: bits), then by extension where the
+// content leaves it open. Standard input goes by content alike.
 InputReading ReadInput(const std::string& path, std::istream& standardInput);
 
 // True when path ends in extension (given in lower case), in any case.

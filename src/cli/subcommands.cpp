@@ -8,6 +8,9 @@
 #include "cli/convert_command.h"
 #include "cli/decode_command.h"
 #include "cli/encode_command.h"
+#include "cli/plot_command.h"
+#include "cli/read_command.h"
+#include "cli/write_command.h"
 
 namespace cli {
 
@@ -20,8 +23,8 @@ std::optional<double> NumberIn(const std::string& text, double low, double high)
   return value;
 }
 
-// Validators run on the text before CLI11 converts it, so a bad value gets
-// this German message instead of the library's.
+}  // namespace
+
 CLI::Validator WholeNumberIn(int low, int high) {
   return CLI::Validator(
       [low, high](std::string& text) -> std::string {
@@ -41,6 +44,14 @@ CLI::Validator PositiveNumber() {
       "");
 }
 
+namespace {
+
+CLI::Validator Seconds() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string { return NumberIn(text, 0, 1e6) ? std::string() : "muss eine Zahl ab 0 sein"; },
+      "");
+}
+
 CLI::Validator BitsChoice() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
@@ -56,14 +67,16 @@ SubcommandRun DeclareDecode(CLI::App& app) {
     std::string bits = "auto";
   };
   auto p = std::make_shared<Parsed>();
-  app.add_flag("--json", p->options.json, "ein JSON-Dokument je Datei");
+  app.add_flag("--json", p->options.json, "ein JSON-Dokument je Eingabe, auch für unlesbare (mit \"error\")");
   app.add_option("--bits", p->bits, "Bits je Zeichen: auto (Vorgabe) oder 4 bis 9")
       ->type_name("auto|4..9")
       ->check(BitsChoice());
   app.add_flag("--repair", p->options.repair, "verrutschte Bits reparieren (die Datei bleibt unverändert)");
-  app.add_flag("--show-pan", p->options.showPan, "Kartennummer ungekürzt zeigen");
+  app.add_flag("--show-pan", p->options.showPan,
+               "Kartennummer ungekürzt zeigen (sonst in Text, JSON und Bits maskiert: erste 6 und letzte 4 Ziffern)");
   app.add_option("DATEI", p->options.files,
-                 "Kartensatz (.DAT), WAV-Aufnahme, Bit-Text (.txt), Ordner oder - für die Eingabe")
+                 "Kartensatz (.DAT), WAV-Aufnahme, Bit-Text (.txt), JSON von decode/convert, Ordner (nur "
+                 "Dateien mit Kartendaten, nach Inhalt erkannt; andere übersprungen) oder - für die Eingabe")
       ->type_name("");
   return [p](Streams io) {
     if (p->options.files.empty()) return Usage(io, "decode braucht mindestens eine Datei");
@@ -101,7 +114,8 @@ SubcommandRun DeclareConvert(CLI::App& app) {
     int bpi = 0;
   };
   auto p = std::make_shared<Parsed>();
-  app.add_option("EIN", p->options.input, "Eingabe: Kartensatz, WAV-Aufnahme, Bit-Text oder -")->type_name("");
+  app.add_option("EIN", p->options.input, "Eingabe: Kartensatz, WAV-Aufnahme, Bit-Text, JSON von decode/convert oder -")
+      ->type_name("");
   app.add_option("AUS", p->options.output, "Ausgabe, Format nach der Endung")->type_name("");
   app.add_option("--bpi", p->bpi, "Schreibdichte der WAV-Ausgabe (Vorgabe 75 bei 5 Bit, 210 bei 7 Bit)")
       ->type_name("N")
@@ -112,6 +126,9 @@ SubcommandRun DeclareConvert(CLI::App& app) {
   app.add_option("--rate", p->options.rate, "Abtastrate der WAV-Ausgabe in Hz (Vorgabe 48000)")
       ->type_name("HZ")
       ->check(WholeNumberIn(8000, 384000));
+  app.add_flag("--show-pan", p->options.showPan,
+               "Kartennummer in der .json-Ausgabe ungekürzt (nötig, um sie zurückzuwandeln); .dat, .txt und .wav "
+               "enthalten die Spur immer ganz");
   return [p](Streams io) {
     if (p->options.output.empty()) return Usage(io, "convert braucht eine Eingabe und eine Ausgabe");
     if (p->bpi > 0) p->options.bpi = p->bpi;
@@ -119,10 +136,40 @@ SubcommandRun DeclareConvert(CLI::App& app) {
   };
 }
 
+SubcommandRun DeclarePlot(CLI::App& app) {
+  struct Parsed {
+    PlotOptions options;
+    double from = 0;
+    double to = 0;
+  };
+  auto p = std::make_shared<Parsed>();
+  app.add_option("DATEI", p->options.file, "Kartensatz (.DAT), WAV-Aufnahme, Bit-Text (.txt) oder - für die Eingabe")
+      ->type_name("");
+  app.add_option("-o", p->options.output, "Ausgabedatei (Vorgabe: DATEI mit der Endung .svg)")->type_name("AUS.svg");
+  CLI::Option* from =
+      app.add_option("--von", p->from, "Beginn des Ausschnitts in Sekunden (nur Aufnahmen)")->type_name("SEK")->check(Seconds());
+  CLI::Option* to =
+      app.add_option("--bis", p->to, "Ende des Ausschnitts in Sekunden (nur Aufnahmen)")->type_name("SEK")->check(Seconds());
+  app.add_option("--swipe", p->options.swipe, "welche Spur der Eingabe, von 1 an (Vorgabe 1)")
+      ->type_name("N")
+      ->check(WholeNumberIn(1, 1000));
+  app.add_flag("--show-pan", p->options.showPan, "Kartennummer ungekürzt zeigen");
+  app.add_flag("--force", p->options.force, "eine vorhandene Ausgabedatei ersetzen");
+  return [p, from, to](Streams io) {
+    if (p->options.file.empty()) return Usage(io, "plot braucht eine Datei");
+    if (from->count() > 0) p->options.from = p->from;
+    if (to->count() > 0) p->options.to = p->to;
+    return RunPlot(p->options, io);
+  };
+}
+
 constexpr Subcommand kSubcommands[] = {
     {"decode", "Spuren dekodieren, Karte erkennen", DeclareDecode},
     {"encode", "eine Spur aus Text bauen und als Kartensatz schreiben", DeclareEncode},
     {"convert", "eine Spur in ein anderes Format umwandeln (.dat .txt .wav .json)", DeclareConvert},
+    {"read", "eine Karte durchziehen, dekodieren und als Kartensatz speichern", DeclareRead},
+    {"write", "einen Kartensatz oder Text auf eine Karte schreiben (Leser/Schreiber)", DeclareWrite},
+    {"plot", "eine Spur als SVG-Bild zeichnen: Signal, Flusswechsel, Zellen und Zeichen", DeclarePlot},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 namespace CLI {
 class App;
+class Validator;
 }
 
 namespace cli {
@@ -26,6 +27,11 @@ struct Subcommand {
 };
 
 std::span<const Subcommand> Subcommands();
+
+// Validators run on the text before CLI11 converts it, so a bad value gets
+// their German message instead of the library's.
+CLI::Validator WholeNumberIn(int low, int high);
+CLI::Validator PositiveNumber();
 
 // A usage error: the message and where to find help, on standard error.
 ExitStatus Usage(Streams io, const std::string& message);

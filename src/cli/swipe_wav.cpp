@@ -30,9 +30,10 @@ bool IsWav(std::span<const char> bytes) {
          std::string_view(bytes.data() + 8, 4) == "WAVE";
 }
 
-SwipeCells CellsFromSwipe(const std::string& path) {
-  std::string error;
-  const std::unique_ptr<platform::WavBlocks> recording = platform::WavBlocks::Open(path, error);
+namespace {
+
+SwipeCells Decoded(const std::unique_ptr<platform::WavBlocks>& recording, const std::string& path,
+                   const std::string& error) {
   if (!recording) return {{}, {}, error};  // names the file itself
   flux::RecordingDecoder decoder(recording->SampleRate(), recording->Channels());
   for (std::span<const float> block = recording->Next(); !block.empty(); block = recording->Next()) decoder.Feed(block);
@@ -41,9 +42,40 @@ SwipeCells CellsFromSwipe(const std::string& path) {
   SwipeCells cells;
   for (const flux::FoundSwipe& found : result.swipes) {
     cells.tracks.push_back(found.swipe.Values());
-    cells.spans.push_back({found.swipe.start, found.swipe.end, found.swipe.fluxTimes.size()});
+    cells.spans.push_back({found.swipe.start, found.swipe.end, found.swipe.fluxTimes.size(), result.channel, found.swipe});
   }
   return cells;
+}
+
+}  // namespace
+
+SwipeCells CellsFromSwipe(const std::string& path) {
+  std::string error;
+  return Decoded(platform::WavBlocks::Open(path, error), path, error);
+}
+
+SwipeCells CellsFromSwipeBytes(std::span<const char> bytes, const std::string& name) {
+  std::string error;
+  return Decoded(platform::WavBlocks::OpenBytes(bytes, name, error), name, error);
+}
+
+std::optional<std::string> WavCut(std::span<const char> start, uint64_t size) {
+  // RIFF chunks after the 12-byte header: a four-letter name, a 32-bit little-endian size, the data.
+  uint64_t at = 12;
+  while (at + 8 <= start.size()) {
+    const uint32_t length = static_cast<uint32_t>(static_cast<uint8_t>(start[at + 4])) |
+                            static_cast<uint32_t>(static_cast<uint8_t>(start[at + 5])) << 8 |
+                            static_cast<uint32_t>(static_cast<uint8_t>(start[at + 6])) << 16 |
+                            static_cast<uint32_t>(static_cast<uint8_t>(start[at + 7])) << 24;
+    const uint64_t there = size - at - 8;
+    if (std::string_view(start.data() + at, 4) == "data") {
+      if (length == 0xFFFFFFFF || length <= there) return std::nullopt;  // all of it, or a size left open
+      return "WAV-Datei abgeschnitten: der Kopf nennt " + std::to_string(length) + " Datenbytes, vorhanden sind " +
+             std::to_string(there) + "; dekodiert wurde, was vorhanden ist";
+    }
+    at += 8 + length + (length & 1);
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> WriteSwipe(const std::string& path, const storage::TrackCells& cells,

@@ -2,11 +2,13 @@
 // WAV recordings of swipes: recognised by their header, turned into cells by
 // the swipe decoder, and synthesised from cells as a head would give them.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "flux/recovered_swipe.h"
 #include "storage/bit_text.h"
 
 namespace cli {
@@ -25,6 +27,8 @@ struct SwipeSpan {
   double start = 0;  // seconds into the recording
   double end = 0;
   size_t fluxChanges = 0;
+  int channel = 0;                 // the one it was found on, counted from 1
+  flux::RecoveredSwipe recovered;  // its cells with their times, and its flux changes, for a picture
 };
 
 struct SwipeCells {
@@ -35,6 +39,17 @@ struct SwipeCells {
 
 // Every swipe of the recording, read a block at a time.
 SwipeCells CellsFromSwipe(const std::string& path);
+
+// The same from bytes in memory (standard input); name stands for them in messages.
+SwipeCells CellsFromSwipeBytes(std::span<const char> bytes, const std::string& name);
+
+// The bytes a recording's header is read from before its samples.
+inline constexpr size_t kWavHeadBytes = 4096;
+
+// A recording of `size` bytes whose header (in `start`, its first bytes)
+// promises more sample bytes than follow: the German note that only the part
+// there was decoded. Nothing for a whole one.
+std::optional<std::string> WavCut(std::span<const char> start, uint64_t size);
 
 // The German reason when the swipe could not be written.
 std::optional<std::string> WriteSwipe(const std::string& path, const storage::TrackCells& cells,

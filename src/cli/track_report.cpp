@@ -1,19 +1,19 @@
 #include "cli/track_report.h"
 
+#include "cli/track_mask.h"
+#include "decode/numeric_codes.h"
 #include "decode/pan.h"
 #include "decode/service_code.h"
 #include "kit/cp437.h"
 
 namespace cli {
 
-namespace {
-
-std::string Coding(const decode::TrackReading& r) {
+std::string CodingText(const decode::TrackReading& r) {
   const std::string width = std::to_string(r.bitsPerChar) + "-Bit";
   return r.bitsPerChar == 5 || r.bitsPerChar == 7 ? "ISO " + width : width;
 }
 
-std::string Check(const decode::TrackReading& r) {
+std::string CheckText(const decode::TrackReading& r) {
   switch (r.status) {
     case decode::TrackStatus::Ok: return "LRC gut";
     case decode::TrackStatus::LrcError: return "LRC falsch";
@@ -27,47 +27,41 @@ std::string Check(const decode::TrackReading& r) {
   return text;
 }
 
+namespace {
+
 std::string Expiry(const std::string& yymm) { return yymm.substr(2, 2) + "/" + yymm.substr(0, 2); }
 
-std::string PaymentLine(const decode::CardFields& f, bool showPan) {
-  const decode::PaymentFields& p = *f.payment;
-  std::string line = (p.issuer.empty() ? "unbekannte Kartenfamilie" : p.issuer) + " " +
-                     (showPan ? p.pan : decode::MaskedPan(p.pan)) + (p.luhnOk ? " (Luhn gut)" : " (Luhn falsch)");
-  if (!p.name.empty()) line += ", " + kit::Cp437ToUtf8(p.name);
-  const auto meaning = decode::ServiceCodeMeaning(p.serviceCode);
-  return line + ", gültig bis " + Expiry(p.expiry) + ", Servicecode " + p.serviceCode + ": " + meaning[0] + ", " +
-         meaning[1] + ", " + meaning[2];
-}
+std::string NameInBrackets(const std::string& name) { return name.empty() ? std::string() : " (" + name + ")"; }
 
-const char* LicenceLabel(const std::string& name) {
-  static const std::pair<const char*, const char*> kLabels[] = {
-      {"state", "Staat"},          {"city", "Ort"},
-      {"name", "Name"},            {"address", "Adresse"},
-      {"issuer_number", "Herausgeber"}, {"licence_number", "Nummer"},
-      {"expiry", "gültig bis"},    {"birth_date", "geboren"},
-      {"licence_overflow", "Nummer (Fortsetzung)"}, {"version", "Version"},
-      {"security_version", "Sicherheitsversion"}, {"postal_code", "PLZ"},
-      {"class", "Klasse"},         {"restrictions", "Auflagen"},
-      {"endorsements", "Zusätze"}, {"sex", "Geschlecht"},
-      {"height", "Größe"},         {"weight", "Gewicht"},
-      {"hair", "Haare"},           {"eyes", "Augen"}};
-  for (const auto& [key, label] : kLabels) {
-    if (name == key) return label;
+// "Kartennummer 411111******1111 (Visa, Luhn gut)", "gültig bis 12/29", ...
+std::string FieldText(const decode::CardField& f, bool showPan) {
+  const std::string value = kit::Cp437ToUtf8(ShownValue(f, showPan));
+  const std::string head = std::string(f.spec->label) + " ";
+  switch (f.spec->role) {
+    case decode::FieldRole::Text: break;
+    case decode::FieldRole::CardNumber: {
+      const std::string issuer = decode::IssuerFamily(f.value);
+      return head + value + " (" + (issuer.empty() ? "unbekannte Kartenfamilie" : issuer) +
+             (decode::LuhnOk(f.value) ? ", Luhn gut)" : ", Luhn falsch)");
+    }
+    case decode::FieldRole::Expiry: return head + Expiry(f.value);
+    case decode::FieldRole::ServiceCode: {
+      const auto meaning = decode::ServiceCodeMeaning(f.value);
+      return head + value + " (" + meaning[0] + ", " + meaning[1] + ", " + meaning[2] + ")";
+    }
+    case decode::FieldRole::Country: return head + value + NameInBrackets(decode::CountryName(f.value));
+    case decode::FieldRole::Currency: return head + value + NameInBrackets(decode::CurrencyName(f.value));
   }
-  return "?";
-}
-
-std::string LicenceLine(const decode::CardFields& f) {
-  const char track = f.kind == decode::CardKind::AamvaTrack1 ? '1' : f.kind == decode::CardKind::AamvaTrack2 ? '2' : '3';
-  std::string line = std::string("Führerschein (AAMVA Spur ") + track + ")";
-  for (const auto& [name, value] : f.licence) line += ", " + std::string(LicenceLabel(name)) + " " + kit::Cp437ToUtf8(value);
-  return line;
+  return head + value;
 }
 
 std::string CardLine(const TrackResult& t, bool showPan) {
-  if (t.fields.payment) return PaymentLine(t.fields, showPan);
-  if (!t.fields.licence.empty()) return LicenceLine(t.fields);
-  return "unbekannt: " + kit::Cp437ToUtf8(t.reading.text);
+  if (!t.fields.layout) return "unbekannt: " + kit::Cp437ToUtf8(ShownText(t, showPan));
+  const decode::CardLayout& layout = *t.fields.layout;
+  std::string line =
+      std::string(layout.card) + " (" + layout.standard + " Spur " + std::to_string(layout.track) + "):";
+  for (size_t i = 0; i < t.fields.fields.size(); ++i) line += (i ? ", " : " ") + FieldText(t.fields.fields[i], showPan);
+  return line;
 }
 
 std::string RepairLine(const decode::Repair& repair) {
@@ -80,21 +74,15 @@ std::string RepairLine(const decode::Repair& repair) {
   return "repariert: 1 als Zelle " + cell + " eingefügt";
 }
 
-std::string Bits(const storage::TrackCells& cells) {
-  std::string bits;
-  for (uint8_t cell : cells) bits += cell ? '1' : '0';
-  return bits;
-}
-
 }  // namespace
 
 std::string TrackReport(const std::string& label, const TrackResult& track, bool showPan) {
   const decode::TrackReading& r = track.reading;
   // Without a start sentinel the cells as read are all there is.
   const bool raw = r.status == decode::TrackStatus::NoStartSentinel;
-  const std::string shown = raw ? Bits(track.cells) : kit::Cp437ToUtf8(r.text);
-  std::string text = label + ": " + Coding(r) + ", " +
-                     (r.direction == decode::Direction::Forward ? "vorwärts" : "rückwärts") + ", " + Check(r) + ": " +
+  const std::string shown = raw ? ShownCells(track, showPan) : kit::Cp437ToUtf8(ShownText(track, showPan));
+  std::string text = label + ": " + CodingText(r) + ", " +
+                     (r.direction == decode::Direction::Forward ? "vorwärts" : "rückwärts") + ", " + CheckText(r) + ": " +
                      shown + "\n";
   for (const decode::Repair& repair : track.repairs) text += "  " + RepairLine(repair) + "\n";
   if (track.repairFailed) text += "  keine eindeutige Reparatur gefunden\n";

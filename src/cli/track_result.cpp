@@ -1,7 +1,5 @@
 #include "cli/track_result.h"
 
-#include "cli/input_file.h"
-
 namespace cli {
 
 TrackResult DecodeTrackResult(const model::CardRecord& record, int width, bool repair) {
@@ -20,6 +18,15 @@ TrackResult DecodeTrackResult(const model::CardRecord& record, int width, bool r
   }
   result.fields = decode::IdentifyCard(result.reading.text);
   return result;
+}
+
+std::vector<TrackResult> DecodeInput(const InputReading& input, int width, bool repair) {
+  std::vector<TrackResult> tracks;
+  for (const model::CardRecord& record : input.tracks) {
+    tracks.push_back(DecodeTrackResult(record, width, repair));
+    if (input.kind == InputKind::RecordFile) tracks.back().record = record;
+  }
+  return tracks;
 }
 
 }  // namespace cli

@@ -2,6 +2,10 @@
 // One track of an input as the subcommands report it: the best reading,
 // the repair when asked for, and what the card is.
 
+#include <optional>
+#include <vector>
+
+#include "cli/input_file.h"
 #include "decode/card_fields.h"
 #include "decode/slip_repair.h"
 #include "decode/track_reading.h"
@@ -16,9 +20,13 @@ struct TrackResult {
   std::vector<decode::Repair> repairs;
   bool repairFailed = false;  // a repair was asked for, needed, and none was clean
   decode::CardFields fields;
+  std::optional<model::CardRecord> record;  // a record file's own record: window, coding and comment
 };
 
 // width 0: the coding is found by the ranking; otherwise only that width.
 TrackResult DecodeTrackResult(const model::CardRecord& record, int width, bool repair);
+
+// Every track of an input; a record file's tracks keep their record.
+std::vector<TrackResult> DecodeInput(const InputReading& input, int width, bool repair);
 
 }  // namespace cli

@@ -2,37 +2,34 @@
 
 #include "kit/keys.h"
 #include "screen/geometry.h"
+#include "screen/main_screen.h"
 #include "screen/palette.h"
 
 namespace commands {
-namespace {
 
-// The window from the ruler row to the bit field's last: bit i lies at
-// column i mod 80 + 1, row i div 80 + 2 of it.
-
-}  // namespace
-
-ClosingKey EditBits(commands::Analyzer& a) {
-  kit::TextScreen& s = a.screen;
-  model::CardRecord& r = a.current();
+ClosingKey EditBits(const Io& io, model::CardRecord& record) {
+  kit::TextScreen& s = io.screen;
+  // The window from the ruler row to the bit field's last, so that a cell's
+  // place in the bit field is one row below its row in the window.
   s.SetWindow(screen::kFirstCol, screen::kRulerRow, screen::kLastCol, screen::kBitFieldLastRow);
-  int i = r.decodeStart;
+  int i = record.decodeStart;
   // A cell below the window (960 and on) or before cell 0 is no window
   // position: the cursor then stays in the window's top-left cell.
-  s.CursorTo(i % 80 + 1, i / 80 + 2);
-  a.console.CursorNormal();
+  const screen::Place place = screen::BitCellPlace(i);
+  s.CursorTo(place.col - screen::kFirstCol + 1, place.row - screen::kRulerRow + 1);
+  io.console.CursorNormal();
   s.textAttr = screen::kTypedBit;
   uint8_t code = 0;
   do {
-    code = a.console.ReadKeyCode();
+    code = io.console.ReadKeyCode();
     const bool digit = code == '0' || code == '1';
     if (digit && i >= 0 && i < model::kCellCount) {
-      const int bit = code - '0';
-      s.WriteNumber(bit);
-      r.bits[i++] = static_cast<uint8_t>(bit);
+      const uint8_t bit = static_cast<uint8_t>(code - '0');
+      screen::EchoBit(s, bit);
+      record.bits[i++] = bit;
     }
   } while (code != kit::key::kEsc && code != kit::key::kEnter);
-  a.console.CursorHidden();
+  io.console.CursorHidden();
   return {.shownCode = code};
 }
 

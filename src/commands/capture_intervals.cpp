@@ -14,13 +14,13 @@ constexpr uint8_t kFluxBit = 0x10;
 
 }  // namespace
 
-WaitEnd MeasureIntervals(commands::Analyzer& a, Intervals& intervals, int& intervalCount) {
-  port::ParallelPort& port = a.port;
-  const uint16_t statusPort = a.activeStatusPort;
+WaitEnd MeasureIntervals(const Io& io, model::ActivePorts ports, Intervals& intervals, int& intervalCount) {
+  port::ParallelPort& port = io.port;
+  const uint16_t statusPort = ports.statusPort;
   TimedSection section(port);
   intervalCount = 0;
   const uint8_t firstLevel = port.ReadStatus(statusPort) & kFluxBit;
-  const WaitEnd waited = PollUntil(a, [&] { return (port.ReadStatus(statusPort) & kFluxBit) != firstLevel; });
+  const WaitEnd waited = PollUntil(io, [&] { return (port.ReadStatus(statusPort) & kFluxBit) != firstLevel; });
   if (waited != WaitEnd::kDone) return waited;
   int16_t count = 0;
   do {
@@ -36,33 +36,31 @@ WaitEnd MeasureIntervals(commands::Analyzer& a, Intervals& intervals, int& inter
   return WaitEnd::kDone;
 }
 
-ClosingKey CaptureIntervals(commands::Analyzer& a) {
-  a.screen.textAttr = screen::kWhiteOnBlue;
+ClosingKey CaptureIntervals(const Io& io, model::ActivePorts ports, model::CardRecord& record) {
   Intervals intervals{};
   int intervalCount = 0;
   WaitEnd waited;
   {
-    PortClaim claim(a, slot::CardHandover::Use::kRead);
+    PortClaim claim(io, ports, slot::CardHandover::Use::kRead);
     if (!claim.claimed()) return claim.refusal();
-    waited = MeasureIntervals(a, intervals, intervalCount);
+    waited = MeasureIntervals(io, ports, intervals, intervalCount);
   }
   if (waited == WaitEnd::kEscaped) {
-    return ShowPrompt(a, kit::Cp437FromUtf8("Flussmessung abgebrochen..."), true);
+    return ShowPrompt(io, kit::Cp437FromUtf8("Flussmessung abgebrochen..."), true);
   }
   if (waited == WaitEnd::kTimedOut) {
     return ShowPrompt(
-        a,
+        io,
         kit::Cp437FromUtf8("Kein Flusswechsel in " + std::to_string(kWaitLimit.count()) + " s: Messung abgebrochen..."),
         true);
   }
   if (intervalCount < kMinIntervals) {
     return ShowPrompt(
-        a, kit::Cp437FromUtf8("Zu wenige Flusswechsel (" + std::to_string(intervalCount) + ") für eine Auswertung..."),
+        io, kit::Cp437FromUtf8("Zu wenige Flusswechsel (" + std::to_string(intervalCount) + ") für eine Auswertung..."),
         true);
   }
-  screen::SelectBitFieldWindow(a.screen);
-  a.screen.ClearWindow();
-  decode::ClassifyIntervals(intervals, intervalCount, a.current());
+  screen::ClearBitField(io.screen);
+  decode::ClassifyIntervals(intervals, intervalCount, record);
   return {};
 }
 

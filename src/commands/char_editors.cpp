@@ -27,9 +27,8 @@ int CharactersThatFit(int start, int bitsPerChar) {
 // the parity, so a value out of the data range (a character below the format's
 // offset, a 9-bit code shown as code + offset - 256, a too large hex value)
 // still gets the parity that its stored bits need.
-int16_t StoredCode(const commands::Analyzer& a, int value) {
-  const int bitsPerChar = a.current().bitsPerChar;
-  if (!a.format.parityCheck || bitsPerChar < 1 || bitsPerChar > 16) return static_cast<int16_t>(value);
+int16_t StoredCode(const model::DecodeFormat& format, int16_t bitsPerChar, int value) {
+  if (!format.parityCheck || bitsPerChar < 1 || bitsPerChar > 16) return static_cast<int16_t>(value);
   const int dataMask = (1 << (bitsPerChar - 1)) - 1;
   const int data = value & dataMask;
   return static_cast<int16_t>(data | (decode::EvenParity(static_cast<int16_t>(data)) << (bitsPerChar - 1)));
@@ -40,14 +39,14 @@ int16_t StoredCode(const commands::Analyzer& a, int value) {
 // start with forwardDirection on, from its end back with it off (so an
 // unchanged text leaves the characters where they were). decodeEnd moves to
 // the last grid position written.
-void WriteCharacters(commands::Analyzer& a, const std::vector<int>& values) {
-  model::CardRecord& r = a.current();
+void WriteCharacters(const model::ViewOptions& view, const model::DecodeFormat& format, const std::vector<int>& values,
+                     model::CardRecord& r) {
   const int n = std::min<int>(static_cast<int>(values.size()), CharactersThatFit(r.decodeStart, r.bitsPerChar));
   if (n == 0) return;
   for (int j = 0; j < n; ++j) {
-    const int k = a.view.forwardDirection ? j : n - 1 - j;
+    const int k = view.forwardDirection ? j : n - 1 - j;
     const int position = r.decodeStart + r.bitsPerChar * k;
-    if (position >= 0) decode::CharToBits(r, a.view, position, StoredCode(a, values[j]));
+    if (position >= 0) decode::CharToBits(r, view, position, StoredCode(format, r.bitsPerChar, values[j]));
   }
   r.decodeEnd = static_cast<int16_t>(r.decodeStart + r.bitsPerChar * (n - 1));
 }
@@ -64,12 +63,12 @@ void RepairWindow(model::CardRecord& r) {
 // The steps both editors share: the edit itself, the write-back on Enter and
 // the window repair in every case. valuesOf reads the accepted text.
 template <typename ValuesOf>
-void EditTrack(commands::Analyzer& a, std::string text, int row, bool forceUpperCase, ValuesOf valuesOf) {
+void EditTrack(const Io& io, const model::ViewOptions& view, const model::DecodeFormat& format, std::string text,
+               int row, bool forceUpperCase, ValuesOf valuesOf, model::CardRecord& record) {
   const kit::EditFlags flags{.forceUpperCase = forceUpperCase};
-  const bool escaped =
-      kit::EditString(a.console, "", {row, 1, kFieldLength, screen::kTrackEdit}, flags, text);
-  if (!escaped) WriteCharacters(a, valuesOf(text));
-  RepairWindow(a.current());
+  const bool escaped = kit::EditString(io.console, "", {row, 1, kFieldLength, screen::kTrackEdit}, flags, text);
+  if (!escaped) WriteCharacters(view, format, valuesOf(text), record);
+  RepairWindow(record);
 }
 
 int HexDigitValue(char c) {
@@ -79,22 +78,27 @@ int HexDigitValue(char c) {
 
 }  // namespace
 
-void EditChars(commands::Analyzer& a) {
-  const uint8_t offset = a.format.charOffset;
+void EditChars(const Io& io, const model::ViewOptions& view, const decode::RecordDecoding& decoding,
+               model::CardRecord& record) {
+  const uint8_t offset = decoding.format.charOffset;
+  const model::DecodedTrack& track = decoding.track;
   std::string text;
-  for (int k = 0; k < a.decoded.charCount; ++k) text += static_cast<char>(offset + a.decoded.chars[k]);
-  EditTrack(a, text, screen::kDecodedCharsRow, a.current().bitsPerChar < 8, [offset](const std::string& edited) {
+  for (int k = 0; k < track.charCount; ++k) text += static_cast<char>(offset + track.chars[k]);
+  const auto valuesOf = [offset](const std::string& edited) {
     std::vector<int> values;
     for (char c : edited) values.push_back(static_cast<uint8_t>(c) - offset);
     return values;
-  });
+  };
+  EditTrack(io, view, decoding.format, text, screen::kDecodedCharsRow, record.bitsPerChar < 8, valuesOf, record);
 }
 
-void EditHex(commands::Analyzer& a) {
+void EditHex(const Io& io, const model::ViewOptions& view, const decode::RecordDecoding& decoding,
+             model::CardRecord& record) {
+  const model::DecodedTrack& track = decoding.track;
   std::string text;
-  for (int k = 0; k < a.decoded.charCount; ++k) text += screen::HexText(a.current().bitsPerChar, a.decoded.chars[k]);
-  const size_t digits = a.current().bitsPerChar > 4 ? 2 : 1;
-  EditTrack(a, text, screen::kRawCodesRow, true, [digits](const std::string& edited) {
+  for (int k = 0; k < track.charCount; ++k) text += screen::HexText(record.bitsPerChar, track.chars[k]);
+  const size_t digits = record.bitsPerChar > 4 ? 2 : 1;
+  const auto valuesOf = [digits](const std::string& edited) {
     std::vector<int> values;
     for (size_t p = 0; p + digits <= edited.size(); p += digits) {
       int value = 0;
@@ -102,7 +106,8 @@ void EditHex(commands::Analyzer& a) {
       values.push_back(value);
     }
     return values;
-  });
+  };
+  EditTrack(io, view, decoding.format, text, screen::kRawCodesRow, true, valuesOf, record);
 }
 
 }  // namespace commands

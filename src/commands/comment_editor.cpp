@@ -10,12 +10,12 @@ constexpr int kFieldLength = 68;
 
 }  // namespace
 
-void EditComment(commands::Analyzer& a) {
-  std::string text = a.current().comment;
+void EditComment(const Io& io, model::CardRecord& record) {
+  std::string text = record.comment;
   const kit::EditFlags flags{.cursorAtEnd = true, .insertMode = true, .clearOnFirstChar = true};
   const bool escaped =
-      kit::EditString(a.console, "Kommentar: ", {screen::kCommentRow, 1, kFieldLength, screen::kCommentEdit}, flags, text);
-  if (!escaped) a.current().comment = text;
+      kit::EditString(io.console, "Kommentar: ", {screen::kCommentRow, 1, kFieldLength, screen::kCommentEdit}, flags, text);
+  if (!escaped) record.comment = text;
 }
 
 }  // namespace commands

@@ -43,19 +43,19 @@ int InitialDensityItem(int16_t bpi) {
   return item;
 }
 
-void DensityDialog(commands::Analyzer& a) {
-  int choice = InitialDensityItem(a.bpi);
-  if (!kit::PickList(a.console, a.pick, DensityItemText, kDensityItems, {31, 6, 50, 15, true}, screen::pickColours,
+void DensityDialog(const Io& io, model::PickListState& pick, int16_t bpi, model::CardRecord& record) {
+  int choice = InitialDensityItem(bpi);
+  if (!kit::PickList(io.console, pick, DensityItemText, kDensityItems, {31, 6, 50, 15, true}, screen::pickColours,
                      "Schreibdichte", choice) ||
-      a.pick.pickExitCommand != kit::kPickSelected)
+      pick.pickExitCommand != kit::kPickSelected)
     return;
   if (choice != kCustomDensityItem) {
-    a.current().bitCount = DensityBitCount(choice);
+    record.bitCount = DensityBitCount(choice);
     return;
   }
-  ShowPrompt(a, "Anzahl Bits:", false);
+  ShowPrompt(io, "Anzahl Bits:", false);
   const kit::EditFlags flags{.forceUpperCase = true, .cursorAtEnd = false, .insertMode = false, .clearOnFirstChar = true};
-  kit::EditInteger(a.console, "", {2, 15, 3, screen::kPromptLineEdit}, 1, 999, flags, a.current().bitCount);
+  kit::EditInteger(io.console, "", {2, 15, 3, screen::kPromptLineEdit}, 1, 999, flags, record.bitCount);
 }
 
 }  // namespace commands

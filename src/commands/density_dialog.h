@@ -1,10 +1,12 @@
 #pragma once
-// "c": the current record's bit count from a write density, or typed.
+// "c": a record's bit count from a write density, or typed.
 
 #include <cstdint>
 #include <string>
 
-#include "commands/analyzer.h"
+#include "commands/io.h"
+#include "model/card_record.h"
+#include "model/pick_list_state.h"
 
 namespace commands {
 
@@ -20,8 +22,9 @@ int16_t DensityBitCount(int item);
 // The item the list opens on for a density figure.
 int InitialDensityItem(int16_t bpi);
 
-// The list "Schreibdichte"; a density sets bitCount, "Eigener Wert..." asks
-// for 1..999 on the prompt line. Esc anywhere changes nothing.
-void DensityDialog(commands::Analyzer& a);
+// The list "Schreibdichte", opened on the item of the record's density figure
+// bpi; a density sets bitCount, "Eigener Wert..." asks for 1..999 on the
+// prompt line. Esc anywhere changes nothing.
+void DensityDialog(const Io& io, model::PickListState& pick, int16_t bpi, model::CardRecord& record);
 
 }  // namespace commands

@@ -5,14 +5,13 @@
 
 namespace commands {
 
-ClosingKey ShowHelp(Analyzer& a) {
-  kit::TextScreen& s = a.screen;
-  screen::ShowHelp(s, a.port.Describe(a.activeDataPort));
-  const uint8_t answer = a.console.ReadKeyCode();
+ClosingKey ShowHelp(const Io& io, model::ActivePorts ports, std::span<const std::string> lines) {
+  kit::TextScreen& s = io.screen;
+  screen::ShowHelp(s, lines, io.port.Describe(ports.dataPort));
+  const uint8_t answer = io.console.ReadKeyCode();
   screen::ShowRuler(s);
   s.ClearWindow();
-  screen::SelectDataWindow(s);
-  s.ClearWindow();
+  screen::ClearDataWindow(s);
   return {.answer = answer};
 }
 

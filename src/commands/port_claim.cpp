@@ -8,28 +8,28 @@
 
 namespace commands {
 
-PortClaim::PortClaim(commands::Analyzer& a, slot::CardHandover::Use use) : a_(a) {
-  a.handover.Announce(use);
-  const std::string refusal = a.port.Claim(a.activeDataPort, a.activeStatusPort);
+PortClaim::PortClaim(const Io& io, model::ActivePorts ports, slot::CardHandover::Use use) : port_(io.port) {
+  io.handover.Announce(use);
+  const std::string refusal = port_.Claim(ports.dataPort, ports.statusPort);
   if (refusal.empty()) {
     claimed_ = true;
   } else {
-    refusal_ = ShowPrompt(a, refusal, true);
+    refusal_ = ShowPrompt(io, refusal, true);
   }
 }
 
 PortClaim::~PortClaim() { Release(); }
 
 void PortClaim::Release() {
-  if (claimed_) a_.port.Release();
+  if (claimed_) port_.Release();
   claimed_ = false;
 }
 
 std::optional<WaitEnd> WaitGuard::Check() {
-  while (a_.console.KeyWaiting())
-    if (a_.console.ReadKeyCode() == kit::key::kEsc) return WaitEnd::kEscaped;
+  while (io_.console.KeyWaiting())
+    if (io_.console.ReadKeyCode() == kit::key::kEsc) return WaitEnd::kEscaped;
   note_.Update();
-  if (a_.port.Now() - start_ >= kWaitLimit) return WaitEnd::kTimedOut;
+  if (io_.port.Now() - start_ >= kWaitLimit) return WaitEnd::kTimedOut;
   return std::nullopt;
 }
 

@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "commands/analyzer.h"
 #include "commands/closing_key.h"
+#include "commands/io.h"
 #include "commands/prompt_note.h"
+#include "model/settings.h"
 
 namespace commands {
 
@@ -19,13 +20,13 @@ inline constexpr std::chrono::seconds kWaitLimit{30};
 // sampling stays fast, often enough that Esc answers at once.
 inline constexpr int kPollsPerCheck = 4096;
 
-// Claims the active port pair for the life of the object, for a read (or
+// Claims the port pair for the life of the object, for a read (or
 // flux capture) or a write. When the claim fails the reason is shown on the
 // prompt line with a key wait, claimed() is false and refusal() holds the key
 // that answered it.
 class PortClaim {
  public:
-  PortClaim(commands::Analyzer& a, slot::CardHandover::Use use);
+  PortClaim(const Io& io, model::ActivePorts ports, slot::CardHandover::Use use);
   ~PortClaim();
   PortClaim(const PortClaim&) = delete;
   PortClaim& operator=(const PortClaim&) = delete;
@@ -36,7 +37,7 @@ class PortClaim {
   void Release();
 
  private:
-  commands::Analyzer& a_;
+  port::ParallelPort& port_;
   bool claimed_ = false;
   ClosingKey refusal_;
 };
@@ -60,11 +61,11 @@ enum class WaitEnd { kDone, kEscaped, kTimedOut };
 // than Esc are dropped. The hand-over's note is brought up to date at each check.
 class WaitGuard {
  public:
-  explicit WaitGuard(commands::Analyzer& a) : a_(a), start_(a.port.Now()), note_(a) {}
+  explicit WaitGuard(const Io& io) : io_(io), start_(io.port.Now()), note_(io) {}
   std::optional<WaitEnd> Check();
 
  private:
-  commands::Analyzer& a_;
+  Io io_;
   port::ParallelPort::Nanos start_;
   PromptNote note_;
 };
@@ -72,8 +73,8 @@ class WaitGuard {
 // Runs poll() until it returns true, looking at the keyboard and the clock
 // every kPollsPerCheck polls.
 template <class Poll>
-WaitEnd PollUntil(commands::Analyzer& a, Poll poll) {
-  WaitGuard guard(a);
+WaitEnd PollUntil(const Io& io, Poll poll) {
+  WaitGuard guard(io);
   for (;;) {
     for (int i = 0; i < kPollsPerCheck; ++i)
       if (poll()) return WaitEnd::kDone;

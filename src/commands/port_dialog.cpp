@@ -22,14 +22,6 @@ constexpr int kCommentCol = 51;
 constexpr int kNumberLength = 3;
 constexpr int kCommentLength = 20;
 
-// Shows a timing number again after its field, in the prompt line's window.
-void ShowNumber(kit::TextScreen& s, int screenCol, int16_t value) {
-  s.textAttr = screen::kWhiteOnBlue;
-  s.CursorTo(screenCol - 1, 1);
-  s.WriteNumber(value);
-  s.WriteText("   ");
-}
-
 }  // namespace
 
 std::string PortItemText(int item) {
@@ -47,43 +39,41 @@ int InitialPortItem(uint16_t dataPort) {
   return 1;
 }
 
-ClosingKey PortDialog(commands::Analyzer& a) {
-  int choice = InitialPortItem(a.settings.dataPort);
-  if (kit::PickList(a.console, a.pick, PortItemText, kPortItems, {33, 6, 47, 15, true}, screen::pickColours,
+ClosingKey PortDialog(const Io& io, model::PickListState& pick, model::ActivePorts& ports, model::Settings& settings) {
+  int choice = InitialPortItem(settings.dataPort);
+  if (kit::PickList(io.console, pick, PortItemText, kPortItems, {33, 6, 47, 15, true}, screen::pickColours,
                     "Parameter", choice) &&
-      a.pick.pickExitCommand == kit::kPickSelected) {
+      pick.pickExitCommand == kit::kPickSelected) {
     if (choice == kTimingItem) {
-      TimingDialog(a);
+      TimingDialog(io, settings);
     } else {
-      a.activeDataPort = model::portTable[choice - 1].dataPort;
-      a.activeStatusPort = model::portTable[choice - 1].statusPort;
+      ports = {model::portTable[choice - 1].dataPort, model::portTable[choice - 1].statusPort};
     }
   }
-  a.settings.dataPort = a.activeDataPort;
-  a.settings.statusPort = a.activeStatusPort;
-  const storage::FileResult saved = storage::SaveSettings(a.settings);
+  settings.dataPort = ports.dataPort;
+  settings.statusPort = ports.statusPort;
+  const storage::FileResult saved = storage::SaveSettings(settings);
   if (!saved.ok)
-    return ShowPrompt(a, std::string(storage::kSettingsFileName) + " nicht geschrieben: " + storage::GermanReason(saved),
+    return ShowPrompt(io, std::string(storage::kSettingsFileName) + " nicht geschrieben: " + storage::GermanReason(saved),
                        true);
   return {};
 }
 
-void TimingDialog(commands::Analyzer& a) {
-  kit::TextScreen& s = a.screen;
-  ShowPrompt(a, "Timing-Faktor:       Korrektur:       Kommentar:", false);
+void TimingDialog(const Io& io, model::Settings& settings) {
+  kit::TextScreen& s = io.screen;
+  ShowPrompt(io, "Timing-Faktor:       Korrektur:       Kommentar:", false);
   const kit::EditFlags flags{.forceUpperCase = true, .cursorAtEnd = false, .insertMode = false, .clearOnFirstChar = true};
-  model::Settings& settings = a.settings;
 
-  kit::EditInteger(a.console, "", {screen::kPromptRow, kFactorCol, kNumberLength, screen::kPromptLineEdit}, 1, 99,
+  kit::EditInteger(io.console, "", {screen::kPromptRow, kFactorCol, kNumberLength, screen::kPromptLineEdit}, 1, 99,
                    flags, settings.timingFactor);
-  ShowNumber(s, kFactorCol, settings.timingFactor);
+  screen::ShowPromptNumber(s, kFactorCol, settings.timingFactor);
 
-  kit::EditInteger(a.console, "", {screen::kPromptRow, kCorrectionCol, kNumberLength, screen::kPromptLineEdit}, -99,
+  kit::EditInteger(io.console, "", {screen::kPromptRow, kCorrectionCol, kNumberLength, screen::kPromptLineEdit}, -99,
                    99, flags, settings.timingCorrection);
-  ShowNumber(s, kCorrectionCol, settings.timingCorrection);
+  screen::ShowPromptNumber(s, kCorrectionCol, settings.timingCorrection);
 
   std::string comment = settings.settingsComment;
-  if (!kit::EditString(a.console, "", {screen::kPromptRow, kCommentCol, kCommentLength, screen::kPromptLineEdit},
+  if (!kit::EditString(io.console, "", {screen::kPromptRow, kCommentCol, kCommentLength, screen::kPromptLineEdit},
                        flags, comment))
     settings.settingsComment = comment;
 }

@@ -4,8 +4,10 @@
 
 #include <string>
 
-#include "commands/analyzer.h"
 #include "commands/closing_key.h"
+#include "commands/io.h"
+#include "model/pick_list_state.h"
+#include "model/settings.h"
 
 namespace commands {
 
@@ -19,12 +21,12 @@ std::string PortItemText(int item);
 int InitialPortItem(uint16_t dataPort);
 
 // The list "Parameter"; a chosen port becomes the active pair, "Timing..."
-// runs TimingDialog. Then the settings are saved; a failure is reported on
-// the prompt line with a key wait, whose answer is returned.
-ClosingKey PortDialog(commands::Analyzer& a);
+// runs TimingDialog. Then the settings, with the active pair, are saved; a
+// failure is reported on the prompt line with a key wait, whose answer is returned.
+ClosingKey PortDialog(const Io& io, model::PickListState& pick, model::ActivePorts& ports, model::Settings& settings);
 
 // Timing factor (1..99), correction (-99..99) and the settings comment,
 // edited in turn on the prompt line; Esc keeps only that field's value.
-void TimingDialog(commands::Analyzer& a);
+void TimingDialog(const Io& io, model::Settings& settings);
 
 }  // namespace commands

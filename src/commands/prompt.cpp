@@ -4,10 +4,10 @@
 
 namespace commands {
 
-ClosingKey ShowPrompt(Analyzer& a, std::string_view text, bool waitKey) {
-  screen::ShowPrompt(a.screen, text);
+ClosingKey ShowPrompt(const Io& io, std::string_view text, bool waitKey) {
+  screen::ShowPrompt(io.screen, text);
   if (!waitKey) return {};
-  return {.answer = a.console.ReadKeyCode()};
+  return {.answer = io.console.ReadKeyCode()};
 }
 
 }  // namespace commands

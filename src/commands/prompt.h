@@ -3,13 +3,13 @@
 
 #include <string_view>
 
-#include "commands/analyzer.h"
 #include "commands/closing_key.h"
+#include "commands/io.h"
 
 namespace commands {
 
 // Shows text (CP437) on the prompt line; with waitKey then reads a key and
 // returns it as the answer, so that "q" answering the wait ends the program.
-ClosingKey ShowPrompt(Analyzer& a, std::string_view text, bool waitKey);
+ClosingKey ShowPrompt(const Io& io, std::string_view text, bool waitKey);
 
 }  // namespace commands

@@ -5,19 +5,19 @@
 
 #include <string>
 
-#include "commands/analyzer.h"
+#include "commands/io.h"
 
 namespace commands {
 
 class PromptNote {
  public:
   // Finds where the prompt's text ends.
-  explicit PromptNote(commands::Analyzer& a);
+  explicit PromptNote(const Io& io);
   // Lets the hand-over tend its reader and shows what it notes.
   void Update();
 
  private:
-  commands::Analyzer& a_;
+  Io io_;  // three references: held by value
   int column_;  // the first cell of the note, absolute
   std::string shown_;
 };

@@ -15,32 +15,30 @@ constexpr uint8_t kDataBit = 0x80;
 
 }  // namespace
 
-ClosingKey ReadCard(commands::Analyzer& a) {
+ClosingKey ReadCard(const Io& io, model::ActivePorts ports, const model::ViewOptions& view,
+                    const model::DecodeFormat& format, model::CardRecord& record) {
   {
-    PortClaim claim(a, slot::CardHandover::Use::kRead);
+    PortClaim claim(io, ports, slot::CardHandover::Use::kRead);
     if (!claim.claimed()) return claim.refusal();
-    model::ClearRecord(a.current());
-    ShowPrompt(a, kit::Cp437FromUtf8("Bitte Magnetkarte durchziehen und Taste drücken!"), false);
-    screen::SelectBitFieldWindow(a.screen);
-    CaptureBits(a);
+    model::ClearRecord(record);
+    ShowPrompt(io, kit::Cp437FromUtf8("Bitte Magnetkarte durchziehen und Taste drücken!"), false);
+    screen::SelectBitFieldWindow(io.screen);
+    CaptureBits(io, ports, view.echoBits, record);
   }
-  const uint8_t answer = a.console.ReadKeyCode();
-  decode::FindSentinels(a.current(), a.view, a.format);
+  const uint8_t answer = io.console.ReadKeyCode();
+  decode::FindSentinels(record, view, format);
   return {.answer = answer};
 }
 
-void CaptureBits(commands::Analyzer& a) {
-  model::CardRecord& r = a.current();
-  kit::TextScreen& s = a.screen;
-  s.textAttr = screen::kWhiteOnBlue;
-  r.bits.fill(0);
+void CaptureBits(const Io& io, model::ActivePorts ports, bool echo, model::CardRecord& record) {
+  kit::TextScreen& s = io.screen;
+  record.bits.fill(0);
   // Locals, so that nothing is fetched again after each call out of the loop.
-  port::ParallelPort& port = a.port;
-  PromptNote note(a);
-  kit::KeyPoller keys(a.console, [&note] { note.Update(); });
-  const uint16_t statusPort = a.activeStatusPort;
-  const bool echo = a.view.echoBits;
-  uint8_t* const bits = r.bits.data();
+  port::ParallelPort& port = io.port;
+  PromptNote note(io);
+  kit::KeyPoller keys(io.console, [&note] { note.Update(); });
+  const uint16_t statusPort = ports.statusPort;
+  uint8_t* const bits = record.bits.data();
   int count = 0;
   bool previousClock = true;
   // The reader keeps its own time, so the section need not be cut per pass:
@@ -52,11 +50,11 @@ void CaptureBits(commands::Analyzer& a) {
     if (previousClock && !clock) {
       const uint8_t data = (status & kDataBit) ? 1 : 0;
       bits[count++] = data;
-      if (echo) s.WriteChar(static_cast<uint8_t>('0' + data));
+      if (echo) screen::EchoBit(s, data);
     }
     previousClock = clock;
   } while (!keys.KeyWaiting() && count < model::kCellCount);
-  r.bitCount = static_cast<int16_t>(count);
+  record.bitCount = static_cast<int16_t>(count);
 }
 
 }  // namespace commands

@@ -40,38 +40,37 @@ std::string LoadFailureText(const FileResult& failure) {
 
 }  // namespace
 
-ClosingKey LoadRecord(commands::Analyzer& a) {
+ClosingKey LoadRecord(const Io& io, model::PickListState& pick, model::RecordFileName& file, model::CardRecord& record) {
   const kit::PickFileResult listed =
-      kit::PickFile(a.console, a.pick, kRecordMask, kAllAttributes, kPicker, screen::pickColours, a.recordFileName);
+      kit::PickFile(io.console, pick, kRecordMask, kAllAttributes, kPicker, screen::pickColours, file.text);
   // The picker gives the path as on disk; the name is shown as the program's text.
-  a.recordFilePath = a.recordFileName;
-  a.recordFileName = kit::Cp437FromUtf8(a.recordFilePath);
-  if (listed != kit::PickFileResult::kListed || a.recordFilePath.empty()) return {};
+  file.path = file.text;
+  file.text = kit::Cp437FromUtf8(file.path);
+  if (listed != kit::PickFileResult::kListed || file.path.empty()) return {};
   std::vector<uint8_t> bytes;
-  const FileResult read = storage::ReadFileStart(a.recordFilePath, model::kRecordSize, bytes);
+  const FileResult read = storage::ReadFileStart(file.path, model::kRecordSize, bytes);
   if (!read.ok) {
-    return ShowPrompt(a, LoadFailureText(read), true);
+    return ShowPrompt(io, LoadFailureText(read), true);
   }
-  if (auto refused = storage::DecodeRecord(bytes, a.current())) return ShowPrompt(a, *refused, true);
+  if (auto refused = storage::DecodeRecord(bytes, record)) return ShowPrompt(io, *refused, true);
   return {};
 }
 
-ClosingKey SaveRecord(commands::Analyzer& a) {
-  ShowPrompt(a, "", false);
+ClosingKey SaveRecord(const Io& io, model::RecordFileName& file, const model::CardRecord& record) {
+  ShowPrompt(io, "", false);
   // Names keep the case they are typed in: Linux tells "card.dat" from "CARD.DAT".
   const kit::EditFlags flags{.forceUpperCase = false, .cursorAtEnd = true, .insertMode = true, .clearOnFirstChar = true};
   std::error_code noWorkingDir;
-  const OfferedName offered = OfferName(a.recordFilePath, std::filesystem::current_path(noWorkingDir), kNameLength);
-  a.recordFileName = offered.text;
-  if (kit::EditString(a.console, "Datei schreiben: ", {2, 2, kNameLength, screen::kPromptLineEdit}, flags,
-                      a.recordFileName))
+  const OfferedName offered = OfferName(file.path, std::filesystem::current_path(noWorkingDir), kNameLength);
+  file.text = offered.text;
+  if (kit::EditString(io.console, "Datei schreiben: ", {2, 2, kNameLength, screen::kPromptLineEdit}, flags, file.text))
     return {};
-  if (a.recordFileName.empty()) return {};  // nothing to write to: a cancel
-  a.recordFilePath = SavePath(offered, a.recordFileName);
-  const auto stored = storage::EncodeRecord(a.current());
+  if (file.text.empty()) return {};  // nothing to write to: a cancel
+  file.path = SavePath(offered, file.text);
+  const auto stored = storage::EncodeRecord(record);
   const FileResult written =
-      storage::WriteFileAtomically(a.recordFilePath, std::vector<uint8_t>(stored.begin(), stored.end()));
-  if (!written.ok) return ShowPrompt(a, "Datei nicht geschrieben: " + GermanReason(written), true);
+      storage::WriteFileAtomically(file.path, std::vector<uint8_t>(stored.begin(), stored.end()));
+  if (!written.ok) return ShowPrompt(io, "Datei nicht geschrieben: " + GermanReason(written), true);
   return {};
 }
 

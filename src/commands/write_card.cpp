@@ -32,8 +32,8 @@ std::string NotPositive(const char* name, int16_t value) {
 // delay only itself.
 class WriteLine {
  public:
-  WriteLine(commands::Analyzer& a, PassTime passTime)
-      : port_(a.port), dataPort_(a.activeDataPort), passTime_(passTime), start_(port_.Now()), deadline_(start_) {}
+  WriteLine(port::ParallelPort& port, uint16_t dataPort, PassTime passTime)
+      : port_(port), dataPort_(dataPort), passTime_(passTime), start_(port_.Now()), deadline_(start_) {}
 
   void Toggle() {
     level_ = !level_;
@@ -77,21 +77,22 @@ struct WriteResult {
 };
 
 // Steps from the idle value to the last written cell, with the port claimed.
-WriteResult RunWrite(commands::Analyzer& a, const std::array<uint8_t, model::kCellCount>& cells, int16_t cellDivisor) {
-  port::ParallelPort& port = a.port;
-  const uint16_t statusPort = a.activeStatusPort;
+WriteResult RunWrite(const Io& io, model::ActivePorts ports, int16_t loopOffset,
+                     const std::array<uint8_t, model::kCellCount>& cells, int16_t cellDivisor) {
+  port::ParallelPort& port = io.port;
+  const uint16_t statusPort = ports.statusPort;
   WriteResult result;
   result.timing.cellDivisor = cellDivisor;
   const uint8_t idle = port.ReadStatus(statusPort);
   TimedSection section(port);
-  result.waited = PollUntil(a, [&] { return port.ReadStatus(statusPort) != idle; });
+  result.waited = PollUntil(io, [&] { return port.ReadStatus(statusPort) != idle; });
   if (result.waited != WaitEnd::kDone) return result;
   result.pulseSeen = true;
 
   // The pulse, counted in passes and timed on the port's clock alongside.
   const Nanos pulseStart = port.Now();
   int32_t loops = 0;
-  WaitGuard guard(a);
+  WaitGuard guard(io);
   for (;;) {
     ++loops;
     if (port.ReadStatus(statusPort) == idle && loops > kMinPulseLoops) break;
@@ -104,12 +105,12 @@ WriteResult RunWrite(commands::Analyzer& a, const std::array<uint8_t, model::kCe
   }
   const Nanos pulseTime = port.Now() - pulseStart;
   result.startPulseLoops = loops;
-  result.refusal = LoopCounts(loops, a.settings.loopOffset, result.timing);
+  result.refusal = LoopCounts(loops, loopOffset, result.timing);
   if (result.refusal) return result;
 
   const WriteTiming& t = result.timing;
   const PassTime passTime = port.DelayPassTime(PassTime(pulseTime) / loops);
-  WriteLine line(a, passTime);
+  WriteLine line(port, ports.dataPort, passTime);
   for (int i = 0; i < kLeadInCells; ++i) {
     line.Toggle();
     line.Delay(t.bit0Loops);
@@ -130,37 +131,21 @@ WriteResult RunWrite(commands::Analyzer& a, const std::array<uint8_t, model::kCe
 
 // A slot that passes the written card on (a reader-writer writes it when a
 // card is swiped through it) is waited for, its state on the prompt line.
-void AwaitHandOn(commands::Analyzer& a, WriteResult& result) {
-  if (!a.handover.WriteDone()) {
+void AwaitHandOn(const Io& io, WriteResult& result) {
+  if (!io.handover.WriteDone()) {
     result.handedOn = true;
-    ShowPrompt(a, kit::Cp437FromUtf8("Zum Schreiben Karte durch das Gerät ziehen..."), false);
-    result.waited = PollUntil(a, [&a] { return a.handover.WriteDone(); });
+    ShowPrompt(io, kit::Cp437FromUtf8("Zum Schreiben Karte durch das Gerät ziehen..."), false);
+    result.waited = PollUntil(io, [&io] { return io.handover.WriteDone(); });
   }
-  result.note = a.handover.Tend();
-}
-
-void ShowLoopCounts(commands::Analyzer& a, const WriteResult& result) {
-  kit::TextScreen& s = a.screen;
-  s.textAttr = screen::kWhiteOnBlue;
-  screen::SelectBitFieldWindow(a.screen);
-  s.CursorTo(1, screen::kBitFieldRows);
-  s.WriteText("Startpuls-Loops: ");
-  s.WriteNumber(result.startPulseLoops);
-  s.WriteText("  Bit0-Loops: ");
-  s.WriteNumber(result.timing.bit0Loops);
-  s.WriteText("  Bit1-Loops: ");
-  s.WriteNumber(result.timing.bit1Loops);
-  // Shorter figures than the last ones shown must not keep their digits.
-  const int rest = s.window().col2 - s.cursorCol() + 1;
-  if (rest > 0) s.WriteAt(std::string(rest, ' '), s.WhereY(), s.WhereX(), s.textAttr);
+  result.note = io.handover.Tend();
 }
 
 }  // namespace
 
-std::optional<std::string> CellDivisor(const commands::Analyzer& a, int16_t& cellDivisor) {
-  const int32_t product = int32_t{a.settings.timingFactor} * a.bpi;
+std::optional<std::string> CellDivisor(const model::Settings& settings, int16_t bpi, int16_t& cellDivisor) {
+  const int32_t product = int32_t{settings.timingFactor} * bpi;
   if (!Fits16(product)) return Refusal("Timing-Faktor x BPI passt nicht in 16 Bit...");
-  const int32_t divisor = product / 20 + a.settings.timingCorrection;
+  const int32_t divisor = product / 20 + settings.timingCorrection;
   if (!Fits16(divisor)) return Refusal("Zellteiler passt nicht in 16 Bit...");
   if (divisor == 0) return Refusal("Zellteiler ist 0 (Timing-Faktor/Korrektur prüfen)...");
   cellDivisor = static_cast<int16_t>(divisor);
@@ -179,38 +164,38 @@ std::optional<std::string> LoopCounts(int32_t startPulseLoops, int16_t loopOffse
   return std::nullopt;
 }
 
-ClosingKey WriteCard(commands::Analyzer& a) {
+ClosingKey WriteCard(const Io& io, model::ActivePorts ports, const model::Settings& settings, int16_t bpi,
+                     const model::CardRecord& record) {
   int16_t cellDivisor = 0;
-  if (std::optional<std::string> refusal = CellDivisor(a, cellDivisor)) return ShowPrompt(a, *refusal, true);
+  if (std::optional<std::string> refusal = CellDivisor(settings, bpi, cellDivisor)) return ShowPrompt(io, *refusal, true);
   WriteResult result;
   {
-    PortClaim claim(a, slot::CardHandover::Use::kWrite);
+    PortClaim claim(io, ports, slot::CardHandover::Use::kWrite);
     if (!claim.claimed()) return claim.refusal();
-    ShowPrompt(a, kit::Cp437FromUtf8("Karte gleichmäßig durchziehen. Warte auf Startimpuls..."), false);
-    const model::CardRecord& r = a.current();
-    std::array<uint8_t, model::kCellCount> cells = r.bits;
-    for (int i = std::max(0, r.bitCount + 1); i < model::kCellCount; ++i) cells[i] = 0;
-    result = RunWrite(a, cells, cellDivisor);
-    if (result.waited == WaitEnd::kDone && !result.refusal) AwaitHandOn(a, result);
+    ShowPrompt(io, kit::Cp437FromUtf8("Karte gleichmäßig durchziehen. Warte auf Startimpuls..."), false);
+    std::array<uint8_t, model::kCellCount> cells = record.bits;
+    for (int i = std::max(0, record.bitCount + 1); i < model::kCellCount; ++i) cells[i] = 0;
+    result = RunWrite(io, ports, settings.loopOffset, cells, cellDivisor);
+    if (result.waited == WaitEnd::kDone && !result.refusal) AwaitHandOn(io, result);
   }
   if (result.waited == WaitEnd::kEscaped) {
-    return ShowPrompt(a, kit::Cp437FromUtf8("Schreiben abgebrochen..."), true);
+    return ShowPrompt(io, kit::Cp437FromUtf8("Schreiben abgebrochen..."), true);
   } else if (result.waited == WaitEnd::kTimedOut) {
     const std::string limit = std::to_string(kWaitLimit.count()) + " s";
     return ShowPrompt(
-        a,
+        io,
         kit::Cp437FromUtf8(result.handedOn    ? "Keine Karte am Gerät in " + limit + ": Schreiben abgebrochen..."
                            : result.pulseSeen ? "Startimpuls endet nicht (" + limit + "): Schreiben abgebrochen..."
                                               : "Kein Startimpuls in " + limit + ": Schreiben abgebrochen..."),
         true);
   } else if (result.refusal) {
-    return ShowPrompt(a, *result.refusal, true);
+    return ShowPrompt(io, *result.refusal, true);
   } else {
-    ShowLoopCounts(a, result);
+    screen::ShowLoopCounts(io.screen, {result.startPulseLoops, result.timing.bit0Loops, result.timing.bit1Loops});
     if (result.late)
-      return ShowPrompt(a, kit::Cp437FromUtf8("Achtung: Zellen verspätet geschrieben. Bitte noch einmal schreiben..."),
+      return ShowPrompt(io, kit::Cp437FromUtf8("Achtung: Zellen verspätet geschrieben. Bitte noch einmal schreiben..."),
                          true);
-    if (!result.note.empty()) return ShowPrompt(a, result.note, true);
+    if (!result.note.empty()) return ShowPrompt(io, result.note, true);
   }
   return {};
 }

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "commands/analyzer.h"
 #include "commands/closing_key.h"
+#include "commands/io.h"
+#include "model/card_record.h"
+#include "model/settings.h"
 
 namespace commands {
 
@@ -21,7 +23,7 @@ struct WriteTiming {
 // cellDivisor := timingFactor * bpi div 20 + timingCorrection, in 16 bits.
 // Returns the reason for refusing the write (German, CP437) when it is 0 or
 // does not fit in 16 bits.
-std::optional<std::string> CellDivisor(const commands::Analyzer& a, int16_t& cellDivisor);
+std::optional<std::string> CellDivisor(const model::Settings& settings, int16_t bpi, int16_t& cellDivisor);
 
 // bit0Loops := startPulseLoops * 10 div cellDivisor + loopOffset, bit1Loops :=
 // bit0Loops div 2 - 2. Returns the reason for refusing the write when
@@ -29,8 +31,9 @@ std::optional<std::string> CellDivisor(const commands::Analyzer& a, int16_t& cel
 std::optional<std::string> LoopCounts(int32_t startPulseLoops, int16_t loopOffset, WriteTiming& timing);
 
 // The whole command: prompt, start pulse, 8 lead-in cells and 1024 data
-// cells, then the loop counts on the last row of the bit field. The record is
-// not changed. Returns the answer to the key wait of a message, if one was shown.
-ClosingKey WriteCard(commands::Analyzer& a);
+// cells of the record at density bpi, then the loop counts on the last row of
+// the bit field. Returns the answer to the key wait of a message, if one was shown.
+ClosingKey WriteCard(const Io& io, model::ActivePorts ports, const model::Settings& settings, int16_t bpi,
+                     const model::CardRecord& record);
 
 }  // namespace commands

@@ -6,101 +6,154 @@
 
 namespace decode {
 
-const char* CardKindName(CardKind kind) {
-  switch (kind) {
-    case CardKind::Iso7813Track1: return "iso7813_track1";
-    case CardKind::Iso7813Track2: return "iso7813_track2";
-    case CardKind::AamvaTrack1: return "aamva_track1";
-    case CardKind::AamvaTrack2: return "aamva_track2";
-    case CardKind::AamvaTrack3: return "aamva_track3";
-    case CardKind::Unknown: break;
-  }
-  return "unknown";
-}
-
 namespace {
 
-// The layouts, start and end sentinel included. Fixed-width fields of the
-// licence tracks are cut by the groups; variable ones end at '^'.
-const std::regex& IsoTrack1() {
-  static const std::regex r(R"(%B(\d{1,19})\^([^^]{0,26})\^(\d{4})(\d{3})[^?]*\?)");
-  return r;
+bool MonthOk(const std::string& yymm) {
+  const int month = std::stoi(yymm.substr(2, 2));
+  return month >= 1 && month <= 12;
 }
-const std::regex& IsoTrack2() {
-  static const std::regex r(R"(;(\d{1,19})=(\d{4})(\d{3})[^?]*\?)");
-  return r;
-}
-const std::regex& AamvaTrack1() {
-  static const std::regex r(R"(%([A-Z]{2})([^^?]{1,13})\^([^^?]{1,35})\^([^^?]{0,29})\^?\?)");
-  return r;
-}
-const std::regex& AamvaTrack2() {
-  static const std::regex r(R"(;(\d{6})(\d{1,13})=(\d{4})(\d{8})(\d{0,5})\?)");
-  return r;
-}
-const std::regex& AamvaTrack3() {
-  static const std::regex r(
-      R"(%(\d)(.)(.{11})(.{2})(.{10})(.{4})([12MF])(\d{3})(\d{3})(.{3})(.{3})[^?]*\?)");
-  return r;
+
+// Track 2 holds at most 40 characters, the LRC among them.
+constexpr size_t kTrack2Text = 39;
+
+bool PaymentTrack1Plausible(std::string_view, const std::vector<std::string>& v) { return MonthOk(v[2]); }
+
+// A longer text is a track 3 whose country and currency would read as a date.
+bool PaymentTrack2Plausible(std::string_view text, const std::vector<std::string>& v) {
+  return MonthOk(v[1]) && text.size() <= kTrack2Text;
 }
 
 // Licence issuers have identification numbers 604425 and 636000 to 636062.
-bool IsLicenceIssuer(const std::string& number) {
-  const int n = std::stoi(number);
+bool LicenceIssuer(std::string_view, const std::vector<std::string>& v) {
+  const int n = std::stoi(v[0]);
   return n == 604425 || (n >= 636000 && n <= 636062);
 }
 
-std::string Trimmed(const std::string& s) {
+constexpr FieldRole kText = FieldRole::Text;
+
+// Fixed-width fields are cut by the groups; variable ones end at a separator.
+// The payment tracks are tried before the licence track 1, and the licence
+// track 2 before the payment track 2, whose shape it shares.
+const std::vector<CardLayout> kLayouts = {
+    {"aamva_track2", "Führerschein", "AAMVA", 2, R"(;(\d{6})(\d{1,13})=(\d{4})(\d{8})(\d{0,5})\?)",
+     {{"issuer_number", "Herausgeber", kText},
+      {"licence_number", "Nummer", kText},
+      {"expiry", "gültig bis", kText},
+      {"birth_date", "geboren", kText},
+      {"licence_overflow", "Nummer (Fortsetzung)", kText}},
+     LicenceIssuer},
+    {"iso7813_track2", "Zahlungskarte", "ISO 7813", 2, R"(;(\d{12,19})=(\d{4})(\d{3})[^?]*\?)",
+     {{"pan", "Kartennummer", FieldRole::CardNumber},
+      {"expiry", "gültig bis", FieldRole::Expiry},
+      {"service_code", "Servicecode", FieldRole::ServiceCode}},
+     PaymentTrack2Plausible},
+    {"iso4909_track3", "Zahlungskarte", "ISO 4909", 3,
+     R"(;(\d{2})(\d{12,19})=(\d{3})(\d{3})(\d)(\d{4})(\d{4})(\d{4})(\d{2})(\d)[^?]*\?)",
+     {{"format_code", "Formatcode", kText},
+      {"pan", "Kontonummer", FieldRole::CardNumber},
+      {"country_code", "Land", FieldRole::Country},
+      {"currency_code", "Währung", FieldRole::Currency},
+      {"currency_exponent", "Währungsexponent", kText},
+      {"amount_per_cycle", "Betrag je Zyklus", kText},
+      {"amount_remaining", "Restbetrag im Zyklus", kText},
+      {"cycle_begin", "Zyklusbeginn", kText},
+      {"cycle_length", "Zykluslänge", kText},
+      {"retry_count", "PIN-Fehlversuche", kText}},
+     nullptr},
+    {"iso7813_track1", "Zahlungskarte", "ISO 7813", 1, R"(%B(\d{12,19})\^([^^]{0,26})\^(\d{4})(\d{3})[^?]*\?)",
+     {{"pan", "Kartennummer", FieldRole::CardNumber},
+      {"name", "Name", kText},
+      {"expiry", "gültig bis", FieldRole::Expiry},
+      {"service_code", "Servicecode", FieldRole::ServiceCode}},
+     PaymentTrack1Plausible},
+    {"aamva_track1", "Führerschein", "AAMVA", 1, R"(%([A-Z]{2})([^^?]{1,13})\^([^^?]{1,35})\^([^^?]{0,29})\^?\?)",
+     {{"state", "Staat", kText}, {"city", "Ort", kText}, {"name", "Name", kText}, {"address", "Adresse", kText}},
+     nullptr},
+    {"aamva_track3", "Führerschein", "AAMVA", 3,
+     R"(%(\d)(.)(.{11})(.{2})(.{10})(.{4})([12MF])(\d{3})(\d{3})(.{3})(.{3})[^?]*\?)",
+     {{"version", "Version", kText},
+      {"security_version", "Sicherheitsversion", kText},
+      {"postal_code", "PLZ", kText},
+      {"class", "Klasse", kText},
+      {"restrictions", "Auflagen", kText},
+      {"endorsements", "Zusätze", kText},
+      {"sex", "Geschlecht", kText},
+      {"height", "Größe", kText},
+      {"weight", "Gewicht", kText},
+      {"hair", "Haare", kText},
+      {"eyes", "Augen", kText}},
+     nullptr},
+};
+
+const std::vector<std::regex>& Patterns() {
+  static const std::vector<std::regex> patterns = [] {
+    std::vector<std::regex> list;
+    for (const CardLayout& layout : kLayouts) list.emplace_back(layout.pattern);
+    return list;
+  }();
+  return patterns;
+}
+
+// Where a value stands once the blanks around it are gone.
+TextSpan TrimmedSpan(const std::string& s, size_t offset) {
   const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+  if (first == std::string::npos) return {offset, 0};
+  return {offset + first, s.find_last_not_of(' ') - first + 1};
 }
 
-CardFields Licence(CardKind kind, const std::smatch& m, std::initializer_list<const char*> names) {
-  CardFields fields{kind, std::nullopt, {}};
-  size_t group = 1;
-  for (const char* name : names) {
-    const std::string value = Trimmed(m[group++].str());
-    if (!value.empty()) fields.licence.emplace_back(name, value);
+CardFields FromMatch(const CardLayout& layout, const std::smatch& m, const std::string& text) {
+  CardFields result;
+  result.layout = &layout;
+  for (size_t i = 0; i < layout.fields.size(); ++i) {
+    if (!m[i + 1].matched) continue;
+    const TextSpan span = TrimmedSpan(m[i + 1].str(), static_cast<size_t>(m.position(i + 1)));
+    if (span.length == 0) continue;
+    result.fields.push_back({&layout.fields[i], text.substr(span.offset, span.length), span.offset});
+    if (layout.fields[i].role == FieldRole::CardNumber) result.cardNumbers.push_back(span);
   }
-  return fields;
+  return result;
 }
 
-CardFields Payment(CardKind kind, std::string pan, std::string name, std::string expiry, std::string serviceCode) {
-  PaymentFields p;
-  p.luhnOk = LuhnOk(pan);
-  p.issuer = IssuerFamily(pan);
-  p.pan = std::move(pan);
-  p.name = std::move(name);
-  p.expiry = std::move(expiry);
-  p.serviceCode = std::move(serviceCode);
-  return {kind, std::move(p), {}};
+// Runs of 12 digits or more: a damaged card number may fail its check digit
+// or have gained a digit, and still gives most of it away.
+std::vector<TextSpan> LikelyCardNumbers(const std::string& text) {
+  std::vector<TextSpan> spans;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] < '0' || text[i] > '9') {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end - i >= kCardNumberMin) spans.push_back({i, end - i});
+    i = end;
+  }
+  return spans;
 }
 
 }  // namespace
 
+const std::vector<CardLayout>& CardLayouts() { return kLayouts; }
+
+const char* CardKindName(const CardFields& fields) { return fields.layout ? fields.layout->kind : "unknown"; }
+
 CardFields IdentifyCard(std::string_view text) {
   const std::string t(text);
   std::smatch m;
-  if (std::regex_match(t, m, AamvaTrack2()) && IsLicenceIssuer(m[1].str())) {
-    return Licence(CardKind::AamvaTrack2, m,
-                   {"issuer_number", "licence_number", "expiry", "birth_date", "licence_overflow"});
+  for (size_t i = 0; i < kLayouts.size(); ++i) {
+    if (!std::regex_match(t, m, Patterns()[i])) continue;
+    const CardLayout& layout = kLayouts[i];
+    if (layout.plausible) {
+      std::vector<std::string> values;
+      for (size_t g = 1; g <= layout.fields.size(); ++g) values.push_back(m[g].str());
+      if (!layout.plausible(text, values)) continue;
+    }
+    return FromMatch(layout, m, t);
   }
-  if (std::regex_match(t, m, IsoTrack2())) {
-    return Payment(CardKind::Iso7813Track2, m[1].str(), {}, m[2].str(), m[3].str());
-  }
-  if (std::regex_match(t, m, IsoTrack1())) {
-    return Payment(CardKind::Iso7813Track1, m[1].str(), Trimmed(m[2].str()), m[3].str(), m[4].str());
-  }
-  if (std::regex_match(t, m, AamvaTrack1())) {
-    return Licence(CardKind::AamvaTrack1, m, {"state", "city", "name", "address"});
-  }
-  if (std::regex_match(t, m, AamvaTrack3())) {
-    return Licence(CardKind::AamvaTrack3, m,
-                   {"version", "security_version", "postal_code", "class", "restrictions", "endorsements", "sex",
-                    "height", "weight", "hair", "eyes"});
-  }
-  return {};
+  CardFields unknown;
+  unknown.cardNumbers = LikelyCardNumbers(t);
+  return unknown;
 }
 
 }  // namespace decode

@@ -36,6 +36,10 @@ constexpr std::string_view kAsciiHigh =
     "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--24!<>###||||++||+++++"
     "+--|-+||++==|=+===++++++++++####asGpSsutFTOd8fen=+><()/~o..Vn2# ";
 
+}  // namespace
+
+char32_t Cp437ToUnicode(uint8_t byte) { return kUnicode[byte]; }
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -53,10 +57,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
-
-}  // namespace
-
-char32_t Cp437ToUnicode(uint8_t byte) { return kUnicode[byte]; }
 
 std::optional<uint8_t> UnicodeToCp437(char32_t codePoint) {
   if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<uint8_t>(codePoint);

@@ -29,6 +29,9 @@ int Utf8SequenceLength(uint8_t lead);
 // characters.
 char32_t DecodeUtf8(std::string_view s, size_t& i);
 
+// One code point appended to out as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // UTF-8 text (as written in the source) to CP437 bytes; unknown characters become '?'.
 std::string Cp437FromUtf8(std::string_view utf8);
 

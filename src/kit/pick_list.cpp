@@ -13,7 +13,6 @@ constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 constexpr int kAnyButton = 7;
 
-enum ColourIndex { kItemColour = 0, kFrameColour = 1, kHeaderColour = 2, kHighlightColour = 3 };
 
 // Everything of the screen that a list borrows and gives back.
 class ScreenLoan {
@@ -90,8 +89,8 @@ class ListRun {
     highlight_ = highlight;
     ScrollToHighlight();
     if (framed_)
-      console_.screen().DrawFrame(outer_.col1, outer_.row1, outer_.col2, outer_.row2, colours_[kFrameColour],
-                                  colours_[kHeaderColour], header);
+      console_.screen().DrawFrame(outer_.col1, outer_.row1, outer_.col2, outer_.row2, colours_.frame,
+                                  colours_.header, header);
     for (;;) {
       DrawItems();
       while (!console_.KeyWaiting() && !console_.MouseButtonDown(kAnyButton)) console_.Idle();
@@ -203,13 +202,13 @@ class ListRun {
     TextScreen& s = console_.screen();
     for (int r = 0; r < visibleRows_; ++r) {
       const int row = inner_.row1 + r;
-      for (int col = inner_.col1; col <= inner_.col2; ++col) s.At(col, row) = {' ', colours_[kItemColour]};
+      for (int col = inner_.col1; col <= inner_.col2; ++col) s.At(col, row) = {' ', colours_.item};
       for (int c = 0; c < columns_; ++c) {
         int item = (topRow_ + r) * columns_ + c + 1;
         if (item > count_) break;
         std::string text = itemText_(item);
         text.resize(cellWidth_, ' ');
-        uint8_t attr = item == highlight_ ? colours_[kHighlightColour] : colours_[kItemColour];
+        uint8_t attr = item == highlight_ ? colours_.highlight : colours_.item;
         for (int k = 0; k < cellWidth_; ++k)
           s.At(inner_.col1 + c * cellWidth_ + k, row) = {static_cast<uint8_t>(text[k]), attr};
       }

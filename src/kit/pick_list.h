@@ -3,32 +3,31 @@
 // the cursor keys, a click or type-ahead search. The screen under it is given
 // back when it closes.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "kit/console.h"
+#include "model/pick_list_state.h"
 
 namespace kit {
 
-// Item text, frame, header, highlighted item, and the two attributes of the
-// marked-item mode (not offered here).
-using PickColours = std::array<uint8_t, 6>;
+// The attributes of a list.
+struct PickColours {
+  uint8_t item = 0;
+  uint8_t frame = 0;
+  uint8_t header = 0;
+  uint8_t highlight = 0;
+};
 
-// What ended a list (the numbers are the kit's own codes for them).
-enum class PickExit { kNone = 0, kLeft = 8, kSelected = 9 };
+using model::PickExit;
 inline constexpr PickExit kPickSelected = PickExit::kSelected;
 inline constexpr PickExit kPickLeft = PickExit::kLeft;
 
 inline constexpr int kPickSearchLength = 16;
 
-// The settings and the outcome shared by every pick list of a run.
-struct PickListState {
-  PickExit pickExitCommand = PickExit::kNone;  // what ended the last list
-  int pickSearchMode = 1;   // 1: typed characters search the item texts; 0: they do nothing
-};
+using model::PickListState;
 
 // Where a list is shown: the rectangle col1, row1, col2, row2 (absolute; with
 // framed the frame lies on its edge).

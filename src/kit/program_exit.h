@@ -16,16 +16,12 @@ struct ProgramExit {
 // "Runtime error <code> at <location>." after restoring the terminal.
 class RuntimeError : public std::runtime_error {
  public:
-  RuntimeError(int code, std::string location)
-      : std::runtime_error("Runtime error " + std::to_string(code) + " at " + location + "."),
-        code_(code),
-        location_(std::move(location)) {}
+  RuntimeError(int code, const std::string& location)
+      : std::runtime_error("Runtime error " + std::to_string(code) + " at " + location + "."), code_(code) {}
   int code() const { return code_; }
-  const std::string& location() const { return location_; }
 
  private:
   int code_;
-  std::string location_;
 };
 
 }  // namespace kit

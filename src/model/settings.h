@@ -17,6 +17,12 @@ struct PortPair {
 inline constexpr std::array<PortPair, 3> portTable = {
     {{0x378, 0x379, "LPT 1"}, {0x278, 0x279, "LPT 2"}, {0x3BC, 0x3BD, "Hercules"}}};
 
+// The port pair the hardware commands use; the port dialog changes it.
+struct ActivePorts {
+  uint16_t dataPort = portTable[0].dataPort;
+  uint16_t statusPort = portTable[0].statusPort;
+};
+
 inline constexpr int kSettingsCommentMax = 80;
 
 struct Settings {

@@ -3,18 +3,19 @@
 #include <cmath>
 
 #include "kit/cp437.h"
+#include "platform/msr_link_open.h"
 
 namespace platform {
 
 double MsrTrackBitsPerInch(int track) { return track == 2 ? 75 : 210; }
 
-MsrDensity MsrDensityNear(double bitsPerInch) {
+devices::MsrDensity MsrDensityNear(double bitsPerInch) {
   // Halfway between the two densities on a ratio scale.
-  return bitsPerInch < std::sqrt(75.0 * 210.0) ? MsrDensity::k75Bpi : MsrDensity::k210Bpi;
+  return bitsPerInch < std::sqrt(75.0 * 210.0) ? devices::MsrDensity::k75Bpi : devices::MsrDensity::k210Bpi;
 }
 
-MsrCardSourceOpening MsrCardSource::Open(const std::string& path, int track) {
-  MsrOpening opening = MsrDevice::Open(path, track);
+MsrCardSourceOpening MsrCardSource::Open(const std::string& path, int track, devices::MsrCoercivity coercivity) {
+  devices::MsrOpening opening = OpenMsrDevice(path, track, coercivity);
   if (!opening.device) return {nullptr, std::move(opening.failure)};
   return {std::unique_ptr<MsrCardSource>(new MsrCardSource(path, std::move(opening.device))), {}};
 }
@@ -32,15 +33,21 @@ std::string MsrCardSource::StartListening() {
 
 std::optional<slot::SourcedSwipe> MsrCardSource::Listen() {
   if (failed_) return {};
-  MsrOutcome outcome = device_->Poll();
+  devices::MsrOutcome outcome = device_->Poll();
   switch (outcome.kind) {
-    case MsrOutcomeKind::kPending:
+    case devices::MsrOutcomeKind::kPending:
       return {};
-    case MsrOutcomeKind::kDone:
+    case devices::MsrOutcomeKind::kDone: {
+      // A raw read starts at the first 1 cell; the card holds zeros before
+      // it. The device's own count stands in for them, so that the record
+      // has the leading zeros a reader needs, and keeps them when written back.
       note_ = device_->StatusLine();
-      return slot::SourcedSwipe{
-          .cells = std::move(outcome.cells), .fluxSeconds = {}, .bitsPerInch = MsrTrackBitsPerInch(device_->track())};
-    case MsrOutcomeKind::kSwipeError:
+      const int track = device_->track();
+      return slot::SourcedSwipe{.cells = devices::WithLeadingZeros(outcome.Track(track), track),
+                                .fluxSeconds = {},
+                                .bitsPerInch = MsrTrackBitsPerInch(track)};
+    }
+    case devices::MsrOutcomeKind::kSwipeError:
       // The user swipes again; the error stays on show until then.
       note_ = device_->StatusLine();
       if (!device_->StartRawRead()) {
@@ -48,7 +55,7 @@ std::optional<slot::SourcedSwipe> MsrCardSource::Listen() {
         failed_ = true;
       }
       return {};
-    case MsrOutcomeKind::kDeviceError:
+    case devices::MsrOutcomeKind::kDeviceError:
       note_ = device_->StatusLine();
       failed_ = true;
       return {};
@@ -63,8 +70,8 @@ bool MsrCardSource::StartWrite(const std::vector<uint8_t>& cells, double bitsPer
 }
 
 bool MsrCardSource::PollWrite() {
-  const MsrOutcome outcome = device_->Poll();
-  if (outcome.kind == MsrOutcomeKind::kPending) return false;
+  const devices::MsrOutcome outcome = device_->Poll();
+  if (outcome.kind == devices::MsrOutcomeKind::kPending) return false;
   note_ = device_->StatusLine();
   return true;
 }

@@ -1,15 +1,17 @@
 #pragma once
 // A reader-writer of the MSR605 family as the slot's card source: a read
-// reads the chosen track raw and plays its cells as a card at the track's
-// density; a written card's cells go to the device as a raw write at the
-// density their spacing implies. The note is the device's state.
+// reads the chosen track raw and plays its cells, after the leading zeros the
+// device writes, as a card at the track's density; a written card's cells go
+// to the device as a raw write at the density their spacing implies, with the
+// coercivity chosen. The note is the device's state.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/msr_device.h"
+#include "devices/msr_device.h"
+#include "devices/msr_protocol.h"
 #include "slot/card_source.h"
 
 namespace platform {
@@ -24,11 +26,12 @@ struct MsrCardSourceOpening {
 // Tracks 1 and 3 are written at 210 bits per inch, track 2 at 75.
 double MsrTrackBitsPerInch(int track);
 // The device density nearest to a written track's.
-MsrDensity MsrDensityNear(double bitsPerInch);
+devices::MsrDensity MsrDensityNear(double bitsPerInch);
 
 class MsrCardSource : public slot::CardSource {
  public:
-  static MsrCardSourceOpening Open(const std::string& path, int track);
+  static MsrCardSourceOpening Open(const std::string& path, int track,
+                                   devices::MsrCoercivity coercivity = devices::MsrCoercivity::kHigh);
 
   std::string Describe() const override;
   std::string StartListening() override;
@@ -39,11 +42,11 @@ class MsrCardSource : public slot::CardSource {
   const std::string& Note() const override { return note_; }
 
  private:
-  MsrCardSource(std::string path, std::unique_ptr<MsrDevice> device)
+  MsrCardSource(std::string path, std::unique_ptr<devices::MsrDevice> device)
       : path_(std::move(path)), device_(std::move(device)) {}
 
   std::string path_;
-  std::unique_ptr<MsrDevice> device_;
+  std::unique_ptr<devices::MsrDevice> device_;
   bool failed_ = false;  // the device gave up the read; nothing more comes
   std::string note_;
 };

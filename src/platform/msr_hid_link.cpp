@@ -1,26 +1,34 @@
 #include "platform/msr_hid_link.h"
 
+#include <linux/hidraw.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/msr_fd_io.h"
-#include "platform/msr_hid_framing.h"
+#include "devices/msr_hid_framing.h"
 
 namespace platform {
+
+bool SendHidFeatureReport(int fd, std::span<const uint8_t> numbered) {
+  std::array<uint8_t, 1 + devices::kMsrHidReportSize> report{};
+  std::copy(numbered.begin(), numbered.end(), report.begin());
+  return ::ioctl(fd, HIDIOCSFEATURE(report.size()), report.data()) >= 0;
+}
 
 MsrHidLink::~MsrHidLink() { ::close(fd_); }
 
 bool MsrHidLink::Send(std::span<const uint8_t> bytes) {
-  for (const MsrHidReport& report : MsrHidReportsFromMessage(bytes)) {
-    std::array<uint8_t, 1 + kMsrHidReportSize> numbered{};
+  for (const devices::MsrHidReport& report : devices::MsrHidReportsFromMessage(bytes)) {
+    std::array<uint8_t, 1 + devices::kMsrHidReportSize> numbered{};
     std::copy(report.begin(), report.end(), numbered.begin() + 1);
-    if (!WriteAllToDevice(fd_, numbered)) return false;
+    if (!WriteAllToDevice(fd_, numbered) && !sendFeature_(fd_, numbered)) return false;
   }
   return true;
 }
 
-bool MsrHidLink::Receive(MsrBytes& into, int timeoutMs) {
+bool MsrHidLink::Receive(devices::MsrBytes& into, int timeoutMs) {
   switch (WaitForInput(fd_, timeoutMs)) {
     case DeviceWait::kTimedOut:
       return true;
@@ -32,22 +40,22 @@ bool MsrHidLink::Receive(MsrBytes& into, int timeoutMs) {
   return false;
 }
 
-bool MsrHidLink::ReadWaitingReports(MsrBytes& into) {
-  MsrHidReport report;
+bool MsrHidLink::ReadWaitingReports(devices::MsrBytes& into) {
+  devices::MsrHidReport report;
   for (;;) {
     const ssize_t n = ::read(fd_, report.data(), report.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno == EAGAIN;
     if (n == 0) return false;  // the device went away
     // A report that contradicts its own length field carries nothing usable.
-    const std::optional<MsrHidPacket> packet =
-        MsrHidPacketFromReport(std::span<const uint8_t>(report.data(), static_cast<std::size_t>(n)));
+    const std::optional<devices::MsrHidPacket> packet =
+        devices::MsrHidPacketFromReport(std::span<const uint8_t>(report.data(), static_cast<std::size_t>(n)));
     if (packet) into.insert(into.end(), packet->payload.begin(), packet->payload.end());
   }
 }
 
 void MsrHidLink::Flush() {
-  MsrBytes stale;
+  devices::MsrBytes stale;
   ReadWaitingReports(stale);
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,9 +55,22 @@ MsrLinkOpening OpenMsrLink(const std::string& path, const std::filesystem::path&
     ::close(fd);
     return {nullptr, path + " ist weder eine serielle Schnittstelle noch ein hidraw-Gerät."};
   }
+  // The program's own terminal (by its name, /dev/tty or a link to it) is
+  // never a reader: it would be left raw at 9600 baud.
+  if (::tcgetsid(fd) != -1) {
+    ::close(fd);
+    return {nullptr, path + " ist das Terminal, in dem das Programm läuft, kein Leser/Schreiber."};
+  }
   std::unique_ptr<MsrSerialLink> serial = MsrSerialLink::Adopt(fd);
   if (!serial) return {nullptr, "Die serielle Schnittstelle " + path + " lässt sich nicht einstellen."};
   return {std::move(serial), {}};
+}
+
+devices::MsrOpening OpenMsrDevice(const std::string& path, int track, devices::MsrCoercivity coercivity) {
+  if (std::optional<std::string> failure = devices::MsrTrackFailure(track)) return {nullptr, std::move(*failure)};
+  MsrLinkOpening opening = OpenMsrLink(path);
+  if (!opening.link) return {nullptr, std::move(opening.failure)};
+  return devices::MsrDevice::Open(std::move(opening.link), path, track, coercivity);
 }
 
 }  // namespace platform

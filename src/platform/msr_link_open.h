@@ -11,7 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/msr_link.h"
+#include "devices/msr_device.h"
+#include "devices/msr_link.h"
 
 namespace platform {
 
@@ -24,10 +25,14 @@ MsrLinkKind MsrLinkKindOf(dev_t device, const std::filesystem::path& sysfsRoot =
 std::string MsrOpenFailureText(const std::string& path, int error, MsrLinkKind kind);
 
 struct MsrLinkOpening {
-  std::unique_ptr<MsrLink> link;
+  std::unique_ptr<devices::MsrLink> link;
   std::string failure;  // why not, in German (UTF-8, for standard error)
 };
 
 MsrLinkOpening OpenMsrLink(const std::string& path, const std::filesystem::path& sysfsRoot = "/sys");
+
+// The reader-writer at path for track 1, 2 or 3, reset and answering.
+devices::MsrOpening OpenMsrDevice(const std::string& path, int track,
+                                  devices::MsrCoercivity coercivity = devices::MsrCoercivity::kHigh);
 
 }  // namespace platform

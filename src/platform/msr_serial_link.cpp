@@ -11,11 +11,12 @@
 namespace platform {
 
 std::unique_ptr<MsrSerialLink> MsrSerialLink::Adopt(int fd) {
-  termios line{};
-  if (::tcgetattr(fd, &line) != 0) {
+  termios before{};
+  if (::tcgetattr(fd, &before) != 0) {
     ::close(fd);
     return nullptr;
   }
+  termios line = before;
   ::cfmakeraw(&line);
   line.c_cflag &= ~static_cast<tcflag_t>(CSTOPB | PARENB | CRTSCTS | CSIZE);
   line.c_cflag |= CS8 | CLOCAL | CREAD;
@@ -24,21 +25,25 @@ std::unique_ptr<MsrSerialLink> MsrSerialLink::Adopt(int fd) {
   ::cfsetispeed(&line, B9600);
   ::cfsetospeed(&line, B9600);
   if (::tcsetattr(fd, TCSANOW, &line) != 0) {
+    ::tcsetattr(fd, TCSANOW, &before);  // a partial change is undone
     ::close(fd);
     return nullptr;
   }
   ::tcflush(fd, TCIOFLUSH);
-  return std::unique_ptr<MsrSerialLink>(new MsrSerialLink(fd));
+  return std::unique_ptr<MsrSerialLink>(new MsrSerialLink(fd, before));
 }
 
-MsrSerialLink::~MsrSerialLink() { ::close(fd_); }
+MsrSerialLink::~MsrSerialLink() {
+  ::tcsetattr(fd_, TCSANOW, &before_);
+  ::close(fd_);
+}
 
 bool MsrSerialLink::Send(std::span<const uint8_t> bytes) {
   if (!WriteAllToDevice(fd_, bytes)) return false;
   return ::tcdrain(fd_) == 0;
 }
 
-bool MsrSerialLink::Receive(MsrBytes& into, int timeoutMs) {
+bool MsrSerialLink::Receive(devices::MsrBytes& into, int timeoutMs) {
   switch (WaitForInput(fd_, timeoutMs)) {
     case DeviceWait::kTimedOut:
       return true;

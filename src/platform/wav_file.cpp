@@ -3,6 +3,8 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "flux/swipe_decoder.h"
@@ -31,10 +33,9 @@ bool SupportedEncoding(int format) {
   }
 }
 
-// The file opened and its format checked; null with the German reason when
-// it cannot be read.
-SoundFile OpenRecording(const std::string& name, SF_INFO& info, std::string& error) {
-  SoundFile file(sf_open(name.c_str(), SFM_READ, &info));
+// The recording's format checked; null with the German reason when it
+// cannot be read.
+SoundFile Checked(SoundFile file, const SF_INFO& info, const std::string& name, std::string& error) {
   if (!file) {
     error = "Keine lesbare WAV-Datei: " + name;
   } else if (!SupportedEncoding(info.format)) {
@@ -49,6 +50,38 @@ SoundFile OpenRecording(const std::string& name, SF_INFO& info, std::string& err
     return file;
   }
   return nullptr;
+}
+
+SoundFile OpenRecording(const std::string& name, SF_INFO& info, std::string& error) {
+  SoundFile file(sf_open(name.c_str(), SFM_READ, &info));
+  return Checked(std::move(file), info, name, error);
+}
+
+// Bytes in memory as libsndfile's read-only virtual file.
+struct MemoryFile {
+  std::span<const char> bytes;
+  sf_count_t position = 0;
+};
+
+SF_VIRTUAL_IO MemoryIo() {
+  SF_VIRTUAL_IO io{};
+  io.get_filelen = [](void* m) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(m)->bytes.size()); };
+  io.seek = [](sf_count_t offset, int whence, void* m) {
+    auto* f = static_cast<MemoryFile*>(m);
+    const sf_count_t base = whence == SEEK_CUR ? f->position : whence == SEEK_END ? sf_count_t(f->bytes.size()) : 0;
+    f->position = std::clamp<sf_count_t>(base + offset, 0, sf_count_t(f->bytes.size()));
+    return f->position;
+  };
+  io.read = [](void* to, sf_count_t count, void* m) {
+    auto* f = static_cast<MemoryFile*>(m);
+    const sf_count_t n = std::min(count, sf_count_t(f->bytes.size()) - f->position);
+    std::memcpy(to, f->bytes.data() + f->position, static_cast<size_t>(n));
+    f->position += n;
+    return n;
+  };
+  io.write = [](const void*, sf_count_t, void*) -> sf_count_t { return 0; };
+  io.tell = [](void* m) { return static_cast<MemoryFile*>(m)->position; };
+  return io;
 }
 
 }  // namespace
@@ -72,7 +105,19 @@ std::unique_ptr<WavBlocks> WavBlocks::Open(const std::filesystem::path& path, st
   SF_INFO info{};
   SoundFile file = OpenRecording(path.string(), info, error);
   if (!file) return nullptr;
-  return std::unique_ptr<WavBlocks>(new WavBlocks(file.release(), info.samplerate, info.channels));
+  return std::unique_ptr<WavBlocks>(new WavBlocks(file.release(), info.samplerate, info.channels, info.frames));
+}
+
+std::unique_ptr<WavBlocks> WavBlocks::OpenBytes(std::span<const char> bytes, const std::string& name,
+                                                std::string& error) {
+  SF_INFO info{};
+  auto memory = std::make_shared<MemoryFile>(MemoryFile{bytes});
+  SF_VIRTUAL_IO io = MemoryIo();  // libsndfile keeps a copy
+  SoundFile file = Checked(SoundFile(sf_open_virtual(&io, SFM_READ, &info, memory.get())), info, name, error);
+  if (!file) return nullptr;
+  std::unique_ptr<WavBlocks> blocks(new WavBlocks(file.release(), info.samplerate, info.channels, info.frames));
+  blocks->source_ = std::move(memory);
+  return blocks;
 }
 
 WavBlocks::~WavBlocks() { sf_close(static_cast<SNDFILE*>(file_)); }

@@ -28,22 +28,31 @@ class WavBlocks {
  public:
   // Null, with the German reason, when the file cannot be read.
   static std::unique_ptr<WavBlocks> Open(const std::filesystem::path& path, std::string& error);
+  // The same from bytes in memory (standard input), which must outlive it;
+  // name stands for them in messages.
+  static std::unique_ptr<WavBlocks> OpenBytes(std::span<const char> bytes, const std::string& name,
+                                              std::string& error);
   ~WavBlocks();
   WavBlocks(const WavBlocks&) = delete;
   WavBlocks& operator=(const WavBlocks&) = delete;
 
   int SampleRate() const { return sampleRate_; }
   int Channels() const { return channels_; }
+  // How many frames the recording says it holds.
+  long long Frames() const { return frames_; }
   // The next frames, interleaved; empty at the end.
   std::span<const float> Next();
 
  private:
   static constexpr long kFramesPerBlock = 8192;
-  WavBlocks(void* file, int sampleRate, int channels) : file_(file), sampleRate_(sampleRate), channels_(channels) {}
+  WavBlocks(void* file, int sampleRate, int channels, long long frames)
+      : file_(file), sampleRate_(sampleRate), channels_(channels), frames_(frames) {}
   void* file_;  // SNDFILE, kept out of this header
   int sampleRate_;
   int channels_;
+  long long frames_;
   std::vector<float> block_;
+  std::shared_ptr<void> source_;  // what a virtual file reads from, kept while it is open
 };
 
 // An empty string, or what went wrong (German).

@@ -5,13 +5,9 @@
 namespace screen {
 namespace {
 
-
-// The bit field shows 960 cells; a record of up to 1024 shows its first 960
-// in place, so every cell stands where a click maps it.
-constexpr int kBitFieldCells = 80 * kBitFieldRows;
-
-// Room for the comment from column 12 to the end of row 24.
-constexpr int kCommentRoom = 69;
+// The comment stands from column 12 to the end of row 24.
+constexpr int kCommentCol = 12;
+constexpr int kCommentRoom = kLastCol - kCommentCol + 1;
 
 void DrawKeyBar(kit::TextScreen& s, const KeyBarSlots& keyBar) {
   s.CursorTo(1, 1);
@@ -57,10 +53,10 @@ void DrawCommentLine(kit::TextScreen& s, const model::CardRecord& record) {
   s.textAttr = kMagentaOnBlue;
   s.CursorTo(1, 8);
   s.WriteText("Kommentar: ");
-  // A comment longer than the row (only from a loaded file) is cut at
-  // column 80 so that it never runs into the status line.
+  // A comment longer than the row (only from a loaded file) is cut at the
+  // last column so that it never runs into the status line.
   std::string_view comment = record.comment;
-  s.WriteAt(comment.substr(0, kCommentRoom), 8, 12, kWhiteOnBlue);
+  s.WriteAt(comment.substr(0, kCommentRoom), 8, kCommentCol, kWhiteOnBlue);
 }
 
 }  // namespace
@@ -75,6 +71,16 @@ void SelectDataWindow(kit::TextScreen& s) {
   s.textAttr = kWhiteOnBlue;
 }
 
+void ClearBitField(kit::TextScreen& s) {
+  SelectBitFieldWindow(s);
+  s.ClearWindow();
+}
+
+void ClearDataWindow(kit::TextScreen& s) {
+  SelectDataWindow(s);
+  s.ClearWindow();
+}
+
 void ShowPrompt(kit::TextScreen& s, std::string_view text) {
   s.SetWindow(kPromptFirstCol, kPromptRow, kPromptLastCol, kPromptRow);
   s.textAttr = kWhiteOnBlue;
@@ -86,17 +92,40 @@ void ShowPrompt(kit::TextScreen& s, std::string_view text) {
   if (text.size() == 78) s.WriteAt(text.substr(77), 1, 78, s.textAttr);
 }
 
+void ShowPromptNumber(kit::TextScreen& s, int col, int16_t value) {
+  s.textAttr = kWhiteOnBlue;
+  s.CursorTo(col - kPromptFirstCol + 1, 1);
+  s.WriteNumber(value);
+  s.WriteText("   ");
+}
+
+int PromptNoteColumn(const kit::TextScreen& s) {
+  for (int col = kPromptLastCol; col >= kPromptFirstCol; --col)
+    if (s.At(col, kPromptRow).ch != ' ') return col + 2;
+  return kPromptFirstCol;
+}
+
+void ShowPromptNote(kit::TextScreen& s, int column, std::string_view note) {
+  for (int col = column; col <= kPromptLastCol; ++col) {
+    const size_t at = static_cast<size_t>(col - column);
+    const char ch = at < note.size() ? note[at] : ' ';
+    s.At(col, kPromptRow) = {static_cast<uint8_t>(ch), kWhiteOnBlue};
+  }
+}
+
 void ShowRuler(kit::TextScreen& s) {
   s.SetWindow(kFirstCol, kRulerRow, kLastCol, kBitFieldLastRow);
   s.textAttr = kBlueOnGrey;
   s.CursorTo(1, 1);
-  for (int i = 0; i < 8; ++i) s.WriteText("0----5----");
+  for (int i = 0; i < kLastCol / 10; ++i) s.WriteText("0----5----");
   SelectBitFieldWindow(s);
 }
 
 void ShowBitField(kit::TextScreen& s, const model::CardRecord& r) {
   SelectBitFieldWindow(s);
   s.CursorTo(1, 1);
+  // A record of up to 1024 cells shows its first 960 in place, so every cell
+  // stands where a click maps it.
   const int shown = std::clamp<int>(r.bitCount, 0, kBitFieldCells);
   const int highlightEnd = r.decodeEnd + r.bitsPerChar;
   // Drawn straight into the cells: the last cell must not scroll the field.
@@ -104,9 +133,23 @@ void ShowBitField(kit::TextScreen& s, const model::CardRecord& r) {
     uint8_t attr = kWhiteOnBlue;
     if (i >= r.decodeStart) attr = kBitFieldHighlight;
     if (i >= highlightEnd) attr = kWhiteOnBlue;
-    kit::Cell& cell = s.At(1 + i % 80, kBitFieldFirstRow + i / 80);
+    const Place place = BitCellPlace(i);
+    kit::Cell& cell = s.At(place.col, place.row);
     cell = {static_cast<uint8_t>('0' + r.bits[i] % 10), attr};
   }
+}
+
+void ShowLoopCounts(kit::TextScreen& s, const LoopCountsView& counts) {
+  SelectBitFieldWindow(s);
+  s.CursorTo(1, kBitFieldRows);
+  s.WriteText("Startpuls-Loops: ");
+  s.WriteNumber(counts.startPulseLoops);
+  s.WriteText("  Bit0-Loops: ");
+  s.WriteNumber(counts.bit0Loops);
+  s.WriteText("  Bit1-Loops: ");
+  s.WriteNumber(counts.bit1Loops);
+  const int rest = s.window().col2 - s.cursorCol() + 1;
+  if (rest > 0) s.WriteAt(std::string(rest, ' '), s.WhereY(), s.WhereX(), s.textAttr);
 }
 
 void ShowStatus(kit::TextScreen& s, const StatusView& status) {

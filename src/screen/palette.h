@@ -51,7 +51,7 @@ inline constexpr kit::EditColours kCommentEdit = {kMagentaOnBlue, kEditFieldAttr
 inline constexpr kit::EditColours kTrackEdit = {kWhiteOnBlue, kTrackFieldAttr, kTrackControlAttr};
 
 // Item text white on blue, frame and header light magenta on blue, highlight
-// yellow on cyan; the last two belong to a marked-item mode not used here.
-inline constexpr kit::PickColours pickColours = {0x1F, 0x1D, 0x1D, 0x3E, 0x17, 0x71};
+// yellow on cyan.
+inline constexpr kit::PickColours pickColours = {.item = 0x1F, .frame = 0x1D, .header = 0x1D, .highlight = 0x3E};
 
 }  // namespace screen

@@ -14,7 +14,7 @@ TEST(MainLoop, QuitRedrawsOnceThenClearsWhiteOnBlackAndResetsTheDataRegister) {
   AnalyzerRig rig;
   rig.terminal.Type("q");
   EXPECT_EQ(rig.Run(), 0);
-  EXPECT_EQ(rig.analyzer.lastCode, 'q');
+  EXPECT_EQ(rig.session.lastCode, 'q');
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(rig.Row(row), std::string(80, ' '));
     EXPECT_EQ(rig.UniformAttr(row, 1, 80), 0x0F);
@@ -34,7 +34,7 @@ TEST(MainLoop, CtrlCEndsWithExitCode255AndACaretCWithoutTheShutDown) {
 
 TEST(Buffers, DigitsSwitchAndEachBufferKeepsItsRecord) {
   AnalyzerRig rig;
-  commands::Analyzer& a = rig.analyzer;
+  model::Session& a = rig.session;
   rig.StartAndType("");
   a.current().bits[3] = 1;
   a.current().comment = "erste";
@@ -43,7 +43,7 @@ TEST(Buffers, DigitsSwitchAndEachBufferKeepsItsRecord) {
   EXPECT_EQ(rig.screen.At(4, 5).ch, '0');
   EXPECT_EQ(rig.Row(25).substr(0, 7), "Buff: 3");
   rig.terminal.Type("0");
-  app::MainLoopPass(a);
+  app::MainLoopPass(a, rig.io);
   EXPECT_EQ(rig.screen.At(4, 5).ch, '1');
   EXPECT_EQ(rig.Row(24).substr(0, 16), "Kommentar: erste");
 }
@@ -51,7 +51,7 @@ TEST(Buffers, DigitsSwitchAndEachBufferKeepsItsRecord) {
 TEST(Buffers, ClearKeepsCountBitsPerCharAndComment) {
   for (bool useF10 : {false, true}) {
     AnalyzerRig rig;
-    commands::Analyzer& a = rig.analyzer;
+    model::Session& a = rig.session;
     rig.StartAndType("");
     model::CardRecord& r = a.current();
     r.bitCount = 700;
@@ -76,7 +76,7 @@ TEST(Buffers, ClearKeepsCountBitsPerCharAndComment) {
 
 TEST(Dispatch, ScanCodeCharactersActAsTheirKeysAndOtherCapitalsDoNothing) {
   AnalyzerRig rig;
-  commands::Analyzer& a = rig.analyzer;
+  model::Session& a = rig.session;
   rig.StartAndType("@");
   EXPECT_FALSE(a.view.forwardDirection);
   a.current().bits[10] = 1;
@@ -92,7 +92,7 @@ TEST(Dispatch, ScanCodeCharactersActAsTheirKeysAndOtherCapitalsDoNothing) {
 
 TEST(Dispatch, PgUpClearsTheOldTextButPgDnLeavesIt) {
   AnalyzerRig rig;
-  commands::Analyzer& a = rig.analyzer;
+  model::Session& a = rig.session;
   rig.StartAndType("");
   a.current().decodeEnd = 200;  // 41 characters at 5 bits
   rig.Press("P");               // Down: 40 characters, redraw only
@@ -109,7 +109,7 @@ TEST(Dispatch, PgUpClearsTheOldTextButPgDnLeavesIt) {
 
 TEST(Mouse, ClicksInTheBitFieldMoveTheWindowWithoutTouchingTheKeyCode) {
   AnalyzerRig rig;
-  commands::Analyzer& a = rig.analyzer;
+  model::Session& a = rig.session;
   rig.StartAndType("");
   a.current().decodeEnd = 10;
   rig.terminal.Click(3, 6);
@@ -126,7 +126,7 @@ TEST(Mouse, ClicksInTheBitFieldMoveTheWindowWithoutTouchingTheKeyCode) {
 
 TEST(Mouse, KeyBarClicksActAsFunctionKeys) {
   AnalyzerRig rig;
-  commands::Analyzer& a = rig.analyzer;
+  model::Session& a = rig.session;
   rig.terminal.Click(40, 17);
   rig.StartAndType("");
   EXPECT_EQ(a.lastCode, key::kF5);
@@ -142,7 +142,7 @@ TEST(Mouse, KeyBarClicksActAsFunctionKeys) {
 
 TEST(Mouse, ClicksElsewhereChangeAndRedrawNothing) {
   AnalyzerRig rig;
-  commands::Analyzer& a = rig.analyzer;
+  model::Session& a = rig.session;
   rig.StartAndType("");
   a.current().bits[0] = 1;  // not yet drawn: a redraw would show it
   for (int row : {1, 2, 3, 4, 18, 24, 25}) rig.terminal.Click(10, row);
@@ -154,7 +154,7 @@ TEST(Mouse, ClicksElsewhereChangeAndRedrawNothing) {
 
 TEST(Mouse, BothButtonsEndTheReleaseWaitAtOnce) {
   AnalyzerRig rig;
-  commands::Analyzer& a = rig.analyzer;
+  model::Session& a = rig.session;
   rig.terminal.MouseReadings({{5, 5, 1}, {7, 5, 1}, {9, 6, 3}, {30, 7, 0}});
   rig.StartAndType("");
   EXPECT_EQ(a.current().decodeStart, 88);  // the reading with both buttons
@@ -162,25 +162,25 @@ TEST(Mouse, BothButtonsEndTheReleaseWaitAtOnce) {
 
 TEST(Mouse, AClickIsServedBeforeAWaitingKey) {
   AnalyzerRig rig;
-  commands::Analyzer& a = rig.analyzer;
+  model::Session& a = rig.session;
   rig.terminal.Click(11, 5);
   rig.terminal.Type("P");
-  app::StartUp(a);
-  app::MainLoopPass(a);
+  app::StartUp(a, rig.io);
+  app::MainLoopPass(a, rig.io);
   EXPECT_EQ(a.current().decodeStart, 10);
   EXPECT_EQ(a.lastCode, 0);
 }
 
 TEST(DecodedDisplay, IsoCharactersWithAParityErrorAndAlternatingRawCodes) {
   AnalyzerRig rig;
-  commands::Analyzer& a = rig.analyzer;
+  model::Session& a = rig.session;
   rig.StartAndType("");
   model::CardRecord& r = a.current();
   const int raw[] = {0x0B, 0x11, 0x1F};  // ";", "1" with a wrong parity bit, "?"
   for (int k = 0; k < 3; ++k)
     for (int i = 0; i < 5; ++i) r.bits[5 * k + i] = (raw[k] >> i) & 1;
   r.decodeEnd = 10;
-  app::RefreshAll(a);
+  app::RefreshAll(a, rig.screen);
   EXPECT_EQ(rig.Row(19).substr(0, 5), ";1?  ");
   EXPECT_EQ(rig.Attr(1, 19), 0x1F);
   EXPECT_EQ(rig.Attr(2, 19), 0x2F);
@@ -189,12 +189,12 @@ TEST(DecodedDisplay, IsoCharactersWithAParityErrorAndAlternatingRawCodes) {
   EXPECT_EQ(rig.UniformAttr(22, 1, 2), 0x1F);
   EXPECT_EQ(rig.UniformAttr(22, 3, 4), 0x1A);
   EXPECT_EQ(rig.UniformAttr(22, 5, 6), 0x1F);
-  EXPECT_EQ(a.decoded.lrc, 0x05);
+  EXPECT_EQ(app::DecodingOf(a).track.lrc, 0x05);
 }
 
 TEST(DecodedDisplay, AsciiModeShowsLowCodesAsDots) {
   AnalyzerRig rig;
-  commands::Analyzer& a = rig.analyzer;
+  model::Session& a = rig.session;
   rig.StartAndType("");
   model::CardRecord& r = a.current();
   r.bitsPerChar = 8;
@@ -202,7 +202,7 @@ TEST(DecodedDisplay, AsciiModeShowsLowCodesAsDots) {
   for (int k = 0; k < 4; ++k)
     for (int i = 0; i < 8; ++i) r.bits[8 * k + i] = (codes[k] >> i) & 1;
   r.decodeEnd = 24;
-  app::RefreshAll(a);
+  app::RefreshAll(a, rig.screen);
   EXPECT_EQ(rig.Row(18).substr(0, 42), "Dekodierung nach 8-Bit-ASCII (Offset 32): ");
   EXPECT_EQ(rig.Row(19).substr(0, 5), "A2.. ");
   EXPECT_EQ(rig.Row(22).substr(0, 8), "41323120");
@@ -210,12 +210,12 @@ TEST(DecodedDisplay, AsciiModeShowsLowCodesAsDots) {
 
 TEST(DecodedDisplay, SevenBitDataFiveShowsPercent) {
   AnalyzerRig rig;
-  commands::Analyzer& a = rig.analyzer;
+  model::Session& a = rig.session;
   rig.StartAndType("");
   model::CardRecord& r = a.current();
   r.bitsPerChar = 7;
   for (int i = 0; i < 7; ++i) r.bits[i] = (0x45 >> i) & 1;
-  app::RefreshAll(a);
+  app::RefreshAll(a, rig.screen);
   EXPECT_EQ(rig.Row(18).substr(0, 42), "Dekodierung nach 7-Bit-ISO   (Offset 32): ");
   EXPECT_EQ(rig.Row(19).substr(0, 2), "% ");
 }

@@ -44,7 +44,7 @@ TEST(Binary, EncodeDecodeAndAMissingFile) {
   const BinaryRun decoded = RunBinary(dir, "decode CARD.DAT");
   EXPECT_EQ(decoded.code, 0);
   EXPECT_EQ(decoded.out.substr(0, decoded.out.find('\n')),
-            "CARD.DAT: ISO 5-Bit, vorwärts, LRC gut: ;4111111111111111=2912101?");
+            "CARD.DAT: ISO 5-Bit, vorwärts, LRC gut: ;411111******1111=2912101?");
 
   const BinaryRun missing = RunBinary(dir, "decode CARD.DAT NONE.DAT");
   EXPECT_EQ(missing.code, 2);

@@ -63,14 +63,19 @@ TEST(CommandLine, VersionAndHelp) {
 
   const cli_testing::CliRun help = RunCli({"--help"});
   EXPECT_EQ(help.code, 0);
-  for (const char* part : {"Aufruf", "--reader LESER", "--version", "decode", "encode", "convert", "auto", "sim",
-                           "wav:PFAD[,channel=N][,swipe=N]", "alsa:GERÄT", "msr:PFAD[,track=N]"}) {
+  for (const char* part : {"Aufruf", "--reader LESER", "--version", "decode", "encode", "convert", "plot", "auto",
+                           "sim", "wav:PFAD[,channel=N][,swipe=N]", "alsa:GERÄT", "msr:PFAD[,track=N]"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   }
   const cli_testing::CliRun decodeHelp = RunCli({"decode", "--help"});
   EXPECT_EQ(decodeHelp.code, 0);
-  for (const char* part : {"--json", "--bits", "--repair", "--show-pan"}) {
+  for (const char* part : {"--json", "--bits", "--repair", "--show-pan", "maskiert: erste 6 und letzte 4 Ziffern",
+                           "Ordner (nur Dateien mit Kartendaten, nach Inhalt erkannt; andere übersprungen)"}) {
     EXPECT_NE(decodeHelp.out.find(part), std::string::npos) << part;
+  }
+  const cli_testing::CliRun convertHelp = RunCli({"convert", "--help"});
+  for (const char* part : {"--show-pan", ".dat, .txt und .wav enthalten die Spur immer ganz"}) {
+    EXPECT_NE(convertHelp.out.find(part), std::string::npos) << part;
   }
 }
 

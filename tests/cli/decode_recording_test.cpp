@@ -50,7 +50,7 @@ std::vector<double> WriteThreeSwipes(const std::string& path) {
 TEST(DecodeRecording, ReportsEverySwipeInOrderWithItsTimesAndDirection) {
   TempDir dir;
   const std::vector<double> starts = WriteThreeSwipes(dir.Path("three.wav"));
-  const CliRun js = RunCli({"decode", "--json", dir.Path("three.wav")});
+  const CliRun js = RunCli({"decode", "--json", "--show-pan", dir.Path("three.wav")});
   EXPECT_EQ(js.code, 0) << js.err;
   const json tracks = json::parse(js.out)["tracks"];
   ASSERT_EQ(tracks.size(), 3u);

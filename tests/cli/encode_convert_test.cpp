@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "cli/cli_rig.h"
+#include "decode/track_building.h"
+#include "kit/cp437.h"
+#include "storage/record_codec.h"
 
 namespace {
 
@@ -27,7 +32,7 @@ TEST_P(EncodeThenDecode, GivesTheTextBack) {
   const CliRun encoded = RunCli({"encode", "--track", std::to_string(c.track), "-o", dir.Path("T.DAT"), c.text});
   ASSERT_EQ(encoded.code, 0) << encoded.err;
   EXPECT_EQ(dir.Read("T.DAT").size(), 1113u);
-  const CliRun decoded = RunCli({"decode", "--json", dir.Path("T.DAT")});
+  const CliRun decoded = RunCli({"decode", "--json", "--show-pan", dir.Path("T.DAT")});
   EXPECT_EQ(decoded.code, 0);
   const json t = json::parse(decoded.out)["tracks"][0];
   EXPECT_EQ(t["text"], c.text);
@@ -53,10 +58,11 @@ TEST_P(RecordThroughSwipe, DecodesToTheSameText) {
   ASSERT_EQ(toWav.code, 0) << toWav.err;
   const CliRun back = RunCli({"convert", dir.Path("t.wav"), dir.Path("B.DAT")});
   ASSERT_EQ(back.code, 0) << back.err;
-  const json t = json::parse(RunCli({"decode", "--json", dir.Path("B.DAT")}).out)["tracks"][0];
+  const json t = json::parse(RunCli({"decode", "--json", "--show-pan", dir.Path("B.DAT")}).out)["tracks"][0];
   EXPECT_EQ(t["text"], c.text);
   EXPECT_EQ(t["status"], "ok");
-  EXPECT_EQ(json::parse(RunCli({"decode", "--json", dir.Path("t.wav")}).out)["tracks"][0]["text"], c.text);
+  EXPECT_EQ(json::parse(RunCli({"decode", "--json", "--show-pan", dir.Path("t.wav")}).out)["tracks"][0]["text"],
+            c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,6 +115,85 @@ TEST(Convert, JsonIsWhatDecodePrints) {
   ASSERT_EQ(RunCli({"encode", "--track", "2", "-o", dir.Path("A.DAT"), ";4111111111111111=2912101?"}).code, 0);
   ASSERT_EQ(RunCli({"convert", dir.Path("A.DAT"), dir.Path("a.json")}).code, 0);
   EXPECT_EQ(dir.Read("a.json"), RunCli({"decode", "--json", dir.Path("A.DAT")}).out);
+}
+
+TEST(Convert, JsonMasksTheCardNumberUnlessShowPanAndTheOtherFormatsStayWhole) {
+  TempDir dir;
+  const std::string text = ";4111111111111111=2912101123400001?";
+  ASSERT_EQ(RunCli({"encode", "--track", "2", "-o", dir.Path("A.DAT"), text}).code, 0);
+  ASSERT_EQ(RunCli({"convert", dir.Path("A.DAT"), dir.Path("a.txt")}).code, 0);
+  ASSERT_EQ(RunCli({"convert", dir.Path("A.DAT"), dir.Path("masked.json")}).code, 0);
+  ASSERT_EQ(RunCli({"convert", "--show-pan", dir.Path("A.DAT"), dir.Path("whole.json")}).code, 0);
+
+  const json masked = json::parse(dir.Read("masked.json"))["tracks"][0];
+  EXPECT_EQ(masked["text"], ";411111******1111=2912101123400001?");
+  EXPECT_EQ(masked["fields"]["pan"], "411111******1111");
+  EXPECT_EQ(dir.Read("masked.json").find("4111111111111111"), std::string::npos);
+  const json whole = json::parse(dir.Read("whole.json"))["tracks"][0];
+  EXPECT_EQ(whole["text"], text);
+  EXPECT_EQ(whole["bits"].get<std::string>() + "\n", dir.Read("a.txt"));  // the text of bits holds every cell
+  const std::string maskedBits = masked["bits"];
+  EXPECT_EQ(static_cast<size_t>(std::count(maskedBits.begin(), maskedBits.end(), '*')), 6u * 5u);
+}
+
+// A record file with a comment, a window of its own and cells beyond bitCount.
+std::string UnusualRecord() {
+  model::CardRecord r = decode::BuildTrack("%B5555555555554444^X/Y^2705201?", 1, 61).record;
+  r.comment = kit::Cp437FromUtf8("Tür 3 – Öffner");
+  r.decodeStart = 3;
+  r.decodeEnd = 17;
+  r.bits[r.bitCount + 40] = 1;
+  const storage::RecordBytes bytes = storage::EncodeRecord(r);
+  return {bytes.begin(), bytes.end()};
+}
+
+struct RoundTrip {
+  const char* name;
+  std::vector<std::string> options;
+  std::string record;
+};
+
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+
+class JsonRoundTrip : public testing::TestWithParam<RoundTrip> {};
+
+TEST_P(JsonRoundTrip, RecordToJsonAndBackIsByteForByte) {
+  const RoundTrip& c = GetParam();
+  TempDir dir;
+  dir.Write("A.DAT", c.record);
+  std::vector<std::string> toJson = {"convert", dir.Path("A.DAT"), dir.Path("a.json")};
+  toJson.insert(toJson.end(), c.options.begin(), c.options.end());
+  ASSERT_EQ(RunCli(toJson).code, 0);
+  const CliRun back = RunCli({"convert", dir.Path("a.json"), dir.Path("B.DAT")});
+  ASSERT_EQ(back.code, 0) << back.err;
+  EXPECT_EQ(dir.Read("B.DAT"), c.record);
+  EXPECT_EQ(RunCli({"decode", "--show-pan", dir.Path("a.json")}).out.substr(dir.Path("a.json").size()),
+            RunCli({"decode", "--show-pan", dir.Path("A.DAT")}).out.substr(dir.Path("A.DAT").size()));
+}
+
+std::string Encoded(const char* text, int track) {
+  const storage::RecordBytes bytes =
+      storage::EncodeRecord(decode::BuildTrack(text, track, decode::DefaultLeadingZeros(track)).record);
+  return {bytes.begin(), bytes.end()};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, JsonRoundTrip,
+    testing::Values(RoundTrip{"PaymentCardWithShowPan", {"--show-pan"}, Encoded(";4111111111111111=2912101?", 2)},
+                    RoundTrip{"LicenceNeedsNoShowPan", {}, Encoded(";6360141234567=251219900115?", 2)},
+                    RoundTrip{"CommentWindowAndCellsBeyondTheCount", {"--show-pan"}, UnusualRecord()}),
+    [](const testing::TestParamInfo<RoundTrip>& p) { return std::string(p.param.name); });
+
+TEST(Convert, MaskedJsonIsNotTakenForTheCard) {
+  TempDir dir;
+  dir.Write("A.DAT", Encoded(";4111111111111111=2912101?", 2));
+  ASSERT_EQ(RunCli({"convert", dir.Path("A.DAT"), dir.Path("a.json")}).code, 0);
+  const CliRun back = RunCli({"convert", dir.Path("a.json"), dir.Path("B.DAT")});
+  EXPECT_EQ(back.code, 2);
+  EXPECT_EQ(back.err, "magstripe: " + dir.Path("a.json") +
+                          ": Spur 1: die Kartennummer ist maskiert; ein Dokument aus convert --show-pan lässt sich "
+                          "zurückwandeln\n");
+  EXPECT_FALSE(dir.Exists("B.DAT"));
 }
 
 TEST(Convert, RefusalsEndWithCode2) {

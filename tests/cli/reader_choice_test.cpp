@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{"WavChannelAndSwipe", "wav:a,b.wav,swipe=2,channel=1", ReaderKind::Wav, "a,b.wav", 1, 2, 2},
                     ChoiceCase{"AlsaWithComma", "alsa:hw:1,0", ReaderKind::Alsa, "hw:1,0", 0, 2},
                     ChoiceCase{"Msr", "msr:/dev/ttyUSB0", ReaderKind::Msr, "/dev/ttyUSB0", 0, 2},
-                    ChoiceCase{"MsrTrack3", "msr:/dev/hidraw1,track=3", ReaderKind::Msr, "/dev/hidraw1", 0, 3}),
+                    ChoiceCase{"MsrTrack3", "msr:/dev/hidraw1,track=3", ReaderKind::Msr, "/dev/hidraw1", 0, 3},
+                    ChoiceCase{"MsrLowCoercivityTrack1", "msr:/dev/a,b,coercivity=lo,track=1", ReaderKind::Msr,
+                               "/dev/a,b", 0, 1}),
     [](const testing::TestParamInfo<ChoiceCase>& p) { return std::string(p.param.name); });
 
 struct RefusalCase {
@@ -64,6 +66,14 @@ TEST_P(ReaderChoiceRefusals, SaysWhyInGerman) {
   EXPECT_EQ(*r.error, GetParam().message);
 }
 
+TEST(ReaderChoice, CoercivityIsHighUnlessLowIsAsked) {
+  EXPECT_EQ(cli::ParseReaderChoice("msr:/dev/ttyUSB0").choice.coercivity, devices::MsrCoercivity::kHigh);
+  EXPECT_EQ(cli::ParseReaderChoice("msr:/dev/ttyUSB0,coercivity=hi").choice.coercivity,
+            devices::MsrCoercivity::kHigh);
+  EXPECT_EQ(cli::ParseReaderChoice("msr:/dev/ttyUSB0,track=3,coercivity=lo").choice.coercivity,
+            devices::MsrCoercivity::kLow);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Refused, ReaderChoiceRefusals,
     testing::Values(
@@ -77,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TrackText", "msr:/dev/ttyUSB0,track=two",
                     "Ungültiger Leser \"msr:/dev/ttyUSB0,track=two\": track muss eine Zahl von 1 bis 3 sein"},
         RefusalCase{"MsrWithoutPath", "msr:", "Ungültiger Leser \"msr:\": der Pfad fehlt"},
+        RefusalCase{"MsrOnlyOptions", "msr:,coercivity=hi", "Ungültiger Leser \"msr:,coercivity=hi\": der Pfad fehlt"},
+        RefusalCase{"CoercivityMedium", "msr:/dev/ttyUSB0,coercivity=mid",
+                    "Ungültiger Leser \"msr:/dev/ttyUSB0,coercivity=mid\": coercivity muss hi oder lo sein"},
         RefusalCase{"WavWithoutPath", "wav:,channel=1", "Ungültiger Leser \"wav:,channel=1\": der Pfad fehlt"},
         RefusalCase{"WavSwipeZero", "wav:a.wav,swipe=0",
                     "Ungültiger Leser \"wav:a.wav,swipe=0\": swipe muss eine Zahl von 1 bis 9999 sein"},

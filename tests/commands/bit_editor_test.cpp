@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "edit_rig.h"
+#include "support/edit_rig.h"
 #include "kit/keys.h"
 
 namespace {
@@ -32,7 +32,7 @@ TEST(EditBits, StoresDigitsFromTheWindowStartAndIgnoresOtherKeys) {
   t.terminal.Type("1x0 ");
   t.terminal.Extended(key::kRight);
   t.terminal.Type("01\r");
-  commands::EditBits(t.a);
+  commands::EditBits(t.rig.io, t.record());
   EXPECT_EQ(t.record().bits[84], 0);
   EXPECT_EQ(t.record().bits[85], 1);
   EXPECT_EQ(t.record().bits[86], 0);
@@ -65,11 +65,11 @@ TEST(EditBits, DigitsBeyondTheBitCountAreStoredButNotShownByTheRedraw) {
 TEST(EditBits, TheDigitForCell959ScrollsTheWindowRulerIncluded) {
   EditRig t;
   t.record().bitCount = 1024;
-  app::RefreshAll(t.a);
+  t.Redraw();
   const std::string row5 = t.rig.Row(5);
   t.record().decodeStart = 958;
   t.terminal.Type("110\r");
-  commands::EditBits(t.a);
+  commands::EditBits(t.rig.io, t.record());
   EXPECT_EQ(t.record().bits[958], 1);
   EXPECT_EQ(t.record().bits[959], 1);
   EXPECT_EQ(t.record().bits[960], 0);
@@ -84,7 +84,7 @@ TEST(EditBits, AStartBelowTheWindowTypesInTheTopLeftCell) {
   t.record().bitCount = 1024;
   t.record().decodeStart = 970;
   t.terminal.Type("10\r");
-  commands::EditBits(t.a);
+  commands::EditBits(t.rig.io, t.record());
   EXPECT_EQ(t.rig.Row(4).substr(0, 3), "10-");  // over the ruler's "0----"
   EXPECT_EQ(t.record().bits[970], 1);
   EXPECT_EQ(t.record().bits[971], 0);
@@ -95,7 +95,7 @@ TEST(EditBits, DigitsPastCell1023AreIgnored) {
   EditRig t;
   t.record().decodeStart = 1022;
   t.terminal.Type("1111\r");
-  commands::EditBits(t.a);
+  commands::EditBits(t.rig.io, t.record());
   EXPECT_EQ(t.record().bits[1022], 1);
   EXPECT_EQ(t.record().bits[1023], 1);
   EXPECT_EQ(t.rig.Row(4).substr(0, 3), "11-");  // only the two stored digits appear
@@ -106,7 +106,7 @@ TEST(EditBits, AStartBeforeCell0StoresNothing) {
   t.record().decodeStart = -3;
   const auto bits = t.record().bits;
   t.terminal.Type("111\r");
-  commands::EditBits(t.a);
+  commands::EditBits(t.rig.io, t.record());
   EXPECT_EQ(t.record().bits, bits);
 }
 

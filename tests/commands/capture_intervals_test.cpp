@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "commands/port_claim.h"
-#include "commands/slot_rig.h"
+#include "support/slot_rig.h"
 #include "kit/keys.h"
+#include "support/session_commands.h"
 
 namespace {
 
@@ -35,11 +36,11 @@ std::vector<int64_t> EvenChanges(int64_t first, int count, int passes) {
 TEST(CaptureIntervals, ALineThatStopsEndsTheCaptureAfter5000PassesAndKeepsTheCellsAbove) {
   // The first change at read 5, then 100 intervals of 30, then quiet.
   ScriptRig rig(FluxChanges(EvenChanges(5, 100, 30)));
-  model::CardRecord& r = rig.analyzer.current();
+  model::CardRecord& r = rig.session.current();
   r.bits.fill(1);
   r.decodeStart = 3;
   r.decodeEnd = 8;
-  commands::CaptureIntervals(rig.analyzer);
+  testing_support::CaptureIntervals(rig.session, rig.io);
   // 100 intervals of 30, then one of 5000: the mean over 10..91 is
   // 82 x 30 / 101, so every interval is long, the cell behind them 1.
   EXPECT_EQ(r.bitCount, 101);
@@ -56,8 +57,8 @@ TEST(CaptureIntervals, ALineThatStopsEndsTheCaptureAfter5000PassesAndKeepsTheCel
 
 TEST(CaptureIntervals, StopsAfter1023Intervals) {
   ScriptRig rig(FluxChanges(EvenChanges(0, 1100, 3)));
-  model::CardRecord& r = rig.analyzer.current();
-  commands::CaptureIntervals(rig.analyzer);
+  model::CardRecord& r = rig.session.current();
+  testing_support::CaptureIntervals(rig.session, rig.io);
   EXPECT_EQ(r.bitCount, 1023);
   for (int j = 0; j < 1023; ++j) ASSERT_EQ(r.bits[j], 0) << j;
   EXPECT_EQ(r.bits[1023], 1);
@@ -65,11 +66,11 @@ TEST(CaptureIntervals, StopsAfter1023Intervals) {
 
 TEST(CaptureIntervals, TooFewChangesAreReportedAndTheRecordKept) {
   ScriptRig rig(FluxChanges(EvenChanges(2, 5, 30)));
-  model::CardRecord& r = rig.analyzer.current();
+  model::CardRecord& r = rig.session.current();
   r.bits.fill(1);
   r.bitCount = 250;
   rig.terminal.Type("z");
-  EXPECT_EQ(commands::CaptureIntervals(rig.analyzer).answer, 'z');
+  EXPECT_EQ(testing_support::CaptureIntervals(rig.session, rig.io).answer, 'z');
   EXPECT_EQ(r.bitCount, 250);
   EXPECT_EQ(r.bits[0], 1);
   EXPECT_NE(rig.Row(2).find("Zu wenige Flusswechsel (6)"), std::string::npos) << rig.Row(2);
@@ -91,12 +92,12 @@ TEST(CaptureIntervals, TheWaitForAFirstChangeEndsOnEscOrAfterThirtySeconds) {
         },
         [&] { return c.escape && reads > 20000; });
     rig.port.nsPerRead = 1'000'000;  // a slow clock, so 30 s pass in 30000 reads
-    model::CardRecord& r = rig.analyzer.current();
+    model::CardRecord& r = rig.session.current();
     r.bits.fill(1);
     r.bitCount = 250;
     if (c.escape) rig.terminal.Key(kit::key::kEsc);
     rig.terminal.Type("x");
-    EXPECT_EQ(commands::CaptureIntervals(rig.analyzer).answer, 'x') << c.name;
+    EXPECT_EQ(testing_support::CaptureIntervals(rig.session, rig.io).answer, 'x') << c.name;
     EXPECT_NE(rig.Row(2).find(c.message), std::string::npos) << c.name << ": " << rig.Row(2);
     EXPECT_EQ(r.bits[0], 1) << c.name;
     EXPECT_EQ(r.bitCount, 250) << c.name;

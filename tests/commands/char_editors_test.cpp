@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/char_editors.h"
-#include "edit_rig.h"
+#include "support/edit_rig.h"
 #include "kit/keys.h"
 
 namespace {
@@ -16,7 +16,7 @@ TEST(EditChars, UnchangedTextRewritesParityAndPutsTheEndOnTheGrid) {
   EditRig t;
   t.LayTrack(5, 20, kTrackWithParityError);
   t.record().decodeEnd = 37;  // off the grid: still reads the characters at 20, 25, 30, 35
-  app::RefreshAll(t.a);
+  t.Redraw();
   ASSERT_EQ(t.ParityErrors(), 1);
   EXPECT_EQ(t.Keys("i\r"), 'i');  // the editor's Enter is no answer for the main loop
   EXPECT_EQ(t.record().decodeEnd, 35);
@@ -28,7 +28,7 @@ TEST(EditChars, OffersTheTextOnRows19And20InTheFieldColours) {
   EditRig t;
   t.LayTrack(5, 0, kTrackWithParityError);
   t.terminal.Type("\x1b");
-  commands::EditChars(t.a);  // called directly: the dispatcher's clearing would wipe the field
+  commands::EditChars(t.rig.io, t.a.view, t.Decoding(), t.record());  // called directly: the dispatcher's clearing would wipe the field
   EXPECT_EQ(t.rig.Row(19), ";12?" + std::string(76, ' '));
   EXPECT_EQ(t.rig.UniformAttr(19, 1, 80), 0x71);
   EXPECT_EQ(t.rig.UniformAttr(20, 1, 80), 0x71);
@@ -39,7 +39,7 @@ TEST(EditChars, EscKeepsTheBitsButRepairsTheWindow) {
   EditRig t;
   t.LayTrack(5, 20, kTrackWithParityError);
   t.record().bitCount = 30;  // the window reaches beyond the valid cells
-  app::RefreshAll(t.a);
+  t.Redraw();
   const auto bits = t.record().bits;
   t.Keys("i9999\x1b");
   EXPECT_EQ(t.record().bits, bits);
@@ -54,11 +54,11 @@ TEST(EditChars, A200CharacterTrackIsCutTo159AndTheWindowShortened) {
   for (int k = 0; k < 200; ++k) codes[k] = k % 10;
   t.record().bitCount = 800;
   t.LayTrack(4, 0, codes);
-  ASSERT_EQ(t.a.decoded.charCount, 200);
+  ASSERT_EQ(t.Decoding().track.charCount, 200);
   const auto bits = t.record().bits;
   t.Keys("i\r");
   EXPECT_EQ(t.record().decodeEnd, 158 * 4);
-  EXPECT_EQ(t.a.decoded.charCount, 159);
+  EXPECT_EQ(t.Decoding().track.charCount, 159);
   EXPECT_EQ(t.record().bits, bits);  // the same characters at the same places
   EXPECT_EQ(t.record().bitCount, 800);
 }
@@ -71,7 +71,7 @@ TEST(EditHex, TwoDigitsPerCharacterWriteBackAtMost79) {
   t.LayTrack(5, 10, codes);
   t.Keys("x\r");
   EXPECT_EQ(t.record().decodeEnd, 10 + 78 * 5);
-  EXPECT_EQ(t.a.decoded.charCount, 79);
+  EXPECT_EQ(t.Decoding().track.charCount, 79);
   EXPECT_EQ(t.ParityErrors(), 0);
 }
 
@@ -160,7 +160,7 @@ TEST(EditHex, OneDigitPerCharacterAtFourBits) {
   EditRig t;
   t.LayTrack(4, 0, {0x1, 0x2});
   t.terminal.Type("\x1b");
-  commands::EditHex(t.a);
+  commands::EditHex(t.rig.io, t.a.view, t.Decoding(), t.record());
   EXPECT_EQ(t.rig.Row(22).substr(0, 3), "12 ");
   t.Keys("x9af\r");  // lower case a..f become capitals
   EXPECT_EQ(t.DecodedChars(), (std::vector<int>{0x9, 0xA, 0xF}));
@@ -186,7 +186,7 @@ TEST(CharacterEditors, RightAfterStartUpBothOfferAnEmptyText) {
   }
   EditRig t;
   t.terminal.Type("\x1b");
-  commands::EditChars(t.a);
+  commands::EditChars(t.rig.io, t.a.view, t.Decoding(), t.record());
   EXPECT_EQ(t.rig.Row(19), std::string(80, ' '));
   EXPECT_EQ(t.rig.UniformAttr(19, 1, 80), 0x71);
 }
@@ -206,7 +206,7 @@ TEST(CharacterEditors, TheWindowRepairNeverRaisesTheBitCountBeyond1024) {
   t.LayTrack(5, 0, {0x0B});
   t.record().decodeStart = 1000;
   t.record().decodeEnd = 1022;  // placed so by the window keys on a full record
-  app::RefreshAll(t.a);
+  t.Redraw();
   t.Keys("i\x1b");
   EXPECT_EQ(t.record().bitCount, 1024);
 }

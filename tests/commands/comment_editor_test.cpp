@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "edit_rig.h"
+#include "support/edit_rig.h"
 #include "support/case_name.h"
 #include "kit/keys.h"
 
@@ -67,7 +67,7 @@ TEST(EditComment, FieldBehindTheLabelOnRow24) {
   EditRig t;
   t.record().comment = "Test";
   t.terminal.Type("\r");
-  commands::EditComment(t.a);
+  commands::EditComment(t.rig.io, t.record());
   EXPECT_EQ(t.rig.Row(24), "Kommentar: Test" + std::string(65, ' '));
   EXPECT_EQ(t.rig.UniformAttr(24, 1, 11), 0x1D);
   EXPECT_EQ(t.rig.UniformAttr(24, 12, 80), 0x3F);

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/slot_rig.h"
+#include "support/slot_rig.h"
 #include "kit/keys.h"
+#include "support/session_commands.h"
 
 namespace {
 
@@ -18,11 +19,11 @@ uint8_t Clocking(int64_t n, uint8_t low) { return n % 2 == 0 ? kIdle : low; }
 
 TEST(ReadCard, AKeyBeforeAnyCardGivesAnEmptyRecord) {
   ScriptRig rig([](int64_t) { return kIdle; }, [] { return true; });
-  model::CardRecord& r = rig.analyzer.current();
+  model::CardRecord& r = rig.session.current();
   r.bits.fill(1);
   r.decodeStart = 7;
   rig.terminal.Type("x");
-  EXPECT_EQ(commands::ReadCard(rig.analyzer).answer, 'x');
+  EXPECT_EQ(testing_support::ReadCard(rig.session, rig.io).answer, 'x');
   EXPECT_EQ(r.bitCount, 0);
   for (int i = 0; i < model::kCellCount; ++i) ASSERT_EQ(r.bits[i], 0) << i;
   EXPECT_EQ(r.decodeStart, 0);   // the sentinel search ran on the empty record
@@ -63,8 +64,8 @@ TEST(ReadCard, TakesABitOnEveryFallingClockEdgeWithTheDataBitAsRead) {
         },
         [&] { return reads >= c.readsBeforeKey; });
     rig.terminal.Type("k");
-    commands::ReadCard(rig.analyzer);
-    const model::CardRecord& r = rig.analyzer.current();
+    testing_support::ReadCard(rig.session, rig.io);
+    const model::CardRecord& r = rig.session.current();
     ASSERT_EQ(r.bitCount, static_cast<int>(c.bits.size())) << c.name;
     for (size_t i = 0; i < c.bits.size(); ++i) EXPECT_EQ(r.bits[i], c.bits[i]) << c.name << " bit " << i;
     EXPECT_EQ(rig.screen.RowText(5).substr(0, c.bits.size()).find_first_not_of("01"), std::string::npos)
@@ -76,8 +77,8 @@ TEST(ReadCard, TakesABitOnEveryFallingClockEdgeWithTheDataBitAsRead) {
 TEST(ReadCard, StopsAt1024BitsAndThenWaitsForTheKey) {
   ScriptRig rig([](int64_t n) { return Clocking(n, n % 6 == 1 ? kFallWith1 : kFallWith0); });
   rig.terminal.Type("q");
-  EXPECT_EQ(commands::ReadCard(rig.analyzer).answer, 'q');
-  const model::CardRecord& r = rig.analyzer.current();
+  EXPECT_EQ(testing_support::ReadCard(rig.session, rig.io).answer, 'q');
+  const model::CardRecord& r = rig.session.current();
   EXPECT_EQ(r.bitCount, 1024);
   EXPECT_EQ(rig.port.reads, 2048);
   // Bit k falls on read 2k + 1; every third of them carries a 1.
@@ -89,7 +90,7 @@ TEST(ReadCard, StopsAt1024BitsAndThenWaitsForTheKey) {
 TEST(ReadCard, AnExtendedKeyLeavesItsScanCodeForTheMainLoop) {
   ScriptRig rig([](int64_t) { return kIdle; }, [] { return true; });
   rig.terminal.Extended(kit::key::kF1);
-  EXPECT_EQ(commands::ReadCard(rig.analyzer).answer, 0);
+  EXPECT_EQ(testing_support::ReadCard(rig.session, rig.io).answer, 0);
   EXPECT_TRUE(rig.console.KeyWaiting());
   EXPECT_EQ(rig.console.ReadKeyCode(), kit::key::kF1);
 }
@@ -97,11 +98,11 @@ TEST(ReadCard, AnExtendedKeyLeavesItsScanCodeForTheMainLoop) {
 TEST(ReadCard, APortThatCannotBeClaimedIsReportedAndTheRecordKept) {
   ScriptRig rig([](int64_t) { return kFallWith1; });
   rig.port.refusal = "Kein Zugriff auf /dev/parport0 (Benutzer in Gruppe lp?)...";
-  model::CardRecord& r = rig.analyzer.current();
+  model::CardRecord& r = rig.session.current();
   r.bits.fill(1);
   r.bitCount = 250;
   rig.terminal.Type("a");
-  EXPECT_EQ(commands::ReadCard(rig.analyzer).answer, 'a');
+  EXPECT_EQ(testing_support::ReadCard(rig.session, rig.io).answer, 'a');
   EXPECT_EQ(rig.port.reads, 0);
   EXPECT_EQ(r.bitCount, 250);
   EXPECT_EQ(r.bits[100], 1);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "commands/port_claim.h"
-#include "commands/slot_rig.h"
+#include "support/slot_rig.h"
 #include "kit/keys.h"
 
 namespace {
@@ -43,16 +43,18 @@ struct WriteRig : ScriptRig {
   explicit WriteRig(
       std::function<uint8_t(int64_t)> status, std::function<bool()> gate = [] { return false; })
       : ScriptRig(std::move(status), std::move(gate)) {
-    model::CardRecord& r = analyzer.current();
+    model::CardRecord& r = session.current();
     r.bitCount = 250;
-    analyzer.bpi = 75;
     for (int i = 0; i < model::kCellCount; ++i) r.bits[i] = (i % 3 == 0) ? 1 : 0;
   }
+  commands::ClosingKey Write() { return commands::WriteCard(io, session.ports, session.settings, bpi, session.current()); }
+
+  int16_t bpi = 75;
 };
 
 TEST(WriteCard, TheWorkedExampleWithAPulseOf650Passes) {
   WriteRig rig(StartPulse(650));
-  commands::WriteCard(rig.analyzer);
+  rig.Write();
   EXPECT_EQ(rig.Row(16), "Startpuls-Loops: 650  Bit0-Loops: 95  Bit1-Loops: 45" + std::string(28, ' '));
   EXPECT_NE(rig.Row(2).find("Karte gleichmäßig durchziehen. Warte auf Startimpuls..."), std::string::npos);
   ASSERT_EQ(rig.port.writes.size(), 8u + 2 * 1024);
@@ -65,7 +67,7 @@ TEST(WriteCard, TheWorkedExampleWithAPulseOf650Passes) {
 
 TEST(WriteCard, EachChangeIsDueAtItsDeadlineOfPassesTimesTheMeasuredPassTime) {
   WriteRig rig(StartPulse(650));  // one read = 1 us, so one pass lasts 1 us
-  commands::WriteCard(rig.analyzer);
+  rig.Write();
   const auto& w = rig.port.writes;
   ASSERT_EQ(w.size(), 2056u);
   std::vector<int64_t> due{0};
@@ -84,7 +86,7 @@ TEST(WriteCard, ALateChangeDelaysOnlyItselfAndIsReportedWhenBeyondAQuarterHalfCe
     rig.port.lateWrite = 500;
     rig.port.lateByNs = c.lateByNs;
     rig.terminal.Type("k");
-    const commands::ClosingKey closing = commands::WriteCard(rig.analyzer);
+    const commands::ClosingKey closing = rig.Write();
     const auto& w = rig.port.writes;
     ASSERT_EQ(w.size(), 2056u);
     const int64_t due500 = 8 * 96'000 + (500 - 8) * 46'000;
@@ -98,14 +100,14 @@ TEST(WriteCard, ALateChangeDelaysOnlyItselfAndIsReportedWhenBeyondAQuarterHalfCe
 
 TEST(WriteCard, APulseOfThreePassesCountsAs501) {
   WriteRig rig(StartPulse(3));
-  commands::WriteCard(rig.analyzer);
+  rig.Write();
   // 5010 div 65 - 5 = 72, 72 div 2 - 2 = 34.
   EXPECT_EQ(rig.Row(16).substr(0, 53), "Startpuls-Loops: 501  Bit0-Loops: 72  Bit1-Loops: 34 ");
 }
 
 TEST(WriteCard, AChangeOnlyInBits0To3IsTheStartPulse) {
   WriteRig rig(StartPulse(650, 0x70, 0x71));
-  commands::WriteCard(rig.analyzer);
+  rig.Write();
   EXPECT_EQ(rig.Row(16).substr(0, 21), "Startpuls-Loops: 650 ");
 }
 
@@ -116,11 +118,11 @@ TEST(WriteCard, WritesTheCellsUpToBitCountAndZerosBehindThem) {
   };
   for (const Case& c : {Case{250, 251}, Case{1024, 1024}, Case{1023, 1024}, Case{0, 1}}) {
     WriteRig rig(StartPulse(650));
-    model::CardRecord& r = rig.analyzer.current();
+    model::CardRecord& r = rig.session.current();
     r.bits.fill(1);
     r.bitCount = c.bitCount;
     const auto before = r.bits;
-    commands::WriteCard(rig.analyzer);
+    rig.Write();
     std::array<uint8_t, model::kCellCount> expected{};
     for (int i = 0; i < c.firstCleared && i < model::kCellCount; ++i) expected[i] = 1;
     EXPECT_EQ(Written(rig.port), F2fLevels(expected)) << "bitCount " << c.bitCount;
@@ -132,10 +134,10 @@ TEST(WriteCard, WritesTheCellsUpToBitCountAndZerosBehindThem) {
 TEST(WriteCard, TheLineIsLeftAtItsLastLevel) {
   for (int ones : {0, 1, 2}) {
     WriteRig rig(StartPulse(650));
-    model::CardRecord& r = rig.analyzer.current();
+    model::CardRecord& r = rig.session.current();
     r.bits.fill(0);
     for (int i = 0; i < ones; ++i) r.bits[10 + i] = 1;
-    commands::WriteCard(rig.analyzer);
+    rig.Write();
     ASSERT_FALSE(rig.port.writes.empty());
     EXPECT_EQ(rig.port.writes.front().value, 1) << "the write starts by driving the line to 1";
     EXPECT_EQ(rig.port.writes.back().value, ones % 2) << ones << " one cells";
@@ -167,11 +169,11 @@ TEST(WriteCard, RefusesTimingThatDividesByZeroOverflows16BitsOrGivesNoPositiveLo
   };
   for (const Case& c : cases) {
     WriteRig rig(StartPulse(c.pulse));
-    rig.analyzer.settings.timingFactor = c.timingFactor;
-    rig.analyzer.settings.timingCorrection = c.timingCorrection;
-    rig.analyzer.bpi = c.bpi;
+    rig.session.settings.timingFactor = c.timingFactor;
+    rig.session.settings.timingCorrection = c.timingCorrection;
+    rig.bpi = c.bpi;
     rig.terminal.Type("y");
-    const commands::ClosingKey closing = commands::WriteCard(rig.analyzer);
+    const commands::ClosingKey closing = rig.Write();
     EXPECT_TRUE(rig.port.writes.empty()) << c.name;
     EXPECT_NE(rig.Row(2).find(std::string("Schreiben abgelehnt: ") + c.cause), std::string::npos)
         << c.name << ": " << rig.Row(2);
@@ -183,7 +185,7 @@ TEST(WriteCard, RefusesTimingThatDividesByZeroOverflows16BitsOrGivesNoPositiveLo
 TEST(WriteCard, TheLoopCountLineLeavesNoDigitsOfTheLastOne) {
   WriteRig rig(StartPulse(650));
   rig.screen.WriteAt("Startpuls-Loops: 65000  Bit0-Loops: 9999  Bit1-Loops: 4999  99", 16, 1, 0x4E);
-  commands::WriteCard(rig.analyzer);
+  rig.Write();
   EXPECT_EQ(rig.Row(16), "Startpuls-Loops: 650  Bit0-Loops: 95  Bit1-Loops: 45" + std::string(28, ' '));
   for (int col = 53; col <= 80; ++col) EXPECT_EQ(rig.screen.At(col, 16).attr, 0x1F) << col;
 }
@@ -192,7 +194,7 @@ TEST(WriteCard, APulseThatNeverEndsIsGivenUpAfterThirtySeconds) {
   WriteRig rig(StartPulse(1'000'000'000'000));
   rig.port.nsPerRead = 1'000'000;
   rig.terminal.Type("n");
-  EXPECT_EQ(commands::WriteCard(rig.analyzer).answer, 'n');
+  EXPECT_EQ(rig.Write().answer, 'n');
   EXPECT_NE(rig.Row(2).find("Startimpuls endet nicht (30 s): Schreiben abgebrochen..."), std::string::npos)
       << rig.Row(2);
   EXPECT_TRUE(rig.port.writes.empty());
@@ -207,7 +209,7 @@ TEST(WriteCard, TheStartPulseWaitEndsOnEscOrAfterThirtySeconds) {
     rig.port.nsPerRead = 1'000'000;
     if (escape) rig.terminal.Key(kit::key::kEsc);
     rig.terminal.Type("n");
-    const commands::ClosingKey closing = commands::WriteCard(rig.analyzer);
+    const commands::ClosingKey closing = rig.Write();
     // The clock is looked at every kPollsPerCheck polls: 30 s have passed at the eighth look.
     EXPECT_EQ(rig.port.reads, 1 + (escape ? 1 : 8) * commands::kPollsPerCheck);
     const char* message = escape ? "Schreiben abgebrochen..." : "Kein Startimpuls in 30 s: Schreiben abgebrochen...";

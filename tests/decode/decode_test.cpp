@@ -2,15 +2,13 @@
 
 #include <vector>
 
-#include "app/refresh.h"
 #include "decode/char_decoding.h"
 #include "decode/format.h"
 #include "decode/sentinels.h"
-#include "support/analyzer_rig.h"
+#include "kit/keys.h"
 
 namespace {
 
-using testing_support::AnalyzerRig;
 
 void SetCells(model::CardRecord& r, int at, std::vector<int> cells) {
   for (int v : cells) r.bits[at++] = static_cast<uint8_t>(v);
@@ -168,19 +166,6 @@ TEST(Sentinels, FindsStartAndEndOnTheCharacterGrid) {
   EXPECT_EQ(d.chars[2] + format.charOffset, '?');
   EXPECT_EQ(d.parityError, decltype(d.parityError){});
   EXPECT_EQ(d.lrc, 0x05);
-}
-
-TEST(Sentinels, TheFoundTrackIsShownWithoutParityMarks) {
-  AnalyzerRig rig;
-  commands::Analyzer& a = rig.analyzer;
-  rig.StartAndType("");
-  LaySemicolonOneQuestion(a.current());
-  decode::FindSentinels(a.current(), a.view, a.format);
-  app::RefreshAll(a);
-  EXPECT_EQ(a.decoded.charCount, 3);
-  EXPECT_EQ(a.decoded.lrc, 0x05);
-  EXPECT_EQ(rig.Row(19).substr(0, 4), ";1? ");
-  for (int col = 1; col <= 3; ++col) EXPECT_EQ(rig.Attr(col, 19), 0x1F);
 }
 
 TEST(Sentinels, WithoutSentinels) {

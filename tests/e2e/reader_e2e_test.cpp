@@ -159,5 +159,14 @@ TEST(ReaderRefusals, ADeviceThatDoesNotAnswerIsGivenUpAfterTwoSeconds) {
   }
 }
 
+TEST(ReaderRefusals, ADeviceThatHangsUpIsSaidToHaveGone) {
+  testing_support::MsrEmulator device(testing_support::MsrEmulator::Behaviour::kHangsUp);
+  TmuxSession place;
+  const CommandResult result = RunRefused({"--reader", "msr:" + device.path()}, place.dir());
+  EXPECT_EQ(result.status, 2) << result.output;
+  EXPECT_NE(result.output.find("ist abgebrochen"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("antwortet nicht"), std::string::npos) << result.output;
+}
+
 }  // namespace
 }  // namespace e2e

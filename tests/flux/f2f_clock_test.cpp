@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "flux/track_match.h"
+#include "support/track_match.h"
 #include "support/iso_cells.h"
 
 namespace {

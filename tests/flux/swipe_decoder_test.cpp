@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "flux/swipe_synthesiser.h"
-#include "flux/track_match.h"
-#include "slot/stripe.h"
+#include "support/track_match.h"
+#include "support/card_stripe.h"
 #include "support/iso_cells.h"
 
 namespace {
@@ -42,7 +42,7 @@ flux::SwipeSynthesis With(flux::SwipeSynthesis how, auto change) {
 std::vector<uint8_t> CardCells(const std::vector<uint8_t>& track, double bitsPerInch, size_t leadingZeros = 20) {
   std::vector<uint8_t> cells(leadingZeros, 0);
   cells.insert(cells.end(), track.begin(), track.end());
-  cells.resize(static_cast<size_t>(slot::kStripeInches * bitsPerInch), 0);
+  cells.resize(static_cast<size_t>(testing_support::kStripeInches * bitsPerInch), 0);
   return cells;
 }
 

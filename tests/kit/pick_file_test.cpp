@@ -15,7 +15,7 @@ namespace key = kit::key;
 using testing_support::HeadlessTerminal;
 using testing_support::TempWorkDir;
 
-constexpr kit::PickColours kColours = {0x1F, 0x1D, 0x1D, 0x3E, 0x17, 0x71};
+constexpr kit::PickColours kColours = {.item = 0x1F, .frame = 0x1D, .header = 0x1D, .highlight = 0x3E};
 constexpr int kAll = 63;
 
 void Touch(const fs::path& p) { std::ofstream(p) << "x"; }

@@ -13,7 +13,7 @@ namespace {
 namespace key = kit::key;
 using testing_support::HeadlessTerminal;
 
-constexpr kit::PickColours kColours = {0x1F, 0x1D, 0x1E, 0x3E, 0x17, 0x71};
+constexpr kit::PickColours kColours = {.item = 0x1F, .frame = 0x1D, .header = 0x1E, .highlight = 0x3E};
 
 // Keeps a copy of the screen each time the list takes a key.
 class SnapshotTerminal : public HeadlessTerminal {

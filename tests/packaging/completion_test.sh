@@ -34,7 +34,7 @@ check() {
   fi
 }
 
-check "magstripe " "convert decode encode"
+check "magstripe " "convert decode encode plot read write"
 check "magstripe d" "decode"
 check "magstripe --" "--help --reader --version"
 check "magstripe --reader " "alsa: auto msr: sim wav:"
@@ -44,6 +44,7 @@ check "magstripe --reader=s" "sim"
 check "magstripe --reader=wav:swipe." "swipe.wav"
 check "magstripe --reader wav:swipe.wav,c" "swipe.wav,channel=1 swipe.wav,channel=2"
 check "magstripe --reader msr:/dev/ttyUSB0,t" "/dev/ttyUSB0,track=1 /dev/ttyUSB0,track=2 /dev/ttyUSB0,track=3"
+check "magstripe --reader msr:/dev/ttyUSB0,track=1,c" "1,coercivity=hi 1,coercivity=lo"
 check "magstripe --reader sim decode --" "--bits --help --json --repair --show-pan"
 check "magstripe decode --bits " "4 5 6 7 8 9 auto"
 check "magstripe decode --json C" "CARD.DAT"
@@ -54,9 +55,20 @@ check "magstripe encode --track " "1 2 3"
 check "magstripe encode --track 2 -o C" "CARD.DAT"
 check "magstripe encode --track 2 --zeros " ""
 check "magstripe encode --track 2 " ""
+check "magstripe read --" "--force --help --json --reader --show-pan --timeout --track"
+check "magstripe read --track " "1 2 3 all"
+check "magstripe read --reader w" "wav:"
+check "magstripe read -o C" "CARD.DAT"
+check "magstripe write --coercivity " "hi lo"
+check "magstripe write --" "--coercivity --help --reader --text --timeout --track --verify"
+check "magstripe write --reader msr:/dev/ttyUSB0 C" "CARD.DAT"
 check "magstripe convert CARD.DAT swipe.wav --rate 4" "44100 48000"
 check "magstripe convert CARD.DAT swipe.wav --bpi " "210 75"
-check "magstripe convert CARD.DAT swipe.wav --" "--bpi --help --rate --speed"
+check "magstripe convert CARD.DAT swipe.wav --" "--bpi --help --rate --show-pan --speed"
+check "magstripe plot --" "--bis --force --help --show-pan --swipe --von"
+check "magstripe plot sw" "swipe.wav swipes"
+check "magstripe plot swipe.wav -o C" "CARD.DAT"
+check "magstripe plot swipe.wav --von " ""
 
 # An ALSA device: "default" is always offered, whatever else the machine has.
 alsa=$(complete_line "magstripe --reader alsa:d")

@@ -32,6 +32,7 @@ library_package() {
 installed=(
   bin/magstripe
   share/man/man1/magstripe.1.gz
+  share/magstripe/decode-output.schema.json
   lib/udev/rules.d/60-magstripe.rules
   share/bash-completion/completions/magstripe
   share/doc/magstripe/copyright
@@ -98,7 +99,7 @@ done
 # writes it, every minus escaped).
 offered=$(grep -o 'compgen -W "[^"]*"' "$source/packaging/magstripe.bash" | grep -oE -- '(^|[" ])-[-a-z]+' | tr -d '" ' | sort -u)
 [[ -n $offered ]] || fail "found no options in the completion"
-for word in decode encode convert $offered; do
+for word in decode encode convert plot $offered; do
   grep -qF -- "${word//-/\\-}" "$page" || fail "manual page does not document $word"
 done
 # The installed page is the page in the sources.

@@ -9,7 +9,7 @@
 #include "flux/swipe_decoder.h"
 #include "flux/swipe_gate.h"
 #include "flux/swipe_synthesiser.h"
-#include "flux/track_match.h"
+#include "support/track_match.h"
 #include "support/iso_cells.h"
 #include "support/alsa_file_input.h"
 

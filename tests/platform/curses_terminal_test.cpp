@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/analyzer_main.h"
-#include "app/dispatch.h"
 #include "kit/keys.h"
 #include "platform/curses_api.h"
 #include "support/analyzer_rig.h"
@@ -60,21 +58,24 @@ class CursesTerminalOnPipes : public ::testing::Test {
 
 TEST_F(CursesTerminalOnPipes, AKeyThatChangesOneLabelSendsLittleAndNoChangeSendsNothing) {
   Open();
-  kit::Console console(screen, *terminal);
-  testing_support::RecordingPort port;
-  commands::Analyzer analyzer(console, port);
-  app::StartUp(analyzer);
+  // A screen as full as the main screen: a frame, rows of text in several
+  // colours, and a key bar whose one label a key toggles.
+  screen.frameChars = {0xC9, 0xC8, 0xBB, 0xBC, 0xCD, 0xBA};
+  screen.DrawFrame(1, 1, 80, 3, 0x1D, 0x1D, "Magnetkarten-Analyzer");
+  for (int row = 4; row <= 25; ++row)
+    screen.WriteAt(std::string(80, static_cast<char>('0' + row % 2)), row, 1, static_cast<uint8_t>(0x1F + row % 3));
+  screen.WriteAt("PosLog", 17, 51, 0x3C);
   terminal->Present();
   std::string full = pipes.TakeOutput();
   EXPECT_NE(full.find("Magnetkarten-Analyzer"), std::string::npos);
   EXPECT_NE(full.find("╔═"), std::string::npos);
 
-  app::DispatchCommand(analyzer, key::kF7);
+  screen.WriteAt("NegLog", 17, 51, 0x39);
   terminal->Present();
-  std::string f7 = pipes.TakeOutput();
-  EXPECT_NE(f7.find("NegLog"), std::string::npos);
-  EXPECT_EQ(f7.find("Magnetkarten"), std::string::npos);
-  EXPECT_LT(f7.size() * 10, full.size()) << f7.size() << " of " << full.size();
+  std::string toggled = pipes.TakeOutput();
+  EXPECT_NE(toggled.find("NegLog"), std::string::npos);
+  EXPECT_EQ(toggled.find("Magnetkarten"), std::string::npos);
+  EXPECT_LT(toggled.size() * 10, full.size()) << toggled.size() << " of " << full.size();
 
   terminal->Present();
   EXPECT_EQ(pipes.TakeOutput(), "");

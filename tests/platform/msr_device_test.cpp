@@ -1,4 +1,4 @@
-#include "platform/msr_device.h"
+#include "devices/msr_device.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -18,16 +19,17 @@
 
 namespace {
 
-using platform::MsrCells;
-using platform::MsrDensity;
-using platform::MsrOutcome;
-using platform::MsrOutcomeKind;
+using devices::MsrCells;
+using devices::MsrDensity;
+using devices::MsrOutcome;
+using devices::MsrOutcomeKind;
 using testing_support::MsrEmulator;
 
-// A stripe as the device reads it: its leading zeros, then data, then
-// trailing zeros, a whole number of bytes.
-MsrCells StripeCells(uint32_t seed, std::size_t length = 256) {
-  MsrCells cells(22, 0);
+// A stripe: its leading zeros, then data from a 1 cell on, then trailing
+// zeros; from the first 1 on a whole number of bytes, as a raw read gives it.
+MsrCells StripeCells(uint32_t seed, std::size_t length = 256, std::size_t zeros = 24) {
+  MsrCells cells(zeros, 0);
+  cells.push_back(1);
   while (cells.size() < length - 34) {
     seed = seed * 1103515245u + 12345u;
     cells.push_back(static_cast<uint8_t>((seed >> 16) & 1));
@@ -36,8 +38,13 @@ MsrCells StripeCells(uint32_t seed, std::size_t length = 256) {
   return cells;
 }
 
+// What a raw read gives of a stripe: the cells from the first 1 on.
+MsrCells FromFirstOne(const MsrCells& stripe) {
+  return MsrCells(std::find(stripe.begin(), stripe.end(), 1), stripe.end());
+}
+
 // Polls as the program's key loop would, until the command is over.
-MsrOutcome PollUntilOver(platform::MsrDevice& device) {
+MsrOutcome PollUntilOver(devices::MsrDevice& device) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   for (;;) {
     MsrOutcome outcome = device.Poll();
@@ -48,14 +55,17 @@ MsrOutcome PollUntilOver(platform::MsrDevice& device) {
 
 // The device on an emulated reader-writer, behind a serial port or HID reports.
 struct EmulatedDevice {
-  explicit EmulatedDevice(int track = 2, MsrEmulator::Transport transport = MsrEmulator::Transport::kSerial)
-      : emulator(MsrEmulator::Behaviour::kFaithful, transport) {
-    emulator.SetTrack(1, StripeCells(3, 640));  // the raw answer takes several HID reports
+  explicit EmulatedDevice(int track = 2, MsrEmulator::Transport transport = MsrEmulator::Transport::kSerial,
+                          testing_support::MsrConduct conduct = {},
+                          devices::MsrCoercivity coercivity = devices::MsrCoercivity::kHigh)
+      : emulator(MsrEmulator::Behaviour::kFaithful, transport, conduct) {
+    emulator.SetTrack(1, StripeCells(3, 645, 61));  // the raw answer takes several HID reports
     emulator.SetTrack(2, StripeCells(7));
-    platform::MsrOpening opening =
+    devices::MsrOpening opening =
         transport == MsrEmulator::Transport::kHid
-            ? platform::MsrDevice::Open(std::make_unique<platform::MsrHidLink>(emulator.TakeHostEnd()), "hidraw", track)
-            : platform::MsrDevice::Open(emulator.path(), track);
+            ? devices::MsrDevice::Open(std::make_unique<platform::MsrHidLink>(emulator.TakeHostEnd()), "hidraw", track,
+                                       coercivity)
+            : platform::OpenMsrDevice(emulator.path(), track, coercivity);
     EXPECT_EQ(opening.failure, "");
     device = std::move(opening.device);
   }
@@ -66,8 +76,14 @@ struct EmulatedDevice {
     emulator.Swipe();
     return PollUntilOver(*device);
   }
+  MsrOutcome Write(const MsrCells& cells, MsrDensity density) {
+    EXPECT_TRUE(device->StartRawWrite(cells, density)) << device->StatusLine();
+    EXPECT_TRUE(emulator.WaitForCardWanted());
+    emulator.Swipe();
+    return PollUntilOver(*device);
+  }
   MsrEmulator emulator;
-  std::unique_ptr<platform::MsrDevice> device;
+  std::unique_ptr<devices::MsrDevice> device;
 };
 
 class MsrDeviceRoundTrip : public testing::TestWithParam<MsrEmulator::Transport> {};
@@ -76,22 +92,20 @@ TEST_P(MsrDeviceRoundTrip, ReadsEditsWritesAndReadsBackTheCard) {
   EmulatedDevice d(2, GetParam());
   const MsrOutcome read = d.Read();
   ASSERT_EQ(read.kind, MsrOutcomeKind::kDone) << d.device->StatusLine();
-  EXPECT_EQ(read.cells, StripeCells(7)) << "in swipe order, leading zeros included";
+  EXPECT_EQ(read.Track(2), FromFirstOne(StripeCells(7))) << "in swipe order, from the first 1";
+  EXPECT_EQ(read.Track(1), FromFirstOne(StripeCells(3, 645, 61))) << "every track of the swipe";
   EXPECT_EQ(d.emulator.BitsPerChar(), (std::array<uint8_t, 3>{8, 8, 8}));
 
-  MsrCells edited = read.cells;
+  MsrCells edited = devices::WithLeadingZeros(read.Track(2), 2);
   for (std::size_t i = 30; i < 90; i += 3) edited[i] ^= 1;
-  ASSERT_TRUE(d.device->StartRawWrite(edited, MsrDensity::k75Bpi)) << d.device->StatusLine();
-  ASSERT_TRUE(d.emulator.WaitForCardWanted());
-  d.emulator.Swipe();
-  const MsrOutcome written = PollUntilOver(*d.device);
+  const MsrOutcome written = d.Write(edited, MsrDensity::k75Bpi);
   ASSERT_EQ(written.kind, MsrOutcomeKind::kDone) << d.device->StatusLine();
-  EXPECT_EQ(d.device->StatusLine(), platform::MsrStatusText(0x30));
-  EXPECT_EQ(d.emulator.Track(2), edited);
+  EXPECT_EQ(d.device->StatusLine(), devices::MsrStatusText(0x30));
+  EXPECT_EQ(d.emulator.Track(2), edited) << "the leading zeros once, laid down by the device";
   EXPECT_EQ(d.emulator.Density(2), MsrDensity::k75Bpi);
-  EXPECT_EQ(d.emulator.Track(1), StripeCells(3, 640)) << "other tracks untouched";
+  EXPECT_EQ(d.emulator.Track(1), StripeCells(3, 645, 61)) << "other tracks untouched";
 
-  EXPECT_EQ(d.Read().cells, edited);
+  EXPECT_EQ(d.Read().Track(2), FromFirstOne(edited));
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, MsrDeviceRoundTrip,
@@ -100,15 +114,68 @@ INSTANTIATE_TEST_SUITE_P(Links, MsrDeviceRoundTrip,
 
 TEST(MsrDevice, WritesTheChosenTrackAtTheDensityAsked) {
   EmulatedDevice d(3);
-  const MsrCells cells{1, 0, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0};
-  ASSERT_TRUE(d.device->StartRawWrite(cells, MsrDensity::k210Bpi));
-  ASSERT_TRUE(d.emulator.WaitForCardWanted());
-  d.emulator.Swipe();
-  ASSERT_EQ(PollUntilOver(*d.device).kind, MsrOutcomeKind::kDone);
-  EXPECT_EQ(d.emulator.Track(3), cells);
+  const MsrCells cells{0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0};
+  ASSERT_EQ(d.Write(cells, MsrDensity::k210Bpi).kind, MsrOutcomeKind::kDone) << d.device->StatusLine();
+  EXPECT_EQ(d.emulator.Track(3), cells) << "three zeros, as asked, not the device's 61 more";
   EXPECT_EQ(d.emulator.Track(2), StripeCells(7));
   EXPECT_EQ(d.emulator.Density(3), MsrDensity::k210Bpi);
-  EXPECT_EQ(d.emulator.CommandLetters(), "aebon") << "reset, test, density, 8/8/8, raw write";
+  EXPECT_EQ(d.emulator.CommandLetters(), "aebxdzon")
+      << "reset, test, density, high coercivity, its check, leading zeros, 8/8/8, raw write";
+}
+
+TEST(MsrDevice, ADeviceBusyAfterItsResetIsTakenAtTheNextTry) {
+  testing_support::MsrConduct busy;
+  busy.busyAfterResetMs = 300;
+  EmulatedDevice d(2, MsrEmulator::Transport::kSerial, busy);
+  ASSERT_TRUE(d.device) << "taken within the answer time";
+  EXPECT_EQ(d.Read().Track(2), FromFirstOne(StripeCells(7)));
+}
+
+TEST(MsrDevice, WritesInTheCoercivityChosenAndChecksIt) {
+  struct Case {
+    const char* what;
+    testing_support::MsrConduct conduct;
+    devices::MsrCoercivity chosen;
+    bool cardChanged;
+    const char* letters;
+  };
+  testing_support::MsrConduct upperCase;
+  upperCase.upperCaseCoercivityAnswer = true;
+  testing_support::MsrConduct loCoCard;
+  loCoCard.highCoercivityCard = false;
+  const Case cases[] = {
+      {"high on a device that powered up low", {}, devices::MsrCoercivity::kHigh, true, "aebxdzon"},
+      {"high, answered in upper case", upperCase, devices::MsrCoercivity::kHigh, true, "aebxdzon"},
+      {"low leaves a high-coercivity card", {}, devices::MsrCoercivity::kLow, false, "aebydzon"},
+      {"low writes a low-coercivity card", loCoCard, devices::MsrCoercivity::kLow, true, "aebydzon"},
+  };
+  for (const Case& c : cases) {
+    EmulatedDevice d(2, MsrEmulator::Transport::kSerial, c.conduct, c.chosen);
+    const MsrCells cells = devices::WithLeadingZeros({1, 1, 0, 1, 0, 0, 0, 0}, 2);
+    ASSERT_EQ(d.Write(cells, MsrDensity::k75Bpi).kind, MsrOutcomeKind::kDone) << c.what;
+    EXPECT_EQ(d.emulator.HighCoercivity(), c.chosen == devices::MsrCoercivity::kHigh) << c.what;
+    EXPECT_EQ(d.emulator.Track(2) == cells, c.cardChanged) << c.what;
+    EXPECT_EQ(d.emulator.CommandLetters(), c.letters) << c.what;
+  }
+}
+
+TEST(MsrDevice, EraseSetsTheCoercivityFirst) {
+  EmulatedDevice d;
+  ASSERT_TRUE(d.device->StartErase()) << d.device->StatusLine();
+  ASSERT_TRUE(d.emulator.WaitForCardWanted());
+  EXPECT_EQ(d.emulator.CommandLetters(), "aexdc");
+}
+
+TEST(MsrDevice, AReadErrorWithDataKeepsTheData) {
+  EmulatedDevice d;
+  ASSERT_TRUE(d.device->StartRawRead());
+  ASSERT_TRUE(d.emulator.WaitForCardWanted());
+  d.emulator.SwipeWithReadError();
+  const MsrOutcome outcome = PollUntilOver(*d.device);
+  EXPECT_EQ(outcome.kind, MsrOutcomeKind::kDone);
+  EXPECT_TRUE(outcome.readError);
+  EXPECT_EQ(outcome.Track(2), FromFirstOne(StripeCells(7)));
+  EXPECT_EQ(d.device->StatusLine(), kit::Cp437FromUtf8("Gerät meldet einen Lesefehler"));
 }
 
 TEST(MsrDevice, ASwipeTooFastEndsTheRead) {
@@ -118,8 +185,8 @@ TEST(MsrDevice, ASwipeTooFastEndsTheRead) {
   d.emulator.SwipeBadly();
   const MsrOutcome outcome = PollUntilOver(*d.device);
   EXPECT_EQ(outcome.kind, MsrOutcomeKind::kSwipeError);
-  EXPECT_TRUE(outcome.cells.empty());
-  EXPECT_EQ(d.device->StatusLine(), platform::MsrStatusText(0x39));
+  EXPECT_TRUE(outcome.Track(2).empty());
+  EXPECT_EQ(d.device->StatusLine(), devices::MsrStatusText(0x39));
   EXPECT_EQ(d.Read().kind, MsrOutcomeKind::kDone) << "the next swipe reads";
 }
 
@@ -132,7 +199,7 @@ TEST(MsrDevice, CancelResetsTheDeviceThatWaitsForACard) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(d.emulator.CommandLetters().back(), 'a');
   EXPECT_FALSE(d.emulator.WaitForCardWanted(100)) << "the device no longer waits";
-  EXPECT_EQ(d.Read().cells, StripeCells(7));
+  EXPECT_EQ(d.Read().Track(2), FromFirstOne(StripeCells(7)));
 }
 
 TEST(MsrDevice, EraseClearsTheTrack) {
@@ -144,7 +211,7 @@ TEST(MsrDevice, EraseClearsTheTrack) {
   EXPECT_TRUE(d.emulator.Track(2).empty());
   const MsrOutcome read = d.Read();
   EXPECT_EQ(read.kind, MsrOutcomeKind::kDone);
-  EXPECT_TRUE(read.cells.empty());
+  EXPECT_TRUE(read.Track(2).empty());
 }
 
 TEST(MsrDevice, ModelAndFirmware) {
@@ -169,14 +236,14 @@ TEST(MsrDevice, SendsEveryCommandApartAndInOrder) {
 
 TEST(MsrDevice, ALateAnswerDoesNotSpoilTheNextCommand) {
   EmulatedDevice d;
-  d.emulator.SendUnasked({platform::kMsrEsc, 0x39});
+  d.emulator.SendUnasked({devices::kMsrEsc, 0x39});
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(d.device->Model(), '3') << d.device->StatusLine();
 }
 
 TEST(MsrDevice, NoticesTheDeviceGoingAway) {
   auto emulator = std::make_unique<MsrEmulator>();
-  platform::MsrOpening opening = platform::MsrDevice::Open(emulator->path(), 1);
+  devices::MsrOpening opening = platform::OpenMsrDevice(emulator->path(), 1);
   ASSERT_TRUE(opening.device) << opening.failure;
   ASSERT_TRUE(opening.device->StartRawRead());
   emulator.reset();
@@ -205,15 +272,25 @@ TEST(MsrSerialLink, SetsTheLineTo9600BaudEightBitsNoParityRaw) {
 TEST(MsrDeviceOpen, ADeviceThatSaysNothing) {
   MsrEmulator silent(MsrEmulator::Behaviour::kSilent);
   const auto started = std::chrono::steady_clock::now();
-  const platform::MsrOpening opening = platform::MsrDevice::Open(silent.path(), 2);
+  const devices::MsrOpening opening = platform::OpenMsrDevice(silent.path(), 2);
   EXPECT_FALSE(opening.device);
   EXPECT_EQ(opening.failure, "Das Gerät an " + silent.path() + " antwortet nicht auf den Verbindungstest (2 s).");
-  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(platform::kMsrAnswerTimeoutMs));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(devices::kMsrAnswerTimeoutMs));
+}
+
+TEST(MsrDeviceOpen, ADeviceThatHangsUpIsReportedSo) {
+  MsrEmulator gone(MsrEmulator::Behaviour::kHangsUp);
+  const auto started = std::chrono::steady_clock::now();
+  const devices::MsrOpening opening = platform::OpenMsrDevice(gone.path(), 2);
+  EXPECT_FALSE(opening.device);
+  EXPECT_EQ(opening.failure, "Die Verbindung zum Gerät an " + gone.path() +
+                                 " ist abgebrochen (Gerät abgezogen oder Leitung aufgelegt).");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(devices::kMsrAnswerTimeoutMs));
 }
 
 TEST(MsrDeviceOpen, ADeviceThatAnswersGarbage) {
   MsrEmulator garbage(MsrEmulator::Behaviour::kGarbage);
-  const platform::MsrOpening opening = platform::MsrDevice::Open(garbage.path(), 2);
+  const devices::MsrOpening opening = platform::OpenMsrDevice(garbage.path(), 2);
   EXPECT_FALSE(opening.device);
   EXPECT_EQ(opening.failure, "Das Gerät an " + garbage.path() + " antwortet unverständlich auf den Verbindungstest.");
 }
@@ -233,7 +310,7 @@ TEST(MsrDeviceOpen, RefusalsBeforeAnyCommand) {
       {"/dev/null", 4, "Spur 4 gibt es nicht (1, 2 oder 3)."},
   };
   for (const Case& c : cases) {
-    const platform::MsrOpening opening = platform::MsrDevice::Open(c.path, c.track);
+    const devices::MsrOpening opening = platform::OpenMsrDevice(c.path, c.track);
     EXPECT_FALSE(opening.device);
     EXPECT_EQ(opening.failure, c.failure);
   }

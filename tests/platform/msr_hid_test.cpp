@@ -3,14 +3,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "platform/msr_hid_framing.h"
+#include "devices/msr_hid_framing.h"
 #include "platform/msr_hid_link.h"
 
 namespace {
 
-using platform::MsrBytes;
-using platform::MsrHidPacket;
-using platform::MsrHidReport;
+using devices::MsrBytes;
+using devices::MsrHidPacket;
+using devices::MsrHidReport;
 
 MsrBytes Counting(std::size_t count) {
   MsrBytes bytes(count);
@@ -32,12 +32,12 @@ class MsrHidFraming : public testing::TestWithParam<FramingCase> {};
 TEST_P(MsrHidFraming, SplitsIntoReportsAndJoinsAgain) {
   const FramingCase& c = GetParam();
   const MsrBytes message = Counting(c.messageLength);
-  const std::vector<MsrHidReport> reports = platform::MsrHidReportsFromMessage(message);
+  const std::vector<MsrHidReport> reports = devices::MsrHidReportsFromMessage(message);
   ASSERT_EQ(reports.size(), c.headers.size());
   MsrBytes joined;
   for (std::size_t i = 0; i < reports.size(); ++i) {
     EXPECT_EQ(reports[i][0], c.headers[i]) << "report " << i;
-    const std::optional<MsrHidPacket> packet = platform::MsrHidPacketFromReport(reports[i]);
+    const std::optional<MsrHidPacket> packet = devices::MsrHidPacketFromReport(reports[i]);
     ASSERT_TRUE(packet);
     EXPECT_EQ(packet->first, i == 0);
     EXPECT_EQ(packet->last, i + 1 == reports.size());
@@ -70,7 +70,7 @@ TEST(MsrHidFraming, ReadsAReportByItsHeader) {
       {"length beyond the report", {0x83, 'a', 'b'}, std::nullopt},
       {"no header", {}, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::MsrHidPacketFromReport(c.report), c.packet) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(devices::MsrHidPacketFromReport(c.report), c.packet) << c.what;
 }
 
 // The link on one end of a datagram socket pair, which keeps report
@@ -115,7 +115,7 @@ TEST(MsrHidLink, JoinsThePayloadOfTheReportsItReceives) {
   ASSERT_TRUE(pair.link->Receive(received, 0));
   EXPECT_TRUE(received.empty());
 
-  const std::vector<MsrHidReport> reports = platform::MsrHidReportsFromMessage(Counting(100));
+  const std::vector<MsrHidReport> reports = devices::MsrHidReportsFromMessage(Counting(100));
   for (const MsrHidReport& report : reports) pair.DeviceSends(MsrBytes(report.begin(), report.end()));
   pair.DeviceSends({0x85, 'x'});  // says five bytes, holds one: carries nothing
   pair.DeviceSends({0xC2, 0x1B, 0x30});
@@ -133,6 +133,30 @@ TEST(MsrHidLink, FlushDropsWhatWasNotRead) {
   MsrBytes received;
   ASSERT_TRUE(pair.link->Receive(received, 1000));
   EXPECT_EQ(received, (MsrBytes{0x1B, 0x30}));
+}
+
+// What went as feature reports, from the link under test.
+std::vector<MsrBytes> featureReports;
+bool TakeFeatureReport(int, std::span<const uint8_t> numbered) {
+  featureReports.emplace_back(numbered.begin(), numbered.end());
+  return true;
+}
+
+TEST(MsrHidLink, SendsAFeatureReportWhereTheOutputReportFails) {
+  featureReports.clear();
+  // A descriptor open for reading only: every output report fails.
+  platform::MsrHidLink link(::open("/dev/null", O_RDONLY | O_CLOEXEC), TakeFeatureReport);
+  ASSERT_TRUE(link.Send(devices::MsrResetCommand()));
+  ASSERT_EQ(featureReports.size(), 1u);
+  EXPECT_EQ(featureReports[0].size(), 65u);
+  EXPECT_EQ((MsrBytes(featureReports[0].begin(), featureReports[0].begin() + 4)), (MsrBytes{0, 0xC2, 0x1B, 'a'}))
+      << "report number, first and last packet of two bytes, ESC a";
+}
+
+TEST(MsrHidLink, FailsWhenNeitherReportGoes) {
+  platform::MsrHidLink link(::open("/dev/null", O_RDONLY | O_CLOEXEC),
+                            [](int, std::span<const uint8_t>) { return false; });
+  EXPECT_FALSE(link.Send(devices::MsrResetCommand()));
 }
 
 TEST(MsrHidLink, NoticesTheDeviceGoingAway) {

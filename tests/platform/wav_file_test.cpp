@@ -11,7 +11,7 @@
 
 #include "flux/swipe_decoder.h"
 #include "flux/swipe_synthesiser.h"
-#include "flux/track_match.h"
+#include "support/track_match.h"
 #include "support/iso_cells.h"
 #include "support/analyzer_rig.h"
 

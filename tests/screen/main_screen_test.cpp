@@ -1,171 +1,149 @@
+// The main screen's regions drawn on a fresh text screen, against golden
+// pictures.
+
+#include "screen/main_screen.h"
+
 #include <gtest/gtest.h>
 
-#include "app/analyzer_main.h"
-#include "app/refresh.h"
-#include "kit/keys.h"
-#include "screen/main_screen.h"
-#include "support/analyzer_rig.h"
+#include <string>
+#include <vector>
+
+#include "screen/decoded_display.h"
+#include "screen/golden_picture.h"
 
 namespace {
 
-using testing_support::AnalyzerRig;
+using screen_testing::Legend;
+using screen_testing::Take;
+using Rows = std::vector<std::string>;
 
-std::string Padded(std::string text, size_t width = 80) {
-  text.resize(width, ' ');
-  return text;
+const Legend kLegend = {
+    {'.', kit::Cell{}.attr},  // a cell nothing was drawn in
+    {'b', screen::kWhiteOnBlue},
+    {'g', screen::kBlueOnGrey},
+    {'m', screen::kMagentaOnBlue},
+    {'y', screen::kKeyBarLabel},  // the same yellow on cyan as kBufferNumber
+    {'r', screen::kPositiveLogicLabel},
+    {'f', screen::kStatusFigure},
+    {'c', screen::kLastCode},
+    {'h', screen::kBitFieldHighlight},
+    {'p', screen::kParityError},
+    {'o', screen::kOddCode},
+};
+
+// 250 cells, every third a 1, the window from cell 10 to the character at 20.
+model::CardRecord ThirdsRecord() {
+  model::CardRecord r;
+  r.bitCount = 250;
+  r.decodeStart = 10;
+  r.decodeEnd = 20;
+  r.comment = "Probe";
+  for (int i = 0; i < r.bitCount; ++i) r.bits[i] = i % 3 == 0 ? 1 : 0;
+  return r;
 }
 
-TEST(StartScreen, RowByRowTextAndAttributes) {
-  AnalyzerRig rig;
-  rig.StartAndType("");
+// ";1?" with a parity error on the "1".
+model::DecodedTrack SemicolonOneQuestion() {
+  model::DecodedTrack d;
+  d.charCount = 3;
+  d.chars[0] = 0x0B;
+  d.chars[1] = 0x01;
+  d.chars[2] = 0x0F;
+  d.parityError[1] = 1;
+  d.lrc = 0x05;
+  return d;
+}
 
-  EXPECT_EQ(rig.Row(1), "╔" + [] { std::string s; for (int i = 0; i < 28; ++i) s += "═"; return s; }() +
-                            "Magnetkarten-Analyzer" + [] { std::string s; for (int i = 0; i < 29; ++i) s += "═"; return s; }() + "╗");
-  EXPECT_EQ(rig.UniformAttr(1, 1, 80), 0x1D);
-  EXPECT_EQ(rig.Row(2), "║" + Padded("< > ^ v Home End Del PgUp PgDwn F1...F10 0...9 Enter r/w b/i/x/k c f s/l p q", 78) + "║");
-  EXPECT_EQ(rig.UniformAttr(2, 2, 79), 0x1F);
-  EXPECT_EQ(rig.Attr(1, 2), 0x1D);
-  EXPECT_EQ(rig.Row(3).substr(0, 3), "╚");
-  EXPECT_EQ(rig.UniformAttr(3, 1, 80), 0x1D);
+TEST(ShowStatus, KeyBarCommentAndStatusLine) {
+  kit::TextScreen s;
+  const model::CardRecord r = ThirdsRecord();
+  screen::KeyBarSlots bar{};
+  const char* labels[] = {"Help  ", "Write ", "EdBit ", "EdISO ", "EdHex ", "-->-->", "PosLog", "LSBiso", "FindSE", "Fill0"};
+  for (int k = 0; k < 10; ++k) bar[k] = {labels[k], k == 6 ? screen::kPositiveLogicLabel : screen::kKeyBarLabel};
+  const model::DecodedTrack d = SemicolonOneQuestion();
+  screen::ShowStatus(s, {.record = r, .bufferNumber = 3, .keyBar = bar, .decoded = d, .bpi = 75, .lastCode = 59});
 
-  std::string ruler;
-  for (int i = 0; i < 8; ++i) ruler += "0----5----";
-  EXPECT_EQ(rig.Row(4), ruler);
-  EXPECT_EQ(rig.UniformAttr(4, 1, 80), 0x71);
+  const auto keyBar = Take(s, kLegend, 17, 17);
+  EXPECT_EQ(keyBar.text, Rows{"F1Help  F2Write F3EdBit F4EdISO F5EdHex F6-->-->F7PosLogF8LSBisoF9FindSEF10Fill0"});
+  EXPECT_EQ(keyBar.colours,
+            Rows{"ggyyyyyyggyyyyyyggyyyyyyggyyyyyyggyyyyyyggyyyyyyggrrrrrrggyyyyyyggyyyyyygggyyyyy"});
+  const auto lines = Take(s, kLegend, 24, 25);
+  EXPECT_EQ(lines.text, (Rows{"Kommentar: Probe                                                                ",
+                              "Buff: 3  Bits: 250 Start: 10  Ende: 20  Zeichen: 3   CRC: $05 BPI: 75   59      "}));
+  EXPECT_EQ(lines.colours, (Rows{"mmmmmmmmmmmbbbbb................................................................",
+                                 "ggggggyggggggggfffggggggggffggggggggffgggggggggggfggggggggfffggggggffccccccggggg"}));
+}
 
-  for (int row = 5; row <= 7; ++row) EXPECT_EQ(rig.Row(row), std::string(80, '0'));
-  EXPECT_EQ(rig.Row(8), Padded(std::string(10, '0')));
-  for (int row = 9; row <= 16; ++row) EXPECT_EQ(rig.Row(row), Padded(""));
-  EXPECT_EQ(rig.UniformAttr(5, 1, 5), 0x3F);
-  EXPECT_EQ(rig.UniformAttr(5, 6, 80), 0x1F);
-  EXPECT_EQ(rig.UniformAttr(16, 1, 80), 0x1F);
+TEST(ShowBitField, EveryCellInPlaceAndTheDecodeWindowHighlighted) {
+  kit::TextScreen s;
+  screen::ShowBitField(s, ThirdsRecord());
+  const auto field = Take(s, kLegend, 5, 8);
+  EXPECT_EQ(field.text, (Rows{"10010010010010010010010010010010010010010010010010010010010010010010010010010010",
+                              "01001001001001001001001001001001001001001001001001001001001001001001001001001001",
+                              "00100100100100100100100100100100100100100100100100100100100100100100100100100100",
+                              "1001001001                                                                      "}));
+  EXPECT_EQ(field.colours, (Rows{"bbbbbbbbbbhhhhhhhhhhhhhhhbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                                 "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                                 "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                                 "bbbbbbbbbb......................................................................"}));
+}
 
-  EXPECT_EQ(rig.Row(17), "F1Help  F2Write F3EdBit F4EdISO F5EdHex F6-->-->F7PosLogF8LSBisoF9FindSEF10Fill0");
-  for (int k = 0; k < 9; ++k) {
-    EXPECT_EQ(rig.UniformAttr(17, 8 * k + 1, 8 * k + 2), 0x71) << k;
-    EXPECT_EQ(rig.UniformAttr(17, 8 * k + 3, 8 * k + 8), k == 6 ? 0x3C : 0x3E) << k;
+TEST(BitCellPlace, ClickAndDrawingAgreeOnEveryCellOfTheField) {
+  for (int cell = 0; cell < screen::kBitFieldCells; ++cell) {
+    const screen::Place place = screen::BitCellPlace(cell);
+    ASSERT_GE(place.row, screen::kBitFieldFirstRow) << cell;
+    ASSERT_LE(place.row, screen::kBitFieldLastRow) << cell;
+    ASSERT_EQ(screen::BitCellAt(place), cell);
   }
-  EXPECT_EQ(rig.UniformAttr(17, 73, 75), 0x71);
-  EXPECT_EQ(rig.UniformAttr(17, 76, 80), 0x3E);
-
-  EXPECT_EQ(rig.Row(18), Padded("Dekodierung nach 5-Bit-ISO   (Offset 48):"));
-  EXPECT_EQ(rig.UniformAttr(18, 1, 41), 0x1D);
-  EXPECT_EQ(rig.Row(19), Padded(""));
-  EXPECT_EQ(rig.Row(20), Padded(""));
-  EXPECT_EQ(rig.Row(21), Padded("Rohdaten:"));
-  EXPECT_EQ(rig.UniformAttr(21, 1, 9), 0x1D);
-  EXPECT_EQ(rig.Row(22), Padded(""));
-  EXPECT_EQ(rig.UniformAttr(22, 1, 80), 0x1F);
-  EXPECT_EQ(rig.Row(24), Padded("Kommentar: "));
-  EXPECT_EQ(rig.UniformAttr(24, 1, 11), 0x1D);
-  EXPECT_EQ(rig.UniformAttr(24, 12, 80), 0x1F);
-
-  EXPECT_EQ(rig.Row(25), Padded("Buff: 0  Bits: 250 Start: 0   Ende: 0   Zeichen: 0   CRC: $00 BPI: 75   0 "));
-  EXPECT_EQ(rig.UniformAttr(25, 1, 6), 0x71);
-  EXPECT_EQ(rig.Attr(7, 25), 0x3E);
-  EXPECT_EQ(rig.UniformAttr(25, 16, 18), 0x7E);
-  EXPECT_EQ(rig.UniformAttr(25, 59, 61), 0x7E);
-  EXPECT_EQ(rig.UniformAttr(25, 68, 69), 0x7E);
-  EXPECT_EQ(rig.UniformAttr(25, 70, 74), 0x7D);
-  EXPECT_EQ(rig.UniformAttr(25, 75, 80), 0x71);
+  EXPECT_EQ(screen::BitCellPlace(81).col, 2);
+  EXPECT_EQ(screen::BitCellPlace(81).row, 6);
 }
 
-TEST(StartScreen, EveryBufferStartsAlikeAndBufferZeroIsCurrent) {
-  AnalyzerRig rig;
-  rig.StartAndType("");
-  const commands::Analyzer& a = rig.analyzer;
-  EXPECT_EQ(a.currentBuffer, 0);
-  for (const model::CardRecord& r : a.bank) {
-    EXPECT_EQ(r.bitCount, 250);
-    EXPECT_EQ(r.bitsPerChar, 5);
-    EXPECT_EQ(r.decodeStart, 0);
-    EXPECT_EQ(r.decodeEnd, 0);
-    EXPECT_TRUE(r.comment.empty());
-    for (uint8_t cell : r.bits) ASSERT_EQ(cell, 0);
-  }
+TEST(ShowDecoded, HeadingCharactersWithParityMarksAndRawCodes) {
+  kit::TextScreen s;
+  screen::ShowDecoded(s, 5, {.charOffset = 0x30, .startSentinel = 0x0B, .endSentinel = 0x1F, .parityCheck = true},
+                      SemicolonOneQuestion());
+  const auto data = Take(s, kLegend, 18, 22, 1, 42);
+  EXPECT_EQ(data.text, (Rows{"Dekodierung nach 5-Bit-ISO   (Offset 48): ",
+                             ";1?                                       ",
+                             "                                          ",
+                             "Rohdaten:                                 ",
+                             "0B010F                                    "}));
+  EXPECT_EQ(data.colours, (Rows{"mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm.",
+                                "bpbb......................................",
+                                "..........................................",
+                                "mmmmmmmmm.................................",
+                                "bboobbbbb................................."}));
 }
 
-TEST(KeyBar, ToggleLabels) {
-  AnalyzerRig rig;
-  rig.terminal.Extended(kit::key::kF7);
-  rig.terminal.Type("@B");  // F6 and F8 typed as their scan-code characters
-  rig.StartAndType("");
-  EXPECT_EQ(rig.Row(17).substr(40, 24), "F6<--<--F7NegLogF8MSBrev");
-  EXPECT_EQ(rig.UniformAttr(17, 51, 56), 0x39);
-  EXPECT_EQ(rig.UniformAttr(17, 43, 48), 0x3E);
+TEST(ShowLoopCounts, OnTheBitFieldsLastRowWithNoDigitsOfLongerOnesLeft) {
+  kit::TextScreen s;
+  s.WriteAt("Startpuls-Loops: 65000  Bit0-Loops: 9999  Bit1-Loops: 4999  99", 16, 1, 0x4E);
+  screen::ShowLoopCounts(s, {.startPulseLoops = 650, .bit0Loops = 95, .bit1Loops = 45});
+  const auto row = Take(s, kLegend, 16, 16);
+  EXPECT_EQ(row.text, Rows{"Startpuls-Loops: 650  Bit0-Loops: 95  Bit1-Loops: 45" + std::string(28, ' ')});
+  EXPECT_EQ(row.colours, Rows{std::string(80, 'b')});
 }
 
-TEST(StatusLine, ShowsTheScanCodeAfterTheTwoPassesOfAFunctionKey) {
-  AnalyzerRig rig;
-  rig.terminal.Extended(kit::key::kF1);
-  rig.terminal.Key(kit::key::kEsc);  // closes the help screen
-  app::StartUp(rig.analyzer);
-  app::MainLoopPass(rig.analyzer);
-  EXPECT_EQ(rig.analyzer.lastCode, 0);
-  EXPECT_EQ(rig.Row(25).substr(69, 5), "   0 ");
-  app::MainLoopPass(rig.analyzer);
-  EXPECT_EQ(rig.Row(25).substr(69, 6), "   59 ");
+TEST(ShowPromptNote, OneBlankBehindThePromptsTextAndBlanksOverALongerNote) {
+  kit::TextScreen s;
+  screen::ShowPrompt(s, "Bitte Karte");
+  const int column = screen::PromptNoteColumn(s);
+  EXPECT_EQ(column, 14);
+  screen::ShowPromptNote(s, column, "Pegel 100 %");
+  screen::ShowPromptNote(s, column, "Pegel 7 %");
+  const auto row = Take(s, kLegend, 2, 2);
+  EXPECT_EQ(row.text, Rows{" Bitte Karte Pegel 7 %" + std::string(58, ' ')});
+  EXPECT_EQ(row.colours, Rows{"." + std::string(78, 'b') + "."});
 }
 
-TEST(StatusLine, OneHexDigitOfTheCheckValueAtFourBits) {
-  AnalyzerRig rig;
-  rig.StartAndType("");
-  rig.analyzer.current().bitsPerChar = 4;
-  rig.analyzer.current().bits[0] = 1;
-  app::RefreshAll(rig.analyzer);
-  EXPECT_EQ(rig.Row(25).substr(53, 8), "CRC: $1 ");
-}
-
-TEST(BitField, HighlightFollowsTheDecodeWindow) {
-  struct Case {
-    int start, end;
-    int firstLit, lastLit;  // -1: none
-  };
-  const Case cases[] = {{10, 8, 10, 12}, {10, 5, -1, -1}, {10, 20, 10, 24}};
-  for (const Case& c : cases) {
-    AnalyzerRig rig;
-    rig.StartAndType("");
-    model::CardRecord& r = rig.analyzer.current();
-    r.decodeStart = static_cast<int16_t>(c.start);
-    r.decodeEnd = static_cast<int16_t>(c.end);
-    screen::ShowBitField(rig.screen, r);
-    for (int i = 0; i < 80; ++i) {
-      bool lit = c.firstLit >= 0 && i >= c.firstLit && i <= c.lastLit;
-      EXPECT_EQ(rig.Attr(i + 1, 5), lit ? 0x3F : 0x1F) << c.start << "," << c.end << " cell " << i;
-    }
-  }
-}
-
-TEST(BitField, ALongRecordKeepsEveryShownCellInPlace) {
-  AnalyzerRig rig;
-  rig.StartAndType("");
-  model::CardRecord& r = rig.analyzer.current();
-  r.bitCount = 1024;
-  r.bits[0] = 1;
-  r.bits[959] = 1;
-  app::RefreshAll(rig.analyzer);
-  EXPECT_EQ(rig.Row(4).substr(0, 10), "0----5----");  // nothing scrolled into the ruler
-  EXPECT_EQ(rig.screen.At(1, 5).ch, '1');
-  EXPECT_EQ(rig.screen.At(80, 16).ch, '1');
-  EXPECT_EQ(rig.Row(25).substr(0, 27), "Buff: 0  Bits: 1024Start: 0");
-}
-
-TEST(CommentLine, ALongCommentStopsAtTheEndOfItsRow) {
-  AnalyzerRig rig;
-  rig.StartAndType("");
-  rig.analyzer.current().comment = std::string(80, 'c');
-  app::RefreshAll(rig.analyzer);
-  EXPECT_EQ(rig.Row(24), "Kommentar: " + std::string(69, 'c'));
-  EXPECT_EQ(rig.Row(25).substr(0, 5), "Buff:");
-}
-
-TEST(Prompt, EmptyTextBlanksTheLineAndAFullLineKeepsItsLastCharacter) {
-  AnalyzerRig rig;
-  rig.StartAndType("");
-  screen::ShowPrompt(rig.screen, "");
-  EXPECT_EQ(rig.Row(2), "║" + std::string(78, ' ') + "║");
-  screen::ShowPrompt(rig.screen, std::string(77, 'a') + "z");
-  EXPECT_EQ(rig.Row(2), "║" + std::string(77, 'a') + "z║");
+TEST(EchoBit, ADigitAtTheCursor) {
+  kit::TextScreen s;
+  screen::SelectBitFieldWindow(s);
+  for (uint8_t bit : {1, 0, 1}) screen::EchoBit(s, bit);
+  const auto row = Take(s, kLegend, 5, 5, 1, 4);
+  EXPECT_EQ(row.text, Rows{"101 "});
+  EXPECT_EQ(row.colours, Rows{"bbb."});
 }
 
 }  // namespace

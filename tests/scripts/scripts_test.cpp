@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "e2e/tmux_session.h"
+#include "support/analyzer_rig.h"
 #include "support/build_paths.h"
 
 namespace {
@@ -21,10 +24,49 @@ TEST(InstallDeps, ForTheProgramOnlyWhatItBuildsAndLinksWith) {
     EXPECT_NE(program.output.find(needed), std::string::npos) << needed;
   const e2e::CommandResult all = RunCommand({"bash", kSource + "/scripts/install-deps.sh", "--list"});
   ASSERT_EQ(all.status, 0);
-  for (const char* forTests : {"libgtest-dev\n", "libgmock-dev\n", "libbenchmark-dev\n", "tmux\n", "clang\n"}) {
+  for (const char* forTests :
+       {"libgtest-dev\n", "libgmock-dev\n", "libbenchmark-dev\n", "tmux\n", "clang\n", "librsvg2-bin\n"}) {
     EXPECT_EQ(program.output.find(forTests), std::string::npos) << forTests;
     EXPECT_NE(all.output.find(forTests), std::string::npos) << forTests;
   }
+}
+
+// A tree of the given files, each holding its text.
+void WriteTree(const std::filesystem::path& root, const std::vector<std::pair<std::string, std::string>>& files) {
+  for (const auto& [name, text] : files) {
+    std::filesystem::create_directories((root / name).parent_path());
+    std::ofstream(root / name) << text;
+  }
+}
+
+TEST(CheckLayers, EveryIncludeFormThatPointsUpIsAFault) {
+  testing_support::TempWorkDir dir;
+  WriteTree(dir.path(), {{"src/model/record.h", "#pragma once\n"},
+                         {"src/app/bindings.h", "#pragma once\n#include \"model/record.h\"\n"},
+                         {"src/commands/io.h", "#pragma once\n"},
+                         {"src/main.cpp", "#include \"app/bindings.h\"\n#include <vector>\n"},
+                         {"tests/support/rig.h", "#include <app/bindings.h>\n"},
+                         {"tests/model/record_test.cpp", "#include \"model/record.h\"\n#include \"support/rig.h\"\n"}});
+  const std::string script = kSource + "/scripts/check-layers.py";
+  const e2e::CommandResult clean = RunCommand({"python3", script, "--root", dir.path().string()});
+  EXPECT_EQ(clean.status, 0) << clean.output;
+
+  WriteTree(dir.path(), {{"src/model/upward.hpp", "#  include <app/bindings.h>\n"},
+                         {"src/kit/quoted.cpp", "#include \"commands/io.h\"\n"},
+                         {"src/near.h", "#include \"commands/io.h\"\n"},
+                         {"src/model/uses_top.h", "#include \"near.h\"\n"},
+                         {"src/extra/thing.h", "#pragma once\n"},
+                         {"tests/model/upward_test.cpp", "#include \"app/bindings.h\"\n"},
+                         {"fuzz/loader_fuzz.cpp", "#include \"platform/port.h\"\n"},
+                         {"src/platform/port.h", "#pragma once\n"}});
+  const e2e::CommandResult faulty = RunCommand({"python3", script, "--root", dir.path().string()});
+  EXPECT_EQ(faulty.status, 1);
+  for (const char* fault : {"src/model/upward.hpp: includes app/", "src/kit/quoted.cpp: includes commands/",
+                            "src/model/uses_top.h: includes near.h", "src/extra/thing.h: folder extra/ has no layer",
+                            "tests/model/upward_test.cpp: includes app/", "fuzz/loader_fuzz.cpp: includes platform/"})
+    EXPECT_NE(faulty.output.find(fault), std::string::npos) << fault << "\n" << faulty.output;
+  EXPECT_EQ(faulty.output.find("src/main.cpp"), std::string::npos) << faulty.output;
+  EXPECT_EQ(faulty.output.find("tests/support"), std::string::npos) << faulty.output;
 }
 
 TEST(GitIgnore, WhatARunLeavesInTheRepositoryIsIgnored) {

@@ -1,18 +1,15 @@
 #include "storage/file_io.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "kit/cp437.h"
-#include "platform/signal_restore.h"
 #include "storage/file_messages.h"
 #include "support/analyzer_rig.h"
 
@@ -174,27 +171,6 @@ TEST(ReadFileStart, RefusesDevicesWithAGermanReasonAndDirectoriesAsTheSystemDoes
   EXPECT_FALSE(directory.ok);
   EXPECT_EQ(directory.systemError, EISDIR);
   EXPECT_EQ(storage::GermanReason(directory), "Zugriff verweigert");
-}
-
-void EndLikeAKill(int) { ::raise(SIGTERM); }
-
-// The file size limit stops the write half-way with SIGXFSZ, whose handler
-// sends SIGTERM while the temporary file exists.
-[[noreturn]] void SaveCutShortBySigterm() {
-  platform::InstallExitSignalHandlers();
-  std::signal(SIGXFSZ, EndLikeAKill);
-  const rlimit limit{100, 100};
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-  storage::WriteFileAtomically("CARD.DAT", kNew);
-  std::exit(0);
-}
-
-TEST(WriteFileAtomically, ASaveEndedBySigtermLeavesNoTemporaryFile) {
-  TempWorkDir dir;
-  WriteBytes("CARD.DAT", kOld);
-  EXPECT_EXIT(SaveCutShortBySigterm(), testing::ExitedWithCode(128 + SIGTERM), "");
-  EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"CARD.DAT"});
-  EXPECT_EQ(FileBytes("CARD.DAT"), kOld);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TempWorkDir::~TempWorkDir() {
 
 int AnalyzerRig::Run() {
   try {
-    return app::AnalyzerMain(analyzer);
+    return app::AnalyzerMain(session, io);
   } catch (const ScriptExhausted&) {
     return -1;
   } catch (const kit::ProgramExit& e) {
@@ -33,7 +33,7 @@ int AnalyzerRig::Run() {
   }
 }
 
-void AnalyzerRig::Start() { app::StartUp(analyzer); }
+void AnalyzerRig::Start() { app::StartUp(session, io); }
 
 uint8_t AnalyzerRig::Press(std::string_view keys) {
   terminal.Type(keys);
@@ -41,7 +41,7 @@ uint8_t AnalyzerRig::Press(std::string_view keys) {
   // the screen is then what the user sees while the program waits.
   uint8_t ended = 0;
   try {
-    for (;;) ended = app::MainLoopPass(analyzer);
+    for (;;) ended = app::MainLoopPass(session, io);
   } catch (const ScriptExhausted&) {
   }
   return ended;

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/analyzer.h"
+#include "commands/io.h"
+#include "model/session.h"
 #include "port/parallel_port.h"
 #include "kit/console.h"
 #include "kit/text_screen.h"
@@ -46,7 +47,8 @@ struct AnalyzerRig {
   HeadlessTerminal terminal;
   kit::Console console{screen, terminal};
   RecordingPort port;
-  commands::Analyzer analyzer{console, port};
+  model::Session session;
+  commands::Io io{console, screen, port};
 
   // Runs the whole program on the scripted input. Returns its exit code, or
   // -1 when the script ran out while the program still waited for input.

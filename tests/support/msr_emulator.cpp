@@ -6,19 +6,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <utility>
 
-#include "platform/msr_hid_framing.h"
+#include "devices/msr_hid_framing.h"
 
 namespace testing_support {
 namespace {
 
-using platform::kMsrEsc;
-using platform::MsrBytes;
-using platform::MsrDensity;
-using platform::MsrStatus;
+using devices::kMsrEsc;
+using devices::MsrBytes;
+using devices::MsrDensity;
+using devices::MsrStatus;
 
 constexpr uint8_t Status(MsrStatus status) { return static_cast<uint8_t>(status); }
 
@@ -42,7 +43,11 @@ std::size_t FixedCommandLength(uint8_t letter) {
 
 }  // namespace
 
-MsrEmulator::MsrEmulator(Behaviour behaviour, Transport transport) : behaviour_(behaviour), transport_(transport) {
+MsrEmulator::MsrEmulator(Behaviour behaviour, Transport transport, MsrConduct conduct)
+    : behaviour_(behaviour),
+      transport_(transport),
+      conduct_(conduct),
+      highCoercivity_(!conduct.powersUpInLowCoercivity) {
   if (transport == Transport::kHid) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) throw std::runtime_error("no socket pair");
@@ -73,17 +78,17 @@ MsrEmulator::~MsrEmulator() {
   }
 }
 
-void MsrEmulator::SetTrack(int track, platform::MsrCells cells) {
+void MsrEmulator::SetTrack(int track, devices::MsrCells cells) {
   std::lock_guard lock(mutex_);
   tracks_[track - 1] = std::move(cells);
 }
 
-platform::MsrCells MsrEmulator::Track(int track) const {
+devices::MsrCells MsrEmulator::Track(int track) const {
   std::lock_guard lock(mutex_);
   return tracks_[track - 1];
 }
 
-std::array<uint8_t, platform::kMsrTrackCount> MsrEmulator::BitsPerChar() const {
+std::array<uint8_t, devices::kMsrTrackCount> MsrEmulator::BitsPerChar() const {
   std::lock_guard lock(mutex_);
   return bitsPerChar_;
 }
@@ -91,6 +96,11 @@ std::array<uint8_t, platform::kMsrTrackCount> MsrEmulator::BitsPerChar() const {
 MsrDensity MsrEmulator::Density(int track) const {
   std::lock_guard lock(mutex_);
   return density_[track - 1];
+}
+
+bool MsrEmulator::HighCoercivity() const {
+  std::lock_guard lock(mutex_);
+  return highCoercivity_;
 }
 
 std::string MsrEmulator::CommandLetters() const {
@@ -109,25 +119,20 @@ void MsrEmulator::Swipe() {
   switch (cardCommand_) {
     case CardCommand::kNone:
       return;
-    case CardCommand::kRawRead: {
-      platform::MsrRawTracks bytes;
-      for (int i = 0; i < platform::kMsrTrackCount; ++i) {
-        bytes[i] = platform::MsrBytesFromCells(tracks_[i], platform::kMsrRawReadOrder);
-      }
-      MsrBytes answer = *platform::MsrRawBlock(bytes);
-      answer.insert(answer.end(), {kMsrEsc, Status(MsrStatus::kOk)});
-      Answer(answer);
+    case CardCommand::kRawRead:
+      AnswerRawRead(Status(MsrStatus::kOk));
       break;
-    }
     case CardCommand::kRawWrite:
-      for (int i = 0; i < platform::kMsrTrackCount; ++i) {
+      // The head's field is too weak for a high-coercivity card: the device
+      // does not notice and reports success all the same.
+      for (int i = 0; i < devices::kMsrTrackCount && ChangesTheCard(); ++i) {
         if (pendingWrite_[i].empty()) continue;  // tracks without data stay as they are
-        tracks_[i] = platform::MsrCellsFromBytes(pendingWrite_[i], platform::kMsrRawWriteOrder);
+        tracks_[i] = WrittenTrack(i, pendingWrite_[i]);
       }
       AnswerStatus(Status(MsrStatus::kOk));
       break;
     case CardCommand::kErase:
-      for (int i = 0; i < platform::kMsrTrackCount; ++i) {
+      for (int i = 0; i < devices::kMsrTrackCount && ChangesTheCard(); ++i) {
         // Select 0 is track 1 alone; otherwise bit i selects track i + 1.
         const bool selected = eraseSelect_ == 0 ? i == 0 : ((eraseSelect_ >> i) & 1) != 0;
         if (selected) tracks_[i].clear();
@@ -138,10 +143,39 @@ void MsrEmulator::Swipe() {
   cardCommand_ = CardCommand::kNone;
 }
 
+void MsrEmulator::AnswerRawRead(uint8_t status) {
+  devices::MsrRawTracks bytes;
+  for (int i = 0; i < devices::kMsrTrackCount; ++i) {
+    const devices::MsrCells& stripe = tracks_[i];
+    auto from = stripe.begin();
+    if (conduct_.rawReadFromFirstOne) from = std::find(stripe.begin(), stripe.end(), 1);
+    bytes[i] = devices::MsrBytesFromCells(devices::MsrCells(from, stripe.end()), devices::kMsrRawReadOrder);
+    if (bytes[i].size() > devices::kMsrMaxTrackBytes) bytes[i].resize(devices::kMsrMaxTrackBytes);
+  }
+  MsrBytes answer = *devices::MsrRawBlock(bytes);
+  answer.insert(answer.end(), {kMsrEsc, status});
+  Answer(answer);
+}
+
+devices::MsrCells MsrEmulator::WrittenTrack(int index, const MsrBytes& bytes) const {
+  devices::MsrCells track;
+  if (conduct_.writesOwnLeadingZeros) track.assign(leadingZeros_[index == 1 ? 1 : 0], 0);
+  const devices::MsrCells data = devices::MsrCellsFromBytes(bytes, devices::kMsrRawWriteOrder);
+  track.insert(track.end(), data.begin(), data.end());
+  return track;
+}
+
 void MsrEmulator::SwipeBadly() {
   std::lock_guard lock(mutex_);
   if (cardCommand_ == CardCommand::kNone) return;
   AnswerStatus(Status(MsrStatus::kSwipeError));
+  cardCommand_ = CardCommand::kNone;
+}
+
+void MsrEmulator::SwipeWithReadError() {
+  std::lock_guard lock(mutex_);
+  if (cardCommand_ != CardCommand::kRawRead) return;
+  AnswerRawRead(Status(MsrStatus::kReadWriteError));
   cardCommand_ = CardCommand::kNone;
 }
 
@@ -152,7 +186,7 @@ void MsrEmulator::SendUnasked(const MsrBytes& bytes) {
 
 void MsrEmulator::Answer(const MsrBytes& bytes) {
   if (transport_ == Transport::kHid) {
-    for (const platform::MsrHidReport& report : platform::MsrHidReportsFromMessage(bytes)) {
+    for (const devices::MsrHidReport& report : devices::MsrHidReportsFromMessage(bytes)) {
       if (::write(device_, report.data(), report.size()) != ssize_t(report.size())) return;
     }
     return;
@@ -174,7 +208,7 @@ bool MsrEmulator::ReceiveFromHost(MsrBytes& into) {
     return true;
   }
   // An output report: the report number, then the report.
-  const auto packet = platform::MsrHidPacketFromReport(std::span<const uint8_t>(buffer + 1, std::size_t(n - 1)));
+  const auto packet = devices::MsrHidPacketFromReport(std::span<const uint8_t>(buffer + 1, std::size_t(n - 1)));
   if (!packet) return false;
   into = packet->payload;
   return true;
@@ -200,6 +234,10 @@ void MsrEmulator::Run() {
     switch (behaviour_) {
       case Behaviour::kSilent:
         break;
+      case Behaviour::kHangsUp:
+        // As a USB adapter pulled out: the line is gone for the host.
+        for (int* fd : {&heldSlave_, &device_}) ::close(std::exchange(*fd, -1));
+        return;
       case Behaviour::kGarbage:
         Answer({0xFF, 'n', 'o', 'i', 's', 'e', 0x00});
         break;
@@ -218,11 +256,11 @@ bool MsrEmulator::TakeCommand() {
   if (inbox_.size() < 2) return false;
   const uint8_t letter = inbox_[1];
   std::size_t length = FixedCommandLength(letter);
-  platform::MsrRawTracks written;
+  devices::MsrRawTracks written;
   if (length == 0) {
-    const auto block = platform::ParseMsrRawBlock(std::span(inbox_).subspan(2), false);
-    if (block.state == platform::MsrParse::kNeedMore) return false;
-    if (block.state == platform::MsrParse::kMalformed) {
+    const auto block = devices::ParseMsrRawBlock(std::span(inbox_).subspan(2), false);
+    if (block.state == devices::MsrParse::kNeedMore) return false;
+    if (block.state == devices::MsrParse::kMalformed) {
       inbox_.clear();
       AnswerStatus(Status(MsrStatus::kCommandFormatError));
       return false;
@@ -233,12 +271,24 @@ bool MsrEmulator::TakeCommand() {
   if (inbox_.size() < length) return false;
   const MsrBytes command(inbox_.begin(), inbox_.begin() + length);
   inbox_.erase(inbox_.begin(), inbox_.begin() + length);
+  if (std::chrono::steady_clock::now() < busyUntil_) return true;  // still resetting: dropped
   commandLetters_ += static_cast<char>(letter);
 
   switch (letter) {
-    case 'a':  // reset: forgets the waiting command, answers nothing
+    case 'a':  // reset: forgets the waiting command, answers nothing, keeps the coercivity
       cardCommand_ = CardCommand::kNone;
+      busyUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(conduct_.busyAfterResetMs);
       break;
+    case 'x':
+    case 'y':
+      highCoercivity_ = letter == 'x';
+      AnswerStatus(Status(MsrStatus::kOk));
+      break;
+    case 'd': {
+      const char answer = highCoercivity_ ? 'h' : 'l';
+      Answer({kMsrEsc, static_cast<uint8_t>(conduct_.upperCaseCoercivityAnswer ? answer - 'a' + 'A' : answer)});
+      break;
+    }
     case 'e':
       Answer({kMsrEsc, 'y'});
       break;
@@ -253,18 +303,19 @@ bool MsrEmulator::TakeCommand() {
       Answer({kMsrEsc, Status(MsrStatus::kOk), command[2], command[3], command[4]});
       break;
     case 'z':
+      leadingZeros_ = {command[2], command[3]};
       AnswerStatus(Status(MsrStatus::kOk));
       break;
     case 'b': {
       bool known = false;
-      for (int track = 1; track <= platform::kMsrTrackCount; ++track) {
+      for (int track = 1; track <= devices::kMsrTrackCount; ++track) {
         for (MsrDensity density : {MsrDensity::k75Bpi, MsrDensity::k210Bpi}) {
-          if (platform::MsrDensityCode(track, density) != command[2]) continue;
+          if (devices::MsrDensityCode(track, density) != command[2]) continue;
           density_[track - 1] = density;
           known = true;
         }
       }
-      AnswerStatus(known ? Status(MsrStatus::kOk) : platform::kMsrRefused);
+      AnswerStatus(known ? Status(MsrStatus::kOk) : devices::kMsrRefused);
       break;
     }
     case 'm':

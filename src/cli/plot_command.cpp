@@ -1,0 +1,114 @@
+#include "cli/plot_command.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <span>
+
+#include "cli/decode_command.h"
+#include "cli/input_file.h"
+#include "cli/plot_scene.h"
+#include "cli/plot_svg.h"
+#include "cli/signal_envelope.h"
+#include "cli/subcommands.h"
+#include "cli/track_result.h"
+#include "platform/wav_file.h"
+#include "storage/file_io.h"
+
+namespace cli {
+
+namespace {
+
+// Around the swipe, a little of the recording on either side.
+constexpr double kMarginShare = 0.1;
+constexpr double kLeastMargin = 0.002;
+
+ExitStatus Failed(Streams io, const std::string& message) {
+  io.err << "magstripe: " << message << "\n";
+  return kExitUsage;
+}
+
+// The swipe's signal from its recording, read a block at a time, and its
+// flux changes and cells as the swipe decoder found them when the input was
+// read. The German reason when the recording or the time asked for is not
+// there.
+std::optional<std::string> AddRecording(PlotPicture& picture, const PlotOptions& options, const SwipeSpan& swipe) {
+  // Standard input has been read by then; its signal is not there a second time.
+  if (options.file == "-") return std::string("plot braucht eine Aufnahme als Datei, nicht auf der Standardeingabe");
+  std::string error;
+  const std::unique_ptr<platform::WavBlocks> recording = platform::WavBlocks::Open(options.file, error);
+  if (!recording) return error;
+  const double rate = recording->SampleRate();
+  const double length = static_cast<double>(recording->Frames()) / rate;
+  const double margin = std::max(kLeastMargin, kMarginShare * (swipe.end - swipe.start));
+  // Either end given: the other is the recording's.
+  const bool chosen = options.from || options.to;
+  const double from = options.from.value_or(chosen ? 0.0 : std::max(0.0, swipe.start - margin));
+  const double to = std::min(length, options.to.value_or(chosen ? length : swipe.end + margin));
+  if (from >= length) return "--von liegt hinter dem Ende der Aufnahme";
+  if (to <= from) return "--bis muss nach --von liegen";
+
+  AddCellTimes(picture, swipe.recovered);
+  SignalEnvelope envelope(rate, from, to, AddSignal(picture, {from, to, swipe.recovered.fluxTimes}));
+  const auto channels = static_cast<size_t>(recording->Channels());
+  const auto channel = static_cast<size_t>(std::max(swipe.channel, 1) - 1);
+  const double lastFrame = std::ceil(to * rate) + 1;  // the rest of the recording is not shown
+  std::vector<float> samples;
+  double frames = 0;
+  for (std::span<const float> block = recording->Next(); !block.empty() && frames <= lastFrame; block = recording->Next()) {
+    samples.clear();
+    for (size_t i = channel; i < block.size(); i += channels) samples.push_back(block[i]);
+    envelope.Feed(samples);
+    frames += static_cast<double>(samples.size());
+  }
+  picture.envelope = envelope.Columns();
+  MaskSignal(picture);
+  return std::nullopt;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+std::string DefaultPlotName(const std::string& input) {
+  return std::filesystem::path(input).replace_extension(".svg").string();
+}
+
+ExitStatus RunPlot(const PlotOptions& options, Streams io) {
+  if (options.file == "-" && options.output.empty()) return Usage(io, "plot braucht -o, wenn die Eingabe - ist");
+  const InputReading input = ReadInput(options.file, io.in);
+  for (const std::string& warning : input.warnings) io.err << "magstripe: " << warning << "\n";
+  if (input.error) return Failed(io, *input.error);
+  if (input.kind != InputKind::Swipe && (options.from || options.to)) {
+    return Usage(io, "--von und --bis gelten nur für Aufnahmen");
+  }
+  const size_t count = input.tracks.size();
+  if (static_cast<size_t>(options.swipe) > count) {
+    const std::string what = input.kind == InputKind::Swipe ? ": keinen Durchzug " : ": keine Spur ";
+    return Failed(io, options.file + what + std::to_string(options.swipe) + ", nur " + std::to_string(count));
+  }
+  const std::string output = options.output.empty() ? DefaultPlotName(options.file) : options.output;
+  if (SameFile(output, options.file)) return Failed(io, output + " ist die Eingabe");
+  std::error_code ec;
+  if (!options.force && std::filesystem::exists(output, ec)) {
+    return Failed(io, output + " gibt es schon (--force ersetzt die Datei)");
+  }
+
+  const auto index = static_cast<size_t>(options.swipe - 1);
+  const std::vector<TrackResult> tracks = DecodeInput(input, 0, false);
+  const TrackResult& track = tracks[index];
+  PlotPicture picture = TrackPicture(TrackLabel(options.file, input, index), track, options.showPan);
+  if (index < input.swipes.size()) {
+    if (std::optional<std::string> why = AddRecording(picture, options, input.swipes[index])) return Failed(io, *why);
+  }
+  const std::string svg = PlotSvg(picture);
+  const storage::FileResult written = storage::WriteFileAtomically(output, {svg.begin(), svg.end()});
+  if (!written.ok) return Failed(io, output + ": " + written.reason);
+  return track.reading.status == decode::TrackStatus::Ok ? kExitOk : kExitNotAllOk;
+}
+
+}  // namespace cli

@@ -1,0 +1,166 @@
+#include "cli/read_command.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "cli/card_swipe.h"
+#include "cli/input_file.h"
+#include "cli/track_json.h"
+#include "cli/track_report.h"
+#include "cli/track_result.h"
+#include "storage/file_io.h"
+#include "storage/record_codec.h"
+
+namespace cli {
+
+namespace {
+
+struct ReadTrack {
+  int track;  // 0: the single head's track
+  TrackResult result;
+  model::CardRecord record;  // to save: the cells as read, the window where the decoding put it
+};
+
+std::vector<ReadTrack> DecodeTracks(const CardSwipe& swipe, std::ostream& err) {
+  std::vector<ReadTrack> tracks;
+  for (const SwipedTrack& swiped : swipe.tracks) {
+    storage::TrackCells cells = swiped.cells;
+    if (cells.size() > model::kCellCount) {
+      err << "magstripe: Spur " << swiped.track << " hat " << cells.size() << " Zellen, gezeigt und gespeichert "
+          << "werden die ersten " << model::kCellCount << "\n";
+      cells.resize(model::kCellCount);
+    }
+    const model::CardRecord read = *RecordFromCells(cells);
+    TrackResult result = DecodeTrackResult(read, 0, false);
+    model::CardRecord record = result.reading.direction == decode::Direction::Forward ? result.reading.cells : read;
+    record.bitsPerChar = result.reading.bitsPerChar;
+    tracks.push_back({swiped.track, std::move(result), record});
+  }
+  return tracks;
+}
+
+// Not clean: a track asked for that did not decode cleanly. Of every track a
+// reader-writer gives, those without data do not count, unless none has any.
+ExitStatus StatusOf(const std::vector<ReadTrack>& tracks, bool everyTrack) {
+  const auto empty = [](const ReadTrack& t) { return t.result.reading.status == decode::TrackStatus::NoData; };
+  const bool noneHasData = std::all_of(tracks.begin(), tracks.end(), empty);
+  for (const ReadTrack& t : tracks) {
+    if (everyTrack && !noneHasData && empty(t)) continue;
+    if (t.result.reading.status != decode::TrackStatus::Ok) return kExitNotAllOk;
+  }
+  return kExitOk;
+}
+
+void Report(const ReadOptions& options, const std::vector<ReadTrack>& tracks, std::ostream& out) {
+  if (options.json) {
+    std::vector<TrackResult> results;
+    for (const ReadTrack& t : tracks) results.push_back(t.result);
+    out << FileJson(options.readerText, results, options.showPan).dump() << "\n";
+    return;
+  }
+  for (const ReadTrack& t : tracks) {
+    const std::string label = t.track ? options.readerText + ", Spur " + std::to_string(t.track) : options.readerText;
+    out << TrackReport(label, t.result, options.showPan);
+  }
+}
+
+std::vector<std::string> OutputFiles(const ReadOptions& options, const std::vector<ReadTrack>& tracks) {
+  if (options.output.empty()) return {};
+  if (tracks.size() == 1) return {options.output};
+  std::vector<std::string> files;
+  for (const ReadTrack& t : tracks) files.push_back(TrackFileName(options.output, t.track));
+  return files;
+}
+
+std::optional<std::string> ExistingFile(const ReadOptions& options) {
+  if (options.output.empty() || options.force) return std::nullopt;
+  std::vector<std::string> candidates{options.output};
+  if (options.track == 0 && options.reader.kind == ReaderKind::Msr) {
+    candidates.clear();
+    for (int track = 1; track <= 3; ++track) candidates.push_back(TrackFileName(options.output, track));
+  }
+  std::error_code ec;
+  for (const std::string& file : candidates) {
+    if (std::filesystem::exists(file, ec)) return file;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string TrackFileName(const std::string& output, int track) {
+  const std::filesystem::path path(output);
+  const std::string extension = path.has_extension() ? path.extension().string() : ".DAT";
+  return (path.parent_path() / (path.stem().string() + "-" + std::to_string(track) + extension)).string();
+}
+
+ExitStatus RunRead(const ReadOptions& options, Streams io) {
+  // Refused before the swipe, so no card is read in vain.
+  if (const std::optional<std::string> existing = ExistingFile(options)) {
+    io.err << "magstripe: " << *existing << " gibt es schon (--force ersetzt die Datei)\n";
+    return kExitUsage;
+  }
+  const CardSwipe swipe = SwipeCard(options.reader, options.track, options.timeoutSeconds);
+  if (swipe.error) {
+    io.err << "magstripe: " << options.readerText << ": " << *swipe.error << "\n";
+    return kExitUsage;
+  }
+  if (swipe.note) io.err << "magstripe: " << options.readerText << ": " << *swipe.note << "\n";
+
+  const std::vector<ReadTrack> tracks = DecodeTracks(swipe, io.err);
+  ExitStatus exitCode = StatusOf(tracks, tracks.size() > 1);
+  Report(options, tracks, io.out);
+
+  const std::vector<std::string> files = OutputFiles(options, tracks);
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (tracks.size() > 1 && tracks[i].result.cells.empty()) continue;  // nothing on that track to keep
+    const storage::RecordBytes bytes = storage::EncodeRecord(tracks[i].record);
+    const storage::FileResult written = storage::WriteFileAtomically(files[i], {bytes.begin(), bytes.end()});
+    if (!written.ok) {
+      io.err << "magstripe: " << files[i] << ": " << written.reason << "\n";
+      exitCode = kExitUsage;
+    }
+  }
+  return exitCode;
+}
+
+SubcommandRun DeclareRead(CLI::App& app) {
+  struct Parsed {
+    ReadOptions options;
+    std::string track;
+  };
+  auto p = std::make_shared<Parsed>();
+  app.add_option("--reader", p->options.readerText, "der Leser (Vorgabe: $MAGSTRIPE_READER)")->type_name("LESER");
+  app.add_option("--track", p->track,
+                 "Spur 1, 2, 3 oder all (Vorgabe: bei msr: alle, sonst die eine Spur des Lesekopfs)")
+      ->type_name("1|2|3|all")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            return text == "1" || text == "2" || text == "3" || text == "all" ? "" : "erlaubt sind 1, 2, 3 und all";
+          },
+          ""));
+  app.add_option("--timeout", p->options.timeoutSeconds, "so lange auf die Karte warten (Vorgabe 30)")
+      ->type_name("SEK")
+      ->check(PositiveNumber());
+  app.add_option("-o", p->options.output, "als Kartensatz speichern; bei mehreren Spuren NAME-1.DAT …")
+      ->type_name("DATEI");
+  app.add_flag("--force", p->options.force, "vorhandene Kartensätze ersetzen");
+  app.add_flag("--json", p->options.json, "ein JSON-Dokument statt Text");
+  app.add_flag("--show-pan", p->options.showPan, "Kartennummer ungekürzt zeigen");
+  return [p](Streams io) {
+    ReadOptions options = p->options;
+    if (options.readerText.empty()) options.readerText = ReaderFromEnvironment();
+    if (options.readerText.empty()) {
+      return Usage(io, "read braucht einen Leser: --reader sim, wav:DATEI, alsa:GERÄT oder msr:GERÄT");
+    }
+    const ReaderChoiceParse reader = ParseReaderChoice(options.readerText);
+    if (reader.error) return Usage(io, *reader.error);
+    options.reader = reader.choice;
+    options.track = p->track.empty() || p->track == "all" ? 0 : p->track[0] - '0';
+    return RunRead(options, io);
+  };
+}
+
+}  // namespace cli

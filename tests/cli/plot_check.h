@@ -1,0 +1,19 @@
+#pragma once
+// A plot as a reader sees it: parsed by a real XML parser and rendered by a
+// real SVG renderer (rsvg-convert), with what it shows.
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace plot_testing {
+
+struct SvgCheck {
+  bool parsed = false;    // well-formed XML with an <svg> root
+  bool rendered = false;  // rsvg-convert drew it without a word on standard error
+  std::string problem;    // what the parser or the renderer said
+  nlohmann::json facts;   // see plot_svg_facts.py
+};
+
+SvgCheck CheckSvg(const std::string& path);
+
+}  // namespace plot_testing

@@ -1,0 +1,44 @@
+#include "cli/track_mask.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "decode/track_building.h"
+
+namespace {
+
+cli::TrackResult Decoded(const char* text, int track) {
+  return cli::DecodeTrackResult(decode::BuildTrack(text, track, decode::DefaultLeadingZeros(track)).record, 0, false);
+}
+
+TEST(TrackMask, TheMiddleDigitsOfTheCardNumberAndTheirCellsAreHidden) {
+  const model::CardRecord built = decode::BuildTrack(";4111111111111111=2912101?", 2, 22).record;
+  const cli::TrackResult track = cli::DecodeTrackResult(built, 0, false);
+
+  const std::vector<bool> chars = cli::HiddenChars(track);
+  std::vector<bool> expectedChars(track.reading.text.size(), false);
+  std::fill(expectedChars.begin() + 7, expectedChars.begin() + 13, true);  // after ";411111", before "1111="
+  EXPECT_EQ(chars, expectedChars);
+
+  const std::vector<bool> cells = cli::HiddenCells(track);
+  std::vector<bool> expectedCells(track.cells.size(), false);
+  std::fill(expectedCells.begin() + built.decodeStart + 7 * 5, expectedCells.begin() + built.decodeStart + 13 * 5,
+            true);
+  EXPECT_EQ(cells, expectedCells);
+
+  EXPECT_EQ(cli::ShownText(track, false), ";411111******1111=2912101?");
+  EXPECT_EQ(cli::ShownText(track, true), ";4111111111111111=2912101?");
+  EXPECT_EQ(cli::ShownCells(track, false).find_first_of('*'), static_cast<size_t>(built.decodeStart + 35));
+  EXPECT_EQ(cli::ShownCells(track, true).find('*'), std::string::npos);
+}
+
+TEST(TrackMask, ATrackWithoutACardNumberShowsEverything) {
+  const cli::TrackResult track = Decoded(";6360141234567=251219900115?", 2);
+  const std::vector<bool> cells = cli::HiddenCells(track);
+  EXPECT_EQ(std::count(cells.begin(), cells.end(), true), 0);
+  EXPECT_EQ(cli::ShownText(track, false), ";6360141234567=251219900115?");
+  for (const decode::CardField& field : track.fields.fields) EXPECT_EQ(cli::ShownValue(field, false), field.value);
+}
+
+}  // namespace
