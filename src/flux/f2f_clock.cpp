@@ -16,7 +16,7 @@ namespace {
 constexpr double kBin = 0.02;
 constexpr int kReach = 32;
 constexpr int kHypotheses = 2 * kReach + 1;
-constexpr int kBand = 6;
+constexpr int kBand = 4;
 constexpr size_t kOpenChanges = 24;
 // The estimate: where a band of this half-width (octaves) and the band an
 // octave below hold the most intervals.
@@ -27,15 +27,18 @@ constexpr double kEstimateStep = 0.01;
 // along and one cell far off is likelier than two somewhat off; beyond kFar
 // off, though, a cell costs kFarCost more per period (a worn cell is half
 // again as long, not twice). A 1's middle change kSplitSigma of a cell off
-// its middle costs 1; moving the clock by one hypothesis costs kStep. A
+// its middle costs 1, at most kSplitOutlier, so a click inside a zero is
+// read as the stray change it is rather than as a 1; moving the clock by one
+// hypothesis costs kStep. A
 // boundary the head did not give (one interval for two zeros), a change
 // inside a zero that is no boundary, and a boundary between two zeros that
 // noise has moved far along each cost a fixed price on top of the fit.
-constexpr double kFitSigma = 0.12;
-constexpr double kOutlier = 6;
+constexpr double kFitSigma = 0.15;
+constexpr double kOutlier = 4.25;
 constexpr double kFar = 0.55;
 constexpr double kFarCost = 10;
 constexpr double kSplitSigma = 0.12;
+constexpr double kSplitOutlier = 6;
 constexpr double kStep = 0.5;
 constexpr double kMissedChange = 4;
 constexpr double kStrayChange = 4.5;
@@ -91,7 +94,7 @@ double Fit(double e) {
 
 double Split(double share) {
   const double off = (share - 0.5) / kSplitSigma;
-  return std::min(off * off, kOutlier);
+  return std::min(off * off, kSplitOutlier);
 }
 
 float Confidence(double e, double sigma) { return static_cast<float>(std::exp(-0.5 * e * e / (sigma * sigma))); }
@@ -108,6 +111,10 @@ struct Row {
   int lo = 0;
   int hi = -1;
   size_t offset = 0;  // into the back-pointers
+  // The hypotheses still followed from this row on: [lo, hi] or the band
+  // round its best.
+  int liveLo = 0;
+  int liveHi = -1;
 };
 
 // The cheapest way into hypothesis b from the row before: staying, or moving
@@ -141,13 +148,15 @@ Path BestPath(std::span<const double> times, const std::vector<double>& rates) {
   std::vector<double> cost[3];
   for (auto& c : cost) c.assign(kHypotheses + 2, kInfinity);
   std::fill(cost[0].begin() + 1, cost[0].end() - 1, 0.0);
-  rows[0] = {0, kHypotheses - 1, 0};
+  rows[0] = {0, kHypotheses - 1, 0, 0, kHypotheses - 1};
   back.assign(kHypotheses, 0);
 
   for (size_t i = 1; i < n; ++i) {
     Row& row = rows[i];
-    row.lo = std::max(0, std::min(rows[i - 1].lo, i >= 2 ? rows[i - 2].lo : kHypotheses) - 1);
-    row.hi = std::min(kHypotheses - 1, std::max(rows[i - 1].hi, i >= 2 ? rows[i - 2].hi : -1) + 1);
+    row.lo = std::max(0, std::min(rows[i - 1].liveLo, i >= 2 ? rows[i - 2].liveLo : kHypotheses) - 1);
+    row.hi = std::min(kHypotheses - 1, std::max(rows[i - 1].liveHi, i >= 2 ? rows[i - 2].liveHi : -1) + 1);
+    row.liveLo = row.lo;
+    row.liveHi = row.hi;
     row.offset = back.size();
     back.resize(back.size() + static_cast<size_t>(row.hi - row.lo + 1));
     uint8_t* how = back.data() + row.offset - row.lo;
@@ -194,8 +203,10 @@ Path BestPath(std::span<const double> times, const std::vector<double>& rates) {
     }
     if (i >= kOpenChanges) {
       // Only the band round the best is followed further.
-      for (int b = row.lo; b < bestHypothesis - kBand; ++b) here[b] = kInfinity;
-      for (int b = bestHypothesis + kBand + 1; b <= row.hi; ++b) here[b] = kInfinity;
+      row.liveLo = std::max(row.lo, bestHypothesis - kBand);
+      row.liveHi = std::min(row.hi, bestHypothesis + kBand);
+      for (int b = row.lo; b < row.liveLo; ++b) here[b] = kInfinity;
+      for (int b = row.liveHi + 1; b <= row.hi; ++b) here[b] = kInfinity;
     }
   }
 

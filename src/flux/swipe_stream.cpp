@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "flux/f2f_clock.h"
 
@@ -59,15 +60,23 @@ SwipeStream::SwipeStream(double sampleRate)
 }
 
 void SwipeStream::Feed(std::span<const float> samples) {
-  for (float v : samples) {
-    if (!std::isfinite(v)) {
-      v = 0;
-      ++nonFinite_;
+  // A block's worth at a time: appended at once, then measured in place.
+  while (!samples.empty()) {
+    const size_t take = std::min(samples.size(), blockLength_ - inBlock_);
+    const size_t from = stretch_.size();
+    stretch_.insert(stretch_.end(), samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(take));
+    samples = samples.subspan(take);
+    for (size_t i = from; i < stretch_.size(); ++i) {
+      float& v = stretch_[i];
+      if (!std::isfinite(v)) {
+        v = 0;
+        ++nonFinite_;
+      }
+      sum_ += v;
+      sumOfSquares_ += static_cast<double>(v) * v;
     }
-    stretch_.push_back(v);
-    sum_ += v;
-    sumOfSquares_ += static_cast<double>(v) * v;
-    if (++inBlock_ == blockLength_) EndBlock();
+    inBlock_ += take;
+    if (inBlock_ == blockLength_) EndBlock();
   }
 }
 
