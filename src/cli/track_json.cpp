@@ -16,8 +16,8 @@ nlohmann::json FieldsJson(const TrackResult& track, bool showPan) {
   const decode::CardFields& fields = track.fields;
   nlohmann::json j = {{"kind", decode::CardKindName(fields)}};
   for (const decode::CardField& f : fields.fields) {
-    j[f.spec->key] = kit::Cp437ToUtf8(ShownValue(f, showPan));
-    switch (f.spec->role) {
+    j[f.meaning->key] = kit::Cp437ToUtf8(ShownValue(f, showPan));
+    switch (f.meaning->role) {
       case decode::FieldRole::Text:
       case decode::FieldRole::Expiry: break;
       case decode::FieldRole::CardNumber:

@@ -56,7 +56,7 @@ std::string ShownCells(const TrackResult& track, bool showPan) {
 }
 
 std::string ShownValue(const decode::CardField& field, bool showPan) {
-  if (showPan || field.spec->role != decode::FieldRole::CardNumber) return field.value;
+  if (showPan || field.meaning->role != decode::FieldRole::CardNumber) return field.value;
   return decode::MaskedPan(field.value);
 }
 

@@ -36,8 +36,8 @@ std::string NameInBrackets(const std::string& name) { return name.empty() ? std:
 // "Kartennummer 411111******1111 (Visa, Luhn gut)", "gültig bis 12/29", ...
 std::string FieldText(const decode::CardField& f, bool showPan) {
   const std::string value = kit::Cp437ToUtf8(ShownValue(f, showPan));
-  const std::string head = std::string(f.spec->label) + " ";
-  switch (f.spec->role) {
+  const std::string head = std::string(f.meaning->label) + " ";
+  switch (f.meaning->role) {
     case decode::FieldRole::Text: break;
     case decode::FieldRole::CardNumber: {
       const std::string issuer = decode::IssuerFamily(f.value);

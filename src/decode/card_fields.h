@@ -20,7 +20,7 @@ enum class FieldRole {
   Currency,     // ISO 4217 numeric, with its name where known
 };
 
-struct FieldSpec {
+struct FieldMeaning {
   const char* key;    // the JSON member: "pan", "expiry", "country_code", ...
   const char* label;  // German, for the text output: "Kartennummer", "gültig bis", ...
   FieldRole role;
@@ -32,7 +32,7 @@ struct CardLayout {
   const char* standard;  // "ISO 7813", "AAMVA"
   int track;
   const char* pattern;             // the whole text, sentinels included; one group per field
-  std::vector<FieldSpec> fields;   // in the order of the pattern's groups
+  std::vector<FieldMeaning> fields;   // in the order of the pattern's groups
   // Checks the pattern cannot make, on the text and the fields' values in
   // that order; null: none.
   bool (*plausible)(std::string_view text, const std::vector<std::string>& values);
@@ -42,9 +42,9 @@ struct CardLayout {
 const std::vector<CardLayout>& CardLayouts();
 
 struct CardField {
-  const FieldSpec* spec;
-  std::string value;  // CP437 as on the card; blanks around it trimmed
-  size_t offset;      // where the value starts in the track's text
+  const FieldMeaning* meaning;  // what the field is, from its layout
+  std::string value;            // CP437 as on the card; blanks around it trimmed
+  size_t offset;                // where the value starts in the track's text
 };
 
 // Characters [offset, offset + length) of a track's text.

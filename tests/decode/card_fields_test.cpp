@@ -13,7 +13,7 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 
 Fields KeysAndValues(const decode::CardFields& f) {
   Fields list;
-  for (const decode::CardField& field : f.fields) list.emplace_back(field.spec->key, field.value);
+  for (const decode::CardField& field : f.fields) list.emplace_back(field.meaning->key, field.value);
   return list;
 }
 
@@ -123,7 +123,7 @@ TEST(CardLayouts, EveryLayoutHasItsOwnKindAndNamesEachField) {
     EXPECT_TRUE(kinds.insert(layout.kind).second) << layout.kind;
     EXPECT_GE(layout.track, 1);
     EXPECT_LE(layout.track, 3);
-    for (const decode::FieldSpec& field : layout.fields) EXPECT_STRNE(field.label, "") << field.key;
+    for (const decode::FieldMeaning& field : layout.fields) EXPECT_STRNE(field.label, "") << field.key;
   }
   EXPECT_EQ(kinds.count("unknown"), 0u);
 }
