@@ -8,13 +8,13 @@
 
 #include "cli/decode_command.h"
 #include "cli/input_file.h"
+#include "cli/output_file.h"
 #include "cli/plot_scene.h"
 #include "cli/plot_svg.h"
 #include "cli/signal_envelope.h"
 #include "cli/subcommands.h"
 #include "cli/track_result.h"
 #include "platform/wav_file.h"
-#include "storage/file_io.h"
 
 namespace cli {
 
@@ -93,10 +93,7 @@ ExitStatus RunPlot(const PlotOptions& options, Streams io) {
   }
   const std::string output = options.output.empty() ? DefaultPlotName(options.file) : options.output;
   if (SameFile(output, options.file)) return Failed(io, output + " ist die Eingabe");
-  std::error_code ec;
-  if (!options.force && std::filesystem::exists(output, ec)) {
-    return Failed(io, output + " gibt es schon (--force ersetzt die Datei)");
-  }
+  if (std::optional<std::string> refused = RefusedExisting(output, options.force)) return Failed(io, *refused);
 
   const auto index = static_cast<size_t>(options.swipe - 1);
   const std::vector<TrackResult> tracks = DecodeInput(input, 0, false);
@@ -106,8 +103,7 @@ ExitStatus RunPlot(const PlotOptions& options, Streams io) {
     if (std::optional<std::string> why = AddRecording(picture, options, input.swipes[index])) return Failed(io, *why);
   }
   const std::string svg = PlotSvg(picture);
-  const storage::FileResult written = storage::WriteFileAtomically(output, {svg.begin(), svg.end()});
-  if (!written.ok) return Failed(io, output + ": " + written.reason);
+  if (std::optional<std::string> why = WriteOutput(output, {svg.begin(), svg.end()})) return Failed(io, *why);
   return track.reading.status == decode::TrackStatus::Ok ? kExitOk : kExitNotAllOk;
 }
 

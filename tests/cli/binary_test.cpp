@@ -60,6 +60,26 @@ TEST(Binary, DoubleDashEndsTheOptions) {
   EXPECT_EQ(decoded.out.substr(0, decoded.out.find(':')), "-x.dat");
 }
 
+TEST(Binary, PlotDrawsARecordingOnceAndMasksTheCardNumber) {
+  TempDir dir;
+  ASSERT_EQ(RunBinary(dir, "encode --track 2 ';4111111111111111=2912101?'").code, 0);
+  ASSERT_EQ(RunBinary(dir, "convert CARD.DAT swipe.wav").code, 0);
+  const BinaryRun plotted = RunBinary(dir, "plot swipe.wav");
+  EXPECT_EQ(plotted.code, 0) << plotted.err;
+  const std::string svg = dir.Read("swipe.svg");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_EQ(svg.find("4111111111111111"), std::string::npos);
+
+  const BinaryRun again = RunBinary(dir, "plot swipe.wav");
+  EXPECT_EQ(again.code, 2);
+  EXPECT_EQ(again.err, "magstripe: swipe.svg gibt es schon (--force ersetzt die Datei)\n");
+  EXPECT_EQ(dir.Read("swipe.svg"), svg);
+
+  const BinaryRun missing = RunBinary(dir, "plot none.wav");
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(missing.err, "magstripe: none.wav: Datei oder Ordner nicht gefunden\n");
+}
+
 // A write that runs out of room (here the file size limit, as a full disk
 // would) leaves the old file as it was and no temporary file beside it.
 TEST(Binary, AFailedWavWriteKeepsTheOldFile) {
