@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/command_line.h"
+#include "storage/record_codec.h"
 
 namespace cli_testing {
 
@@ -37,6 +38,11 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input) {
   std::ostringstream out, err;
   const cli::Invocation invocation = cli::RunCommandLine(args, nullptr, {in, out, err});
   return {invocation.exitCode.value_or(-1), out.str(), err.str()};
+}
+
+std::string RecordBytes(const model::CardRecord& record) {
+  const storage::RecordBytes bytes = storage::EncodeRecord(record);
+  return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace cli_testing

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/card_record.h"
+
 namespace cli_testing {
 
 struct CliRun {
@@ -31,5 +33,8 @@ class TempDir {
 };
 
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "");
+
+// A record in its stored form, as a record file holds it.
+std::string RecordBytes(const model::CardRecord& record);
 
 }  // namespace cli_testing

@@ -9,19 +9,14 @@
 #include "cli/cli_rig.h"
 #include "decode/track_building.h"
 #include "storage/bit_text.h"
-#include "storage/record_codec.h"
 
 namespace {
 
 using cli_testing::CliRun;
+using cli_testing::RecordBytes;
 using cli_testing::RunCli;
 using cli_testing::TempDir;
 using nlohmann::json;
-
-std::string RecordBytes(const model::CardRecord& r) {
-  const storage::RecordBytes bytes = storage::EncodeRecord(r);
-  return {bytes.begin(), bytes.end()};
-}
 
 model::CardRecord Built(const std::string& text, int track) {
   return decode::BuildTrack(text, track, decode::DefaultLeadingZeros(track)).record;

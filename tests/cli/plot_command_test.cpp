@@ -13,22 +13,17 @@
 #include "decode/track_building.h"
 #include "flux/swipe_synthesiser.h"
 #include "platform/wav_file.h"
-#include "storage/record_codec.h"
 #include "support/case_name.h"
 
 namespace {
 
 using cli_testing::CliRun;
+using cli_testing::RecordBytes;
 using cli_testing::RunCli;
 using cli_testing::TempDir;
 using nlohmann::json;
 using plot_testing::CheckSvg;
 using plot_testing::SvgCheck;
-
-std::string RecordBytes(const model::CardRecord& r) {
-  const storage::RecordBytes bytes = storage::EncodeRecord(r);
-  return {bytes.begin(), bytes.end()};
-}
 
 std::string Bits(const model::CardRecord& r) {
   std::string bits;
@@ -203,9 +198,9 @@ TEST(Plot, RecordingShowsTheSignalAndOneMarkerPerFluxChange) {
   for (const auto& [range, message] : refused) {
     std::vector<std::string> args = {"plot", dir.Path("swipe.wav"), "-o", dir.Path("none.svg")};
     args.insert(args.end(), range.begin(), range.end());
-    const CliRun run = RunCli(args);
-    EXPECT_EQ(run.code, 2) << message;
-    EXPECT_EQ(run.err, "magstripe: " + message + "\n");
+    const CliRun refusal = RunCli(args);
+    EXPECT_EQ(refusal.code, 2) << message;
+    EXPECT_EQ(refusal.err, "magstripe: " + message + "\n");
   }
   EXPECT_FALSE(dir.Exists("none.svg"));
 }
