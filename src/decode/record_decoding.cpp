@@ -8,7 +8,8 @@ namespace decode {
 RecordDecoding DecodeForView(const model::CardRecord& record, const model::ViewOptions& view,
                              const model::DecodeMemory& memory) {
   RecordDecoding decoding{.format = FormatFor(record.bitsPerChar, memory.lastFormat),
-                          .bpi = DensityFigure(record.bitCount)};
+                          .bpi = DensityFigure(record.bitCount),
+                          .track = {}};
   if (memory.decodedOnce) decoding.track = DecodeTrack(record, view, decoding.format);
   return decoding;
 }

@@ -257,7 +257,7 @@ TEST(WriteCommand, VerifiesBySecondSwipeAndTellsALowCoercivityWriteThatDidNotTak
 TEST(WriteCommand, ReadersThatCannotWriteAreRefused) {
   TempDir dir;
   ASSERT_EQ(RunCli({"encode", "--track", "2", "-o", dir.Path("X.DAT"), kTrack2}).code, 0);
-  for (const std::string reader : {"wav:" + dir.Path("T.wav"), std::string("alsa:default"), std::string("sim")}) {
+  for (const std::string& reader : {"wav:" + dir.Path("T.wav"), std::string("alsa:default"), std::string("sim")}) {
     const CliRun write = RunCli({"write", "--reader", reader, dir.Path("X.DAT")});
     EXPECT_EQ(write.code, 2) << reader;
     EXPECT_NE(write.err.find("kann keine Karten schreiben"), std::string::npos) << write.err;

@@ -50,7 +50,9 @@ TEST(MsrSerialLink, PutsTheLineBackAsItWasOnEveryClose) {
     {
       const devices::MsrOpening opening = platform::OpenMsrDevice(emulator.path(), 2);
       EXPECT_EQ(opening.device != nullptr, c.behaviour == MsrEmulator::Behaviour::kFaithful) << c.what;
-      if (opening.device) EXPECT_EQ(SettingsOf(emulator.path()).speed, B9600) << c.what;
+      if (opening.device) {
+        EXPECT_EQ(SettingsOf(emulator.path()).speed, B9600) << c.what;
+      }
     }
     EXPECT_EQ(SettingsOf(emulator.path()), before) << c.what;
   }
