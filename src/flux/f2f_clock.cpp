@@ -1,6 +1,7 @@
 #include "flux/f2f_clock.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -92,6 +93,36 @@ double Fit(double e) {
   return std::min(e * e * (1 / (kFitSigma * kFitSigma)), kOutlier) + kFarCost * std::max(0.0, std::abs(e) - kFar);
 }
 
+// Fit by how many octaves a length is off the clock, looked up on a grid
+// kFineSteps to a hypothesis: the programme asks it a few times for every
+// hypothesis of every flux change.
+constexpr int kFineSteps = 8;
+constexpr double kFine = kBin / kFineSteps;
+constexpr int kOctave = static_cast<int>(1 / kFine + 0.5);
+constexpr int kTableOctaves = 4;
+
+class FitTable {
+ public:
+  FitTable() {
+    for (int j = 0; j < kSize; ++j) table_[static_cast<size_t>(j)] = Fit(std::exp2((j - kZero) * kFine) - 1);
+  }
+  // steps: the length's octaves over the period's, in kFine.
+  double operator()(int steps) const {
+    const int j = steps + kZero;
+    return j >= 0 && j < kSize ? table_[static_cast<size_t>(j)] : Fit(std::exp2(steps * kFine) - 1);
+  }
+
+ private:
+  static constexpr int kZero = kTableOctaves * kOctave;
+  static constexpr int kSize = 2 * kZero + 1;
+  std::array<double, kSize> table_;
+};
+
+// A length in kFine steps over the fastest hypothesis's period.
+int FineSteps(double seconds, double fastestOctave) {
+  return static_cast<int>(std::lround((std::log2(std::max(seconds, 1e-9)) - fastestOctave) / kFine));
+}
+
 double Split(double share) {
   const double off = (share - 0.5) / kSplitSigma;
   return std::min(off * off, kSplitOutlier);
@@ -117,20 +148,41 @@ struct Row {
   int liveHi = -1;
 };
 
-// The cheapest way into hypothesis b from the row before: staying, or moving
-// by one hypothesis at kStep.
-double Cheapest(const double* row, int b, int& delta) {
-  double best = row[b];
-  delta = 0;
-  if (row[b - 1] + kStep < best) {
-    best = row[b - 1] + kStep;
-    delta = -1;
+// A finished row as the next ones enter it: per hypothesis, the cheapest of
+// staying or moving by one hypothesis at kStep, and which; unreachable
+// outside [from, to].
+struct Entry {
+  std::vector<double> cost = std::vector<double>(kHypotheses, kInfinity);
+  std::vector<int8_t> delta = std::vector<int8_t>(kHypotheses, 0);
+  int from = 0;
+  int to = -1;
+};
+
+// costs: the row's, padded by two hypotheses at either end, of which only
+// its live hypotheses count.
+void Enter(std::vector<double>& costs, const Row& row, Entry& entry) {
+  std::fill(entry.cost.begin() + entry.from, entry.cost.begin() + entry.to + 1, kInfinity);
+  entry.from = std::max(0, row.liveLo - 1);
+  entry.to = std::min(kHypotheses - 1, row.liveHi + 1);
+  double* at = costs.data() + 2;
+  // The hypotheses either side of the live ones, and their neighbours, hold
+  // other rows' costs.
+  at[row.liveLo - 2] = at[row.liveLo - 1] = kInfinity;
+  at[row.liveHi + 1] = at[row.liveHi + 2] = kInfinity;
+  for (int b = entry.from; b <= entry.to; ++b) {
+    double best = at[b];
+    int8_t delta = 0;
+    if (at[b - 1] + kStep < best) {
+      best = at[b - 1] + kStep;
+      delta = -1;
+    }
+    if (at[b + 1] + kStep < best) {
+      best = at[b + 1] + kStep;
+      delta = 1;
+    }
+    entry.cost[static_cast<size_t>(b)] = best;
+    entry.delta[static_cast<size_t>(b)] = delta;
   }
-  if (row[b + 1] + kStep < best) {
-    best = row[b + 1] + kStep;
-    delta = 1;
-  }
-  return best;
 }
 
 struct Path {
@@ -138,17 +190,18 @@ struct Path {
   std::vector<int> hypotheses;
 };
 
-// rates: per clock hypothesis, cells per second.
-Path BestPath(std::span<const double> times, const std::vector<double>& rates) {
+// Hypothesis b's period is 2^(fastestOctave + b kBin) seconds.
+Path BestPath(std::span<const double> times, double fastestOctave) {
+  static const FitTable fit;
   const size_t n = times.size();
   std::vector<Row> rows(n);
   std::vector<uint8_t> back;
-  // Three rows of costs in turn, padded with an unreachable hypothesis at
-  // either end so neighbours need no bounds checks.
-  std::vector<double> cost[3];
-  for (auto& c : cost) c.assign(kHypotheses + 2, kInfinity);
-  std::fill(cost[0].begin() + 1, cost[0].end() - 1, 0.0);
+  // The costs of the row being worked out, and the last three rows as the
+  // next ones enter them.
+  std::vector<double> cost(kHypotheses + 4, 0.0);
+  Entry entries[3];
   rows[0] = {0, kHypotheses - 1, 0, 0, kHypotheses - 1};
+  Enter(cost, rows[0], entries[0]);
   back.assign(kHypotheses, 0);
 
   for (size_t i = 1; i < n; ++i) {
@@ -160,41 +213,41 @@ Path BestPath(std::span<const double> times, const std::vector<double>& rates) {
     row.offset = back.size();
     back.resize(back.size() + static_cast<size_t>(row.hi - row.lo + 1));
     uint8_t* how = back.data() + row.offset - row.lo;
-    double* here = cost[i % 3].data() + 1;
-    std::fill(cost[i % 3].begin(), cost[i % 3].end(), kInfinity);
-    const double* before = cost[(i - 1) % 3].data() + 1;
-    const double* twoBefore = i >= 2 ? cost[(i - 2) % 3].data() + 1 : nullptr;
-    const double one = times[i] - times[i - 1];
-    const double two = i >= 2 ? times[i] - times[i - 2] : 0;
-    const double split = i >= 2 ? Split((times[i - 1] - times[i - 2]) / two) : 0;
+    double* here = cost.data() + 2;
+    const Entry& before = entries[(i - 1) % 3];
+    const Entry* twoBefore = i >= 2 ? &entries[(i - 2) % 3] : nullptr;
+    const int one = FineSteps(times[i] - times[i - 1], fastestOctave);
+    const int two = i >= 2 ? FineSteps(times[i] - times[i - 2], fastestOctave) : 0;
+    const double split = i >= 2 ? Split((times[i - 1] - times[i - 2]) / (times[i] - times[i - 2])) : 0;
     int bestHypothesis = row.lo;
     for (int b = row.lo; b <= row.hi; ++b) {
-      const double rate = rates[static_cast<size_t>(b)];
-      int delta = 0;
-      const double fromOne = Cheapest(before, b, delta);
-      const double zero = fromOne + Fit(one * rate - 1);
-      const double twoZeros = fromOne + kMissedChange + Fit(one * rate * 0.5 - 1);
+      const int offClock = -b * kFineSteps;
+      const double fromOne = before.cost[static_cast<size_t>(b)];
+      const int deltaOne = before.delta[static_cast<size_t>(b)];
+      const double zero = fromOne + fit(one + offClock);
+      const double twoZeros = fromOne + kMissedChange + fit(one + offClock - kOctave);
       double best = zero;
-      uint8_t step = Pack(kZero, delta);
+      uint8_t step = Pack(kZero, deltaOne);
       if (twoZeros < best) {
         best = twoZeros;
-        step = Pack(kTwoZeros, delta);
+        step = Pack(kTwoZeros, deltaOne);
       }
       if (twoBefore) {
-        const double fromTwo = Cheapest(twoBefore, b, delta);
-        const double fit = fromTwo + Fit(two * rate - 1);
-        const double moved = fromTwo + Fit(two * rate * 0.5 - 1) + kMovedChange;
-        if (fit + split < best) {
-          best = fit + split;
-          step = Pack(kOne, delta);
+        const double fromTwo = twoBefore->cost[static_cast<size_t>(b)];
+        const int deltaTwo = twoBefore->delta[static_cast<size_t>(b)];
+        const double fitTwo = fromTwo + fit(two + offClock);
+        const double moved = fromTwo + fit(two + offClock - kOctave) + kMovedChange;
+        if (fitTwo + split < best) {
+          best = fitTwo + split;
+          step = Pack(kOne, deltaTwo);
         }
-        if (fit + kStrayChange < best) {
-          best = fit + kStrayChange;
-          step = Pack(kZeroWithStray, delta);
+        if (fitTwo + kStrayChange < best) {
+          best = fitTwo + kStrayChange;
+          step = Pack(kZeroWithStray, deltaTwo);
         }
         if (moved < best) {
           best = moved;
-          step = Pack(kTwoZerosMoved, delta);
+          step = Pack(kTwoZerosMoved, deltaTwo);
         }
       }
       here[b] = best;
@@ -205,14 +258,14 @@ Path BestPath(std::span<const double> times, const std::vector<double>& rates) {
       // Only the band round the best is followed further.
       row.liveLo = std::max(row.lo, bestHypothesis - kBand);
       row.liveHi = std::min(row.hi, bestHypothesis + kBand);
-      for (int b = row.lo; b < row.liveLo; ++b) here[b] = kInfinity;
-      for (int b = row.liveHi + 1; b <= row.hi; ++b) here[b] = kInfinity;
     }
+    Enter(cost, row, entries[i % 3]);
   }
 
   Path path;
-  const std::vector<double>& last = cost[(n - 1) % 3];
-  int b = static_cast<int>(std::min_element(last.begin() + 1, last.end() - 1) - last.begin()) - 1;
+  const Row& lastRow = rows[n - 1];
+  int b = static_cast<int>(std::min_element(cost.begin() + 2 + lastRow.liveLo, cost.begin() + 3 + lastRow.liveHi) -
+                           cost.begin()) - 2;
   size_t i = n - 1;
   while (i > 0) {
     const uint8_t packed = back[rows[i].offset + static_cast<size_t>(b - rows[i].lo)];
@@ -235,10 +288,12 @@ RecoveredSwipe RecoverCells(std::span<const double> times) {
   octaves.reserve(times.size() - 1);
   for (size_t k = 1; k < times.size(); ++k) octaves.push_back(std::log2(std::max(times[k] - times[k - 1], 1e-9)));
   const double clock = EstimateClock(octaves);
+  // Hypothesis b: the clock's period b - kReach steps of kBin longer than the estimate.
+  const double fastestOctave = clock - kReach * kBin;
   std::vector<double> rates(kHypotheses);
-  for (int b = 0; b < kHypotheses; ++b) rates[static_cast<size_t>(b)] = std::exp2(-(clock + (b - kReach) * kBin));
+  for (int b = 0; b < kHypotheses; ++b) rates[static_cast<size_t>(b)] = std::exp2(-(fastestOctave + b * kBin));
 
-  const Path path = BestPath(times, rates);
+  const Path path = BestPath(times, fastestOctave);
   std::vector<size_t> opens;  // per cell, the flux change that opens it
   size_t i = 0;
   for (size_t k = 0; k < path.steps.size(); ++k) {

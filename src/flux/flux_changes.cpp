@@ -54,49 +54,72 @@ constexpr size_t kSureDoubtful = 1;
 constexpr int kErrorWeight = 4;
 constexpr float kErrorConfidence = 0.1f;
 
+// The offset follows the mean of each group of this many samples: far
+// shorter than its time constant, and the samples of a group add up without
+// waiting on each other.
+constexpr size_t kOffsetGroup = 16;
+
 std::vector<float> WithoutOffset(std::span<const float> samples, double sampleRate) {
   const size_t startCount = std::min(samples.size(), std::max<size_t>(1, static_cast<size_t>(kDcStartSeconds * sampleRate)));
   double dc = 0;
   for (size_t i = 0; i < startCount; ++i) dc += samples[i];
   dc /= static_cast<double>(startCount);
-  const double follow = 1 - std::exp(-1 / (kDcSeconds * sampleRate));
+  const double follow = 1 - std::exp(-static_cast<double>(kOffsetGroup) / (kDcSeconds * sampleRate));
   std::vector<float> out(samples.size());
-  for (size_t i = 0; i < samples.size(); ++i) {
-    dc += follow * (samples[i] - dc);
-    out[i] = static_cast<float>(samples[i] - dc);
+  for (size_t from = 0; from < samples.size(); from += kOffsetGroup) {
+    const size_t to = std::min(samples.size(), from + kOffsetGroup);
+    float sum = 0;
+    for (size_t i = from; i < to; ++i) sum += samples[i];
+    dc += follow * (static_cast<double>(sum) / static_cast<double>(to - from) - dc);
+    const float offset = static_cast<float>(dc);
+    for (size_t i = from; i < to; ++i) out[i] = samples[i] - offset;
   }
   return out;
 }
 
-// A running mean of `length` samples into `out` (causal: it delays by
-// (length-1)/2).
-void RunningMean(const std::vector<float>& x, int length, std::vector<float>& out) {
-  out.resize(x.size());
-  double sum = 0;
+// The signal smoothed by a triangle of twice `length` (a running mean of a
+// running mean, causal: it delays by length - 1), and what the pulse search
+// needs to know of it: the rms of its quieter blocks (the noise) and its
+// largest magnitude. One pass over the samples.
+struct Smoothed {
+  std::vector<float> once;  // the first running mean
+  std::vector<float> y;
+  double noiseLevel = 0;
+  float loudest = 0;
+};
+
+void Smooth(const std::vector<float>& x, int length, Smoothed& out) {
+  const size_t size = x.size();
+  out.once.resize(size);
+  out.y.resize(size);
   const size_t n = static_cast<size_t>(length);
   const double scale = 1.0 / static_cast<double>(n);
-  const size_t head = std::min(n, x.size());
-  for (size_t i = 0; i < head; ++i) {
-    sum += x[i];
-    out[i] = static_cast<float>(sum * scale);
-  }
-  for (size_t i = head; i < x.size(); ++i) {
-    sum += static_cast<double>(x[i]) - x[i - n];
-    out[i] = static_cast<float>(sum * scale);
-  }
-}
-
-double QuietRms(const std::vector<float>& y) {
+  double sum = 0;
+  double sumOfOnce = 0;
+  float loudest = 0;
   std::vector<double> blocks;
-  for (size_t from = 0; from + kNoiseBlock <= y.size(); from += kNoiseBlock) {
-    double sum = 0;
-    for (size_t i = from; i < from + kNoiseBlock; ++i) sum += static_cast<double>(y[i]) * y[i];
-    blocks.push_back(std::sqrt(sum / kNoiseBlock));
+  for (size_t from = 0; from < size; from += kNoiseBlock) {
+    const size_t to = std::min(size, from + kNoiseBlock);
+    float energy = 0;
+    for (size_t i = from; i < to; ++i) {
+      const bool full = i >= n;
+      sum += static_cast<double>(x[i]) - (full ? x[i - n] : 0.0f);
+      const float once = static_cast<float>(sum * scale);
+      out.once[i] = once;
+      sumOfOnce += static_cast<double>(once) - (full ? out.once[i - n] : 0.0f);
+      const float y = static_cast<float>(sumOfOnce * scale);
+      out.y[i] = y;
+      energy += y * y;
+      loudest = std::max(loudest, std::abs(y));
+    }
+    if (to - from == kNoiseBlock) blocks.push_back(std::sqrt(energy / kNoiseBlock));
   }
-  if (blocks.empty()) return 0;
+  out.loudest = loudest;
+  out.noiseLevel = 0;
+  if (blocks.empty()) return;
   const size_t rank = static_cast<size_t>(kQuietShare * static_cast<double>(blocks.size() - 1));
   std::nth_element(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(rank), blocks.end());
-  return blocks[rank];
+  out.noiseLevel = blocks[rank];
 }
 
 struct Pulse {
@@ -218,25 +241,16 @@ double MeanPeriod(const RecoveredSwipe& swipe) {
   return swipe.cells.empty() ? 0 : (swipe.end - swipe.start) / static_cast<double>(swipe.cells.size());
 }
 
-// The buffers the smoothing works in, kept from one try to the next.
-struct Scratch {
-  std::vector<float> once;
-  std::vector<float> twice;
-};
-
-Candidate Try(const std::vector<float>& x, double sampleRate, int length, Scratch& scratch) {
-  RunningMean(x, length, scratch.once);
-  RunningMean(scratch.once, length, scratch.twice);
-  const std::vector<float>& y = scratch.twice;
+// smoothed: the buffers the smoothing works in, kept from one try to the next.
+Candidate Try(const std::vector<float>& x, double sampleRate, int length, Smoothed& smoothed) {
+  Smooth(x, length, smoothed);
   Candidate c;
   FluxChanges& changes = c.found.flux;
   changes.smoothing = length;
-  changes.noiseLevel = QuietRms(y);
-  float loudest = 0;
-  for (float v : y) loudest = std::max(loudest, std::abs(v));
-  if (loudest == 0) return c;
-  const double floor = std::min(kNoiseFloor * changes.noiseLevel, kFloorOfLoudest * loudest);
-  const std::vector<Pulse> pulses = FindPulses(y, sampleRate, floor, length - 1);
+  changes.noiseLevel = smoothed.noiseLevel;
+  if (smoothed.loudest == 0) return c;
+  const double floor = std::min(kNoiseFloor * changes.noiseLevel, kFloorOfLoudest * smoothed.loudest);
+  const std::vector<Pulse> pulses = FindPulses(smoothed.y, sampleRate, floor, length - 1);
   changes.times = SwipeTimes(pulses, changes.swipeLevel);
   c.found.swipe = RecoverCells(changes.times);
   const RecoveredSwipe& swipe = c.found.swipe;
@@ -261,8 +275,8 @@ FoundSwipe FindSwipe(std::span<const float> samples, double sampleRate) {
   // A first look with moderate smoothing finds the half-cell; then only the
   // lengths that suit it are tried, or all when the first look found nothing,
   // until one gives cells with hardly any doubt (a worn cell stays doubtful).
-  Scratch scratch;
-  const Candidate probe = Try(x, sampleRate, kProbeSmoothing, scratch);
+  Smoothed smoothed;
+  const Candidate probe = Try(x, sampleRate, kProbeSmoothing, smoothed);
   const double halfCell = MeanPeriod(probe.found.swipe) / 2 * sampleRate;
   Candidate best = probe;
   for (int length : kSmoothingLadder) {
@@ -272,7 +286,7 @@ FoundSwipe FindSwipe(std::span<const float> samples, double sampleRate) {
     if (halfCell > 0 && length < kSmoothingFromHalfCell * halfCell) continue;
     const double bestPeriod = MeanPeriod(best.found.swipe);
     if (bestPeriod > 0 && length > kSmoothingOfHalfCell * bestPeriod / 2 * sampleRate) break;
-    Candidate c = Try(x, sampleRate, length, scratch);
+    Candidate c = Try(x, sampleRate, length, smoothed);
     if (Better(c, best)) best = std::move(c);
   }
   return std::move(best.found);
