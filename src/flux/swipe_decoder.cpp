@@ -37,18 +37,28 @@ void RecordingDecoder::Feed(std::span<const float> frames) {
   }
 }
 
-SwipeResult RecordingDecoder::Finish() {
-  SwipeResult result;
+RecordingDecoder::Choice RecordingDecoder::TakeChoice() {
+  Choice choice;
   for (size_t s = 0; s < streams_.size(); ++s) {
-    streams_[s].Finish();
     std::vector<FoundSwipe> swipes = streams_[s].Take();
-    const int channel = channel_ > 0 ? channel_ : static_cast<int>(s) + 1;
-    if (s == 0 || CellCount(swipes) > CellCount(result.swipes)) {
-      result.channel = channel;
-      result.swipes = std::move(swipes);
-      result.nonFiniteSamples = streams_[s].NonFiniteSamples();
+    if (s == 0 || CellCount(swipes) > CellCount(choice.swipes)) {
+      choice.channel = channel_ > 0 ? channel_ : static_cast<int>(s) + 1;
+      choice.swipes = std::move(swipes);
+      choice.nonFiniteSamples = streams_[s].NonFiniteSamples();
     }
   }
+  return choice;
+}
+
+std::vector<FoundSwipe> RecordingDecoder::Take() { return TakeChoice().swipes; }
+
+SwipeResult RecordingDecoder::Finish() {
+  for (SwipeStream& stream : streams_) stream.Finish();
+  Choice choice = TakeChoice();
+  SwipeResult result;
+  result.channel = choice.channel;
+  result.swipes = std::move(choice.swipes);
+  result.nonFiniteSamples = choice.nonFiniteSamples;
   if (result.swipes.empty()) {
     result.status = SwipeStatus::kNoCard;
     result.message = kNoCardMessage;

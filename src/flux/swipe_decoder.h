@@ -31,18 +31,30 @@ struct SwipeResult {
 
 inline constexpr const char* kNoCardMessage = "Keine Karte in der Aufnahme";
 
-// Interleaved frames in, the result when the recording has ended.
+// Interleaved frames in; the swipes while listening, or the result when the
+// recording has ended.
 class RecordingDecoder {
  public:
   // channel: 0 chooses, 1.. names one (see ChannelError).
   RecordingDecoder(int sampleRate, int channels, int channel = 0);
   void Feed(std::span<const float> frames);
+  // The swipes found since the last call, in time order, from the channel
+  // whose swipes among them carry the most cells.
+  std::vector<FoundSwipe> Take();
+  // The recording has ended: the swipes not taken yet, chosen as Take does.
   SwipeResult Finish();
 
   // The German reason when the channel named is not in the recording.
   static std::string ChannelError(int channels, int channel);
 
  private:
+  struct Choice {
+    int channel = 0;  // counted from 1
+    std::vector<FoundSwipe> swipes;
+    size_t nonFiniteSamples = 0;
+  };
+  Choice TakeChoice();
+
   int channels_;
   int channel_;
   std::vector<SwipeStream> streams_;  // one per channel listened to

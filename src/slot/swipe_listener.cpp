@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flux/swipe_decoder.h"
+#include "flux/pcm.h"
 #include "kit/cp437.h"
 
 namespace slot {
 namespace {
 
-// Quiet kept from before the swipe, for the decoder to learn the noise from.
-constexpr double kQuietBeforeSeconds = 0.25;
+// The gate waits for longer silence than the decoder does to close a swipe,
+// so that a card in the sound has been handed over when the sound ends.
+constexpr double kSoundEndSeconds = 0.5;
 // The bar spans this many decibels below full scale.
 constexpr double kBarDecibels = 60;
 constexpr int kBarCells = 10;
@@ -47,35 +48,34 @@ std::string LevelNote(double level) {
   return note;
 }
 
-SwipeListener::SwipeListener(int sampleRate, int channels) : sampleRate_(sampleRate), channels_(channels) {
-  Restart();
-}
-
-void SwipeListener::Restart() {
-  gate_ = std::make_unique<flux::SwipeGate>(sampleRate_);
-  heard_ = flux::Pcm{sampleRate_, channels_, {}};
-  note_ = failure_.empty() ? LevelNote(0) : failure_;
-}
+SwipeListener::SwipeListener(int sampleRate, int channels)
+    : sampleRate_(sampleRate),
+      channels_(channels),
+      decoder_(sampleRate, channels),
+      gate_(sampleRate, kSoundEndSeconds),
+      note_(LevelNote(0)) {}
 
 std::optional<SourcedSwipe> SwipeListener::Hear(std::vector<float> samples) {
   const flux::Pcm block{sampleRate_, channels_, std::move(samples)};
-  const flux::GateReport report = gate_->Feed(LouderChannel(block));
-  heard_.samples.insert(heard_.samples.end(), block.samples.begin(), block.samples.end());
-  if (!report.started) {
-    const size_t keep = static_cast<size_t>(kQuietBeforeSeconds * heard_.sampleRate) * heard_.channels;
-    if (heard_.samples.size() > keep)
-      heard_.samples.erase(heard_.samples.begin(), heard_.samples.end() - static_cast<std::ptrdiff_t>(keep));
-  } else {
-    failure_.clear();
+  const flux::GateReport report = gate_.Feed(LouderChannel(block));
+  if (report.started) failure_.clear();
+  decoder_.Feed(block.samples);
+  for (const flux::FoundSwipe& found : decoder_.Take())
+    found_.push_back(SourcedSwipe{.cells = found.swipe.Values(), .fluxSeconds = found.swipe.fluxTimes});
+
+  std::optional<SourcedSwipe> swipe;
+  if (!found_.empty()) {
+    swipe = std::move(found_.front());
+    found_.pop_front();
+    cardSinceGate_ = true;
+  }
+  if (report.ended) {
+    if (!cardSinceGate_) failure_ = kit::Cp437FromUtf8(flux::kNoCardMessage);
+    gate_ = flux::SwipeGate(sampleRate_, kSoundEndSeconds);
+    cardSinceGate_ = false;
   }
   note_ = failure_.empty() ? LevelNote(report.level) : failure_;
-  if (!report.ended) return std::nullopt;
-  flux::SwipeResult swipe = flux::DecodeSwipe(heard_);
-  if (swipe.status == flux::SwipeStatus::kDecoded)
-    return SourcedSwipe{.cells = std::move(swipe.cells), .fluxSeconds = std::move(swipe.flux.times)};
-  failure_ = kit::Cp437FromUtf8(swipe.message);
-  Restart();
-  return std::nullopt;
+  return swipe;
 }
 
 }  // namespace slot

@@ -1,16 +1,17 @@
 #pragma once
-// Listening to a sound-card input for a swipe, block by block: the swipe
-// gate tells when a swipe has begun and when 200 ms of silence have ended it;
-// the swipe heard is then decoded into its cells and flux changes. A little
-// quiet from before the swipe is kept, for the decoder to learn the noise
-// from. The note shows the input level, or why the last swipe came to nothing.
+// Listening to a sound-card input for swipes, block by block, in bounded
+// memory: every block goes to the recording decoder, which hands over each
+// swipe once the silence after it has closed it, decoded as a recording of the
+// same sound is. The swipe gate tells when a sound has started and ended, so
+// a sound without a card is noticed. The note shows the input level, or why
+// the last sound came to nothing.
 
-#include <memory>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "flux/pcm.h"
+#include "flux/swipe_decoder.h"
 #include "flux/swipe_gate.h"
 #include "slot/card_source.h"
 
@@ -20,20 +21,20 @@ class SwipeListener {
  public:
   SwipeListener(int sampleRate, int channels);
 
-  // One block of samples, interleaved as the input gives them. Returns the
-  // swipe once one has ended and decodes.
+  // One block of samples, interleaved as the input gives them. Returns a
+  // swipe once one has ended and decodes, each swipe once, in time order.
   std::optional<SourcedSwipe> Hear(std::vector<float> samples);
   // CP437.
   const std::string& note() const { return note_; }
 
  private:
-  void Restart();
-
   int sampleRate_;
   int channels_;
-  std::unique_ptr<flux::SwipeGate> gate_;
-  flux::Pcm heard_;
-  std::string failure_;  // why the last swipe came to nothing (CP437)
+  flux::RecordingDecoder decoder_;
+  std::deque<SourcedSwipe> found_;  // handed over by the decoder, not yet returned
+  flux::SwipeGate gate_;
+  bool cardSinceGate_ = false;  // a swipe was returned since the gate was set up
+  std::string failure_;         // why the last sound came to nothing (CP437)
   std::string note_;
 };
 
