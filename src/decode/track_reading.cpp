@@ -62,6 +62,35 @@ std::string ShownText(const model::DecodedTrack& decoded, const model::DecodeFor
   return text;
 }
 
+// Arbitrary data, such as a transit or access card's own coding, holds a
+// start sentinel's pattern at some width nearly always, and often an end
+// sentinel's after it. So a start sentinel counts only when what follows bears
+// it out: a clean track; or, where each character has a parity bit, enough
+// characters with at most one parity error among the first after the start
+// sentinel, since chance data fails about every second parity check. A track
+// damaged or slipped further on still counts. Without a parity bit only a
+// clean track tells a track from chance.
+bool StartSentinelBorneOut(const TrackReading& r) {
+  constexpr int kLeastChars = 8;
+  constexpr int kCheckedChars = 12;
+  if (r.status == TrackStatus::Ok) return true;
+  if (r.status == TrackStatus::NoStartSentinel || !r.format.parityCheck) return false;
+  if (r.decoded.charCount < kLeastChars) return false;
+  const auto checkedErrors =
+      std::count_if(r.parityErrors.begin(), r.parityErrors.end(), [](int k) { return k >= 1 && k <= kCheckedChars; });
+  return checkedErrors <= 1;
+}
+
+// The cells alone: nothing of a chance coding is shown, and every such
+// reading ties with the others so the ranking gives the cells in stripe order.
+void WithoutStartSentinel(TrackReading& r) {
+  r.status = TrackStatus::NoStartSentinel;
+  r.decoded = model::DecodedTrack{};
+  r.parityErrors.clear();
+  r.lrcOk = false;
+  r.text.clear();
+}
+
 }  // namespace
 
 TrackReading ReadAs(const model::CardRecord& record, int16_t bitsPerChar, Direction direction) {
@@ -115,6 +144,7 @@ TrackReading BestReading(const model::CardRecord& record, int width) {
     if (width != 0 && bits != width) continue;
     for (Direction direction : {Direction::Forward, Direction::Reverse}) {
       TrackReading r = ReadAs(record, bits, direction);
+      if (r.status != TrackStatus::NoData && !StartSentinelBorneOut(r)) WithoutStartSentinel(r);
       if (first || RanksBefore(r, best)) best = std::move(r);
       first = false;
     }

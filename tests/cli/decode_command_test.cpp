@@ -173,6 +173,25 @@ TEST(Decode, TextOfBitsFromStandardInputWithSeveralTracks) {
   EXPECT_EQ(doc["tracks"][1]["status"], "no_data");
 }
 
+// Arbitrary cells, as a transit card's own coding gives them, hold an 8-bit
+// start and end pattern by chance; they are no track, so the cells are the result.
+TEST(Decode, CellsThatHoldNoTrackAreShownAsReadWithoutStartSentinel) {
+  const std::string cells =
+      "0011010000110100001101000100000000110000110110010110101111101100101101110100000111110110100110110111"
+      "0001100010011110001100010011001101011111111001011001110101111111001111111111110111000111010111000100"
+      "0010000010100111100010111101010111101111000000000000";
+  const CliRun run = RunCli({"decode", "-"}, cells + "\n");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out, "-: ISO 5-Bit, vorwärts, keine Startmarke: " + cells + "\n");
+
+  const json t = json::parse(RunCli({"decode", "--json", "-"}, cells + "\n").out)["tracks"][0];
+  EXPECT_EQ(t["status"], "no_start_sentinel");
+  EXPECT_EQ(t["direction"], "forward");
+  EXPECT_EQ(t["bits"], cells);
+  EXPECT_EQ(t["text"], "");
+  EXPECT_EQ(t["parity_errors"], json::array());
+}
+
 TEST(Decode, MissingFileAmongGoodOnesIsNamedAndTheOthersAreStillDecoded) {
   TempDir dir;
   dir.Write("a.dat", RecordBytes(Built(";1?", 2)));
