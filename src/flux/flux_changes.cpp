@@ -24,12 +24,14 @@ constexpr double kLevel = 0.2;
 constexpr double kHysteresis = 0.25;
 constexpr double kNoiseFloor = 3.5;
 // While the envelope is below kIdleOverFloor times the floor, the input is
-// quiet; a pulse kSwipeOverFloor times the floor is the swipe's.
+// quiet.
 constexpr float kIdleOverFloor = 1.5f;
-constexpr float kSwipeOverFloor = 3;
-// The noise is the rms of the quieter blocks of the recording.
+// The noise is the rms of the quieter blocks of the recording; blocks below
+// kDigitalSilence (about -90 dB full scale) carry no input at all, as where
+// a recording was padded with zeros, and would hide the input's hiss.
 constexpr size_t kNoiseBlock = 256;
 constexpr double kQuietShare = 0.1;
+constexpr double kDigitalSilence = 3e-5;
 // The floor never hides the loudest part of a recording that is all swipe.
 constexpr double kFloorOfLoudest = 0.25;
 // The swipe: from the first to the last of kStrongRun pulses in a row at
@@ -112,7 +114,8 @@ void Smooth(const std::vector<float>& x, int length, Smoothed& out) {
       energy += y * y;
       loudest = std::max(loudest, std::abs(y));
     }
-    if (to - from == kNoiseBlock) blocks.push_back(std::sqrt(energy / kNoiseBlock));
+    const double rms = std::sqrt(energy / kNoiseBlock);
+    if (to - from == kNoiseBlock && rms > kDigitalSilence) blocks.push_back(rms);
   }
   out.loudest = loudest;
   out.noiseLevel = 0;
@@ -141,7 +144,6 @@ std::vector<Pulse> FindPulses(const std::vector<float>& y, double sampleRate, do
   const float minimum = static_cast<float>(floor);
   int sign = 0;  // the polarity of the peak being followed; 0 while the input is quiet
   float extreme = 0;
-  bool swipeBegun = false;
   size_t at = 0;
   auto emit = [&] {
     double offset = 0;
@@ -167,10 +169,10 @@ std::vector<Pulse> FindPulses(const std::vector<float>& y, double sampleRate, do
     } else if (sign * (extreme - v) > back) {
       if (sign * extreme > level) {
         emit();
-        // Before the swipe, a pulse no louder than the noise leaves the
-        // polarity open: the swipe after it may start with either.
-        swipeBegun = swipeBegun || std::abs(extreme) > kSwipeOverFloor * minimum;
-        sign = !swipeBegun && envelope < kIdleOverFloor * minimum ? 0 : -sign;
+        // Once the input has gone quiet (before the swipe, or after a click
+        // or a jump in the offset) the polarity is open again: the swipe
+        // after it may start with either.
+        sign = envelope < kIdleOverFloor * minimum ? 0 : -sign;
       }
       extreme = v;
       at = i;

@@ -23,6 +23,7 @@ struct SwipeCase {
   int track;
   flux::SwipeSynthesis how;
   size_t leadingZeros = 20;
+  double digitalSilence = 0;  // seconds of exact zeros before and after, as an editor pads a recording
 };
 
 flux::SwipeSynthesis Swipe(int sampleRate, double speed, double snrDb) {
@@ -60,8 +61,11 @@ flux::Pcm Mono(std::vector<float> samples, int sampleRate) {
 flux::Pcm Recording(const SwipeCase& c) {
   flux::SwipeSynthesis how = c.how;
   how.bitsPerInch = c.track == 1 ? 210 : 75;
-  return Mono(flux::SynthesiseSwipe(CardCells(TrackCells(c.track), how.bitsPerInch, c.leadingZeros), how),
-              how.sampleRate);
+  std::vector<float> samples = flux::SynthesiseSwipe(CardCells(TrackCells(c.track), how.bitsPerInch, c.leadingZeros), how);
+  const std::vector<float> zeros(static_cast<size_t>(c.digitalSilence * how.sampleRate), 0.0f);
+  samples.insert(samples.begin(), zeros.begin(), zeros.end());
+  samples.insert(samples.end(), zeros.begin(), zeros.end());
+  return Mono(std::move(samples), how.sampleRate);
 }
 
 // Printed by name, so the test's name is the same on every run.
@@ -115,6 +119,10 @@ const SwipeCase kSwipes[] = {
        h.cellStretch = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
                         1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0.9, 1.12, 1.5, 0.88, 1.1, 0.92};
      }), 20},
+    {"HissThenDigitalSilence", 2, With(Swipe(48000, 0.9, 25), [](auto& h) {
+       h.quietSeconds = 1;
+       h.dcOffset = 0.05;
+     }), 20, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Swipes, SwipeDecoding, testing::ValuesIn(kSwipes),
