@@ -65,11 +65,11 @@ std::string ShownText(const model::DecodedTrack& decoded, const model::DecodeFor
 // Arbitrary data, such as a transit or access card's own coding, holds a
 // start sentinel's pattern at some width nearly always, and often an end
 // sentinel's after it. So a start sentinel counts only when what follows bears
-// it out: a clean track; or, where each character has a parity bit, enough
-// characters with at most one parity error among the first after the start
-// sentinel, since chance data fails about every second parity check. A track
-// damaged or slipped further on still counts. Without a parity bit only a
-// clean track tells a track from chance.
+// it out: a clean track; or, where each character has a parity bit, at least
+// eight characters with at most one parity error among the twelve after the
+// start sentinel, since chance data fails about every second parity check. A
+// track damaged or slipped further on still counts. Without a parity bit only
+// a clean track tells a track from chance.
 bool StartSentinelBorneOut(const TrackReading& r) {
   constexpr int kLeastChars = 8;
   constexpr int kCheckedChars = 12;
