@@ -89,6 +89,44 @@ double EstimateClock(const std::vector<double>& octaves) {
   return (from + to) / 2;
 }
 
+// The swipe's stretch of flux changes: the intervals within kFitsClock
+// octaves of the clock or of half of it (wide enough for a swipe that
+// slows or speeds up by a third) count one each, the others kMisfitCost
+// against, and a longer gap kGapCost more for each octave it is longer; the
+// stretch that counts most is the card, and the changes outside it are
+// noise, left out before the programme's band narrows on them. A gap of a
+// few cells inside a worn track costs less than the track's cells after it
+// count.
+constexpr double kFitsClock = 0.6;
+constexpr double kMisfitCost = 2;
+constexpr double kGapCost = 6;
+
+struct Stretch {
+  size_t first = 0;  // flux changes
+  size_t last = 0;
+};
+
+Stretch SwipeStretch(const std::vector<double>& octaves, double clock) {
+  Stretch best;
+  double bestScore = 0;
+  double score = 0;
+  size_t from = 0;
+  for (size_t k = 0; k < octaves.size(); ++k) {
+    const double d = octaves[k] - clock;
+    const bool fits = std::abs(d) < kFitsClock || std::abs(d + 1) < kFitsClock;
+    if (score <= 0) {
+      score = 0;
+      from = k;
+    }
+    score += fits ? 1 : -kMisfitCost - kGapCost * std::max(0.0, d - 1 - kFitsClock);
+    if (score > bestScore) {
+      bestScore = score;
+      best = {from, k + 1};
+    }
+  }
+  return best;
+}
+
 double Fit(double e) {
   return std::min(e * e * (1 / (kFitSigma * kFitSigma)), kOutlier) + kFarCost * std::max(0.0, std::abs(e) - kFar);
 }
@@ -288,6 +326,9 @@ RecoveredSwipe RecoverCells(std::span<const double> times) {
   octaves.reserve(times.size() - 1);
   for (size_t k = 1; k < times.size(); ++k) octaves.push_back(std::log2(std::max(times[k] - times[k - 1], 1e-9)));
   const double clock = EstimateClock(octaves);
+  const Stretch stretch = SwipeStretch(octaves, clock);
+  if (stretch.last < stretch.first + 2) return swipe;
+  times = times.subspan(stretch.first, stretch.last - stretch.first + 1);
   // Hypothesis b: the clock's period b - kReach steps of kBin longer than the estimate.
   const double fastestOctave = clock - kReach * kBin;
   std::vector<double> rates(kHypotheses);

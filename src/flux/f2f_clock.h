@@ -16,8 +16,9 @@
 
 namespace flux {
 
-// Every flux change is taken as part of one swipe. Doubtful cells at either
-// end are left out: they are the noise before and after the card.
+// The times hold at most one swipe: the changes outside the longest stretch
+// that keeps the clock, and doubtful cells at either end, are the noise
+// before and after the card and are left out.
 RecoveredSwipe RecoverCells(std::span<const double> times);
 
 // Whether the cells hold a run of steady clock long enough to be a card

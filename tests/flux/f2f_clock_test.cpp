@@ -159,6 +159,27 @@ TEST(ClockRecovery, ReadsTwoZerosForAMissedChangeAndDropsAStrayOne) {
   EXPECT_TRUE(swipe.cells[card.size() - 5].Doubtful());
 }
 
+TEST(ClockRecovery, LeavesOutTheNoiseBeforeAndAfterTheCard) {
+  // A noisy input's pulses at random, from as dense as the card's cells to
+  // half as dense, before and after a swipe that starts with its data.
+  const std::vector<uint8_t> card = Card(0);
+  const std::vector<double> swipe = Flux(card, Moving(0.2, false, 0.03)).times;
+  for (double meanGap : {0.002, 0.003, 0.004}) {
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+      SCOPED_TRACE(testing::Message() << "mean gap " << meanGap << " s, seed " << seed);
+      std::mt19937 random(seed);
+      std::exponential_distribution<double> gap(1 / meanGap);
+      std::vector<double> times;
+      for (double t = swipe.front() - 0.3; t < swipe.front() - 0.01; t += gap(random)) times.push_back(t);
+      times.insert(times.end(), swipe.begin(), swipe.end());
+      for (double t = swipe.back() + 0.01; t < swipe.back() + 0.3; t += gap(random)) times.push_back(t);
+      const flux::RecoveredSwipe recovered = flux::RecoverCells(times);
+      EXPECT_EQ(recovered.Values(), card);
+      EXPECT_EQ(recovered.fluxTimes, swipe);
+    }
+  }
+}
+
 TEST(ClockRecovery, FindsNoSteadyClockInIrregularTimes) {
   std::mt19937 random(9);
   std::exponential_distribution<double> gap(1000);
