@@ -59,34 +59,52 @@ enum Step : uint8_t { kZero, kOne, kTwoZeros, kZeroWithStray, kTwoZerosMoved };
 
 // The swipe's cell period in octaves (log2 seconds): F2F intervals cluster at
 // the period and half of it; of equal candidates the shortest, so a track of
-// zeros is not read as one of ones.
+// zeros is not read as one of ones. The intervals are counted on a grid of
+// kEstimateStep, so the search costs a pass over them and one over the grid.
 double EstimateClock(const std::vector<double>& octaves) {
   std::vector<double> u = octaves;
-  std::sort(u.begin(), u.end());
   const size_t n = u.size();
-  const double lowest = u[n * 2 / 100];
-  const double highest = u[n - 1 - n * 2 / 100] + 1;
-  auto count = [&](double centre) {
-    return std::upper_bound(u.begin(), u.end(), centre + kClusterWidth) -
-           std::lower_bound(u.begin(), u.end(), centre - kClusterWidth);
+  const auto rank = [&](size_t k) {
+    std::nth_element(u.begin(), u.begin() + static_cast<std::ptrdiff_t>(k), u.end());
+    return u[k];
   };
+  const double lowest = rank(n * 2 / 100);
+  const double highest = rank(n - 1 - n * 2 / 100) + 1;
+  // Grid step g holds the intervals from base + g steps on; below[g] counts
+  // those below step g.
+  const int reach = static_cast<int>(std::ceil(kClusterWidth / kEstimateStep));
+  const double base = lowest - 1 - (reach + 1) * kEstimateStep;
+  const int steps = static_cast<int>(std::ceil((highest - base) / kEstimateStep)) + reach + 2;
+  std::vector<long> below(static_cast<size_t>(steps) + 1, 0);
+  for (double o : octaves) {
+    const int g = static_cast<int>(std::floor((o - base) / kEstimateStep));
+    if (g >= 0 && g < steps) ++below[static_cast<size_t>(g) + 1];
+  }
+  for (size_t g = 1; g < below.size(); ++g) below[g] += below[g - 1];
+  // The intervals within kClusterWidth of grid step g.
+  auto count = [&](int g) {
+    const int from = std::clamp(g - reach, 0, steps);
+    const int to = std::clamp(g + reach + 1, 0, steps);
+    return below[static_cast<size_t>(to)] - below[static_cast<size_t>(from)];
+  };
+  const int octave = static_cast<int>(std::lround(1 / kEstimateStep));
   long best = -1;
-  double from = lowest;
-  double to = lowest;
+  int from = 0;
+  int to = 0;
   bool inBestRun = false;
-  for (double c = lowest; c <= highest; c += kEstimateStep) {
-    const long score = count(c) + count(c - 1);
+  for (int g = static_cast<int>(std::floor((lowest - base) / kEstimateStep)); base + g * kEstimateStep <= highest; ++g) {
+    const long score = count(g) + count(g - octave);
     if (score > best) {
       best = score;
-      from = to = c;
+      from = to = g;
       inBestRun = true;
     } else if (score == best && inBestRun) {
-      to = c;
+      to = g;
     } else {
       inBestRun = false;
     }
   }
-  return (from + to) / 2;
+  return base + (from + to) / 2.0 * kEstimateStep + kEstimateStep / 2;
 }
 
 // The swipe's stretch of flux changes: the intervals within kFitsClock
