@@ -17,7 +17,7 @@ namespace {
 constexpr double kBin = 0.02;
 constexpr int kReach = 32;
 constexpr int kHypotheses = 2 * kReach + 1;
-constexpr int kBand = 4;
+constexpr int kBand = 3;
 constexpr size_t kOpenChanges = 24;
 // The estimate: where a band of this half-width (octaves) and the band an
 // octave below hold the most intervals.
