@@ -69,9 +69,11 @@ std::string RepairLine(const decode::Repair& repair) {
   switch (repair.kind) {
     case decode::RepairKind::Deleted: return "repariert: Zelle " + cell + " gelöscht";
     case decode::RepairKind::InsertedZero: return "repariert: 0 als Zelle " + cell + " eingefügt";
-    case decode::RepairKind::InsertedOne: break;
+    case decode::RepairKind::InsertedOne: return "repariert: 1 als Zelle " + cell + " eingefügt";
+    case decode::RepairKind::OneToTwoZeros: return "repariert: 1 in Zelle " + cell + " durch 0 0 ersetzt";
+    case decode::RepairKind::TwoZerosToOne: break;
   }
-  return "repariert: 1 als Zelle " + cell + " eingefügt";
+  return "repariert: 0 0 in Zellen " + cell + " und " + std::to_string(repair.cell + 1) + " durch 1 ersetzt";
 }
 
 }  // namespace

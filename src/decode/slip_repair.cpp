@@ -1,7 +1,9 @@
 #include "decode/slip_repair.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
+#include <string_view>
 
 namespace decode {
 
@@ -9,36 +11,64 @@ const char* RepairKindName(RepairKind kind) {
   switch (kind) {
     case RepairKind::Deleted: return "deleted";
     case RepairKind::InsertedZero: return "inserted_0";
-    case RepairKind::InsertedOne: break;
+    case RepairKind::InsertedOne: return "inserted_1";
+    case RepairKind::OneToTwoZeros: return "one_as_two_zeros";
+    case RepairKind::TwoZerosToOne: break;
   }
-  return "inserted_1";
+  return "two_zeros_as_one";
 }
 
 namespace {
 
-// The cells with one edit at position (reading order); the cells beyond the
-// track stay clear, bitCount follows the edit within the record's room.
-model::CardRecord Edited(const model::CardRecord& cells, int position, RepairKind kind) {
-  model::CardRecord edited = cells;
-  const int count = cells.bitCount;
-  auto first = edited.bits.begin();
-  if (kind == RepairKind::Deleted) {
-    std::copy(first + position + 1, first + count, first + position);
-    edited.bits[count - 1] = 0;
-    edited.bitCount = static_cast<int16_t>(count - 1);
-  } else {
-    const int kept = std::min(count, model::kCellCount - 1);
-    std::copy_backward(cells.bits.begin() + position, cells.bits.begin() + kept, first + kept + 1);
-    edited.bits[position] = kind == RepairKind::InsertedOne ? 1 : 0;
-    edited.bitCount = static_cast<int16_t>(kept + 1);
+constexpr RepairKind kKinds[] = {RepairKind::Deleted, RepairKind::InsertedZero, RepairKind::InsertedOne,
+                                 RepairKind::OneToTwoZeros, RepairKind::TwoZerosToOne};
+
+// An edit as the cells it takes out ('.' is any cell) and the cells it puts in their place.
+struct Edit {
+  std::string_view removed;
+  std::string_view inserted;
+};
+
+Edit EditOf(RepairKind kind) {
+  switch (kind) {
+    case RepairKind::Deleted: return {".", ""};
+    case RepairKind::InsertedZero: return {"", "0"};
+    case RepairKind::InsertedOne: return {"", "1"};
+    case RepairKind::OneToTwoZeros: return {"1", "00"};
+    case RepairKind::TwoZerosToOne: break;
   }
+  return {"00", "1"};
+}
+
+// The cells with one edit at position (reading order), or nothing when the
+// cells there are not the ones the edit replaces; the cells beyond the track
+// stay clear, bitCount follows the edit within the record's room.
+std::optional<model::CardRecord> Edited(const model::CardRecord& cells, int position, RepairKind kind) {
+  const Edit edit = EditOf(kind);
+  const int count = cells.bitCount;
+  const int removed = static_cast<int>(edit.removed.size());
+  if (position + removed > count) return std::nullopt;
+  for (int i = 0; i < removed; ++i) {
+    if (edit.removed[i] != '.' && cells.bits[position + i] != edit.removed[i] - '0') return std::nullopt;
+  }
+  std::vector<uint8_t> bits(cells.bits.begin(), cells.bits.begin() + position);
+  for (char c : edit.inserted) bits.push_back(static_cast<uint8_t>(c - '0'));
+  bits.insert(bits.end(), cells.bits.begin() + position + removed, cells.bits.begin() + count);
+  bits.resize(std::min<size_t>(bits.size(), model::kCellCount));
+  model::CardRecord edited = cells;
+  const auto end = std::copy(bits.begin(), bits.end(), edited.bits.begin());
+  std::fill(end, std::max(end, edited.bits.begin() + count), uint8_t{0});
+  edited.bitCount = static_cast<int16_t>(bits.size());
   return edited;
 }
 
-// The cell index of an edit in the record's own order.
+// The cell index of an edit in the record's own order. A reverse reading's
+// position p is the record's cell count-1-p, so the cells an edit takes out
+// there end at count-1-p and the first of them is the one named; an
+// inserted cell takes index count-p.
 int RecordCell(int position, RepairKind kind, Direction direction, int count) {
   if (direction == Direction::Forward) return position;
-  return kind == RepairKind::Deleted ? count - 1 - position : count - position;
+  return count - position - static_cast<int>(EditOf(kind).removed.size());
 }
 
 // An edit changes only the characters from its cell on, so one that clears
@@ -63,8 +93,10 @@ struct Candidate {
 std::vector<Candidate> CleanEdits(const TrackReading& r) {
   std::vector<Candidate> clean;
   for (int position : CandidatePositions(r)) {
-    for (RepairKind kind : {RepairKind::Deleted, RepairKind::InsertedZero, RepairKind::InsertedOne}) {
-      const model::CardRecord edited = Edited(r.cells, position, kind);
+    for (RepairKind kind : kKinds) {
+      const std::optional<model::CardRecord> edit = Edited(r.cells, position, kind);
+      if (!edit) continue;
+      const model::CardRecord& edited = *edit;
       // The edited cells are already in reading order: read them forward.
       TrackReading repaired = ReadAs(edited, r.bitsPerChar, Direction::Forward);
       if (repaired.status != TrackStatus::Ok) continue;
@@ -94,16 +126,20 @@ std::optional<RepairedTrack> RepairSlip(const model::CardRecord& record, int wid
     }
   }
   std::sort(readings.begin(), readings.end(), RanksBefore);
+  // Every reading's clean edits are weighed together: with five kinds of
+  // edit at every candidate cell, another coding or direction now and then
+  // reads clean too, and ranking cannot tell that from the true repair.
+  std::vector<Candidate> clean;
   for (const TrackReading& r : readings) {
-    std::vector<Candidate> clean = CleanEdits(r);
-    if (clean.empty()) continue;
-    const std::string& text = clean.front().track.reading.text;
-    const bool oneText = std::all_of(clean.begin(), clean.end(),
-                                     [&](const Candidate& c) { return c.track.reading.text == text; });
-    if (!oneText) return std::nullopt;  // several clean tracks: nothing to tell them apart
-    return std::move(clean.front().track);
+    std::vector<Candidate> more = CleanEdits(r);
+    clean.insert(clean.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   }
-  return std::nullopt;
+  if (clean.empty()) return std::nullopt;
+  const std::string& text = clean.front().track.reading.text;
+  const bool oneText = std::all_of(clean.begin(), clean.end(),
+                                   [&](const Candidate& c) { return c.track.reading.text == text; });
+  if (!oneText) return std::nullopt;  // several clean tracks: nothing to tell them apart
+  return std::move(clean.front().track);
 }
 
 }  // namespace decode

@@ -1,9 +1,12 @@
 #pragma once
 // Repairing a slipped bit: a cell the reader lost or one it saw twice shifts
-// every character after it, which shows as parity errors from there on. One
-// cell deleted, or one 0 or 1 inserted, before the first parity error may put
-// the rest back on its grid; only an edit after which the whole track decodes
-// without any error and with a valid LRC counts.
+// every character after it, which shows as parity errors from there on. So
+// does a clock that slips at a worn cell: a shortened 0 and the 0 after it
+// time like the two halves of a 1, and a 1 can be taken for two short 0s.
+// One edit before the first parity error may put the rest back on its grid:
+// a cell deleted, a 0 or a 1 inserted, a 1 replaced by 0 0, or 0 0 replaced
+// by a 1. Only an edit after which the whole track decodes without any error
+// and with a valid LRC counts.
 
 #include <optional>
 #include <vector>
@@ -13,13 +16,16 @@
 
 namespace decode {
 
-enum class RepairKind { Deleted, InsertedZero, InsertedOne };
+// Each names the edit, not the fault it mends.
+enum class RepairKind { Deleted, InsertedZero, InsertedOne, OneToTwoZeros, TwoZerosToOne };
 
-// "deleted", "inserted_0", "inserted_1".
+// "deleted", "inserted_0", "inserted_1", "one_as_two_zeros", "two_zeros_as_one".
 const char* RepairKindName(RepairKind kind);
 
 struct Repair {
-  int cell;  // in the record's own cell order: the deleted cell, or the index the inserted cell takes
+  // In the record's own cell order: the deleted or replaced cell (the first
+  // of a replaced pair), or the index the inserted cell takes.
+  int cell;
   RepairKind kind;
 };
 
@@ -29,9 +35,11 @@ struct RepairedTrack {
 };
 
 // Tries every coding with parity (only `width` when it is not 0) in both
-// directions, best-ranked first. Nothing when no single edit gives a clean
-// track, or when edits give clean tracks with different texts (runs of equal
-// characters allow that: changed characters in pairs keep the LRC).
+// directions; the best-ranked reading's repair is the one returned. Nothing
+// when no single edit gives a clean track, or when edits give clean tracks
+// with different texts, in one reading or across them (runs of equal
+// characters allow that: changed characters in pairs keep the LRC; so does
+// the rare edit that leaves a shifted stretch reading right by chance).
 std::optional<RepairedTrack> RepairSlip(const model::CardRecord& record, int width);
 
 }  // namespace decode

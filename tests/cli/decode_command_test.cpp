@@ -377,6 +377,43 @@ TEST(Decode, RepairReportsTheEditAndLeavesTheFileAlone) {
   EXPECT_NE(report.out.find(line), std::string::npos) << report.out;
 }
 
+TEST(Decode, RepairNamesAClockMisreadByItsCells) {
+  TempDir dir;
+  const char* text = ";6011000990139424=2912101123456789?";
+  const model::CardRecord clean = Built(text, 2);
+  // The clock took the 0 0 at `joined` for a 1, and the 1 at `split` for 0 0.
+  const int joined = clean.decodeStart + 11;
+  const int split = clean.decodeStart + 76;
+  ASSERT_EQ(clean.bits[joined] + clean.bits[joined + 1], 0);
+  ASSERT_EQ(clean.bits[split], 1);
+  model::CardRecord asOne = WithoutCell(clean, joined + 1);
+  asOne.bits[joined] = 1;
+  model::CardRecord asZeros = clean;
+  std::copy_backward(clean.bits.begin() + split, clean.bits.begin() + clean.bitCount,
+                     asZeros.bits.begin() + clean.bitCount + 1);
+  asZeros.bits[split] = asZeros.bits[split + 1] = 0;
+  ++asZeros.bitCount;
+  dir.Write("one.dat", RecordBytes(asOne));
+  dir.Write("zeros.dat", RecordBytes(asZeros));
+
+  const json one = json::parse(RunCli({"decode", "--json", "--repair", "--show-pan", dir.Path("one.dat")}).out);
+  EXPECT_EQ(one["tracks"][0]["text"], text);
+  EXPECT_EQ(one["tracks"][0]["repairs"], json::parse(R"([{"cell": )" + std::to_string(joined) +
+                                                     R"(, "kind": "one_as_two_zeros"}])"));
+  const std::string oneLine = "  repariert: 1 in Zelle " + std::to_string(joined) + " durch 0 0 ersetzt\n";
+  const CliRun oneReport = RunCli({"decode", "--repair", dir.Path("one.dat")});
+  EXPECT_NE(oneReport.out.find(oneLine), std::string::npos) << oneReport.out;
+
+  const json zeros = json::parse(RunCli({"decode", "--json", "--repair", "--show-pan", dir.Path("zeros.dat")}).out);
+  EXPECT_EQ(zeros["tracks"][0]["text"], text);
+  EXPECT_EQ(zeros["tracks"][0]["repairs"], json::parse(R"([{"cell": )" + std::to_string(split) +
+                                                       R"(, "kind": "two_zeros_as_one"}])"));
+  const std::string zerosLine = "  repariert: 0 0 in Zellen " + std::to_string(split) + " und " +
+                                std::to_string(split + 1) + " durch 1 ersetzt\n";
+  const CliRun zerosReport = RunCli({"decode", "--repair", dir.Path("zeros.dat")});
+  EXPECT_NE(zerosReport.out.find(zerosLine), std::string::npos) << zerosReport.out;
+}
+
 TEST(Decode, TwoSlipsAreReportedWithoutACleanResult) {
   TempDir dir;
   const model::CardRecord clean = Built(";6011000990139424=2912101123456789?", 2);

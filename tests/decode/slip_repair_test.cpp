@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "decode/track_building.h"
+#include "support/iso_cells.h"
 
 namespace {
 
@@ -15,28 +18,61 @@ using decode::RepairKind;
 constexpr const char* kTrack2 = ";6011000990139424=2912101123456789?";
 constexpr const char* kTrack1 = "%B6011000990139424^MUSTERMANN/ERIKA^2912101123456789?";
 
-model::CardRecord Built(const char* text, int track) {
-  return decode::BuildTrack(text, track, decode::DefaultLeadingZeros(track)).record;
+// The card's cells with zeros around them as a reader records them, in the
+// record's order: a reversed record holds the swipe back to front.
+std::vector<uint8_t> SwipeCells(const char* text, int track, bool reversed = false) {
+  const int zeros = decode::DefaultLeadingZeros(track);
+  std::vector<uint8_t> cells(zeros, 0);
+  const std::vector<uint8_t> iso = testing_support::IsoTrackCells(text, track == 1 ? 7 : 5);
+  cells.insert(cells.end(), iso.begin(), iso.end());
+  cells.resize(cells.size() + zeros, 0);
+  if (reversed) std::reverse(cells.begin(), cells.end());
+  return cells;
 }
 
-model::CardRecord WithoutCell(model::CardRecord r, int cell) {
-  std::copy(r.bits.begin() + cell + 1, r.bits.begin() + r.bitCount, r.bits.begin() + cell);
-  r.bits[--r.bitCount] = 0;
+// Where the track's start sentinel begins in a forward record.
+int TrackStart(int track) { return decode::DefaultLeadingZeros(track); }
+
+model::CardRecord RecordOf(const std::vector<uint8_t>& cells) {
+  model::CardRecord r;
+  std::copy(cells.begin(), cells.end(), r.bits.begin());
+  r.bitCount = static_cast<int16_t>(cells.size());
   return r;
 }
 
-model::CardRecord WithCell(model::CardRecord r, int cell, uint8_t value) {
-  std::copy_backward(r.bits.begin() + cell, r.bits.begin() + r.bitCount, r.bits.begin() + r.bitCount + 1);
-  r.bits[cell] = value;
-  ++r.bitCount;
-  return r;
+// What the reader made of the card at one cell.
+enum class Damage {
+  Lost,        // the cell missed
+  Extra,       // a cell seen before it that is not there, the opposite of it
+  ZerosAsOne,  // the clock joined a short 0 and the 0 after it into a 1
+  OneAsZeros,  // the clock split a 1 into two 0s
+};
+
+// The cells as read, or nothing when the card does not hold there what the clock misreads.
+std::optional<std::vector<uint8_t>> Slipped(std::vector<uint8_t> cells, int cell, Damage damage) {
+  const auto at = cells.begin() + cell;
+  switch (damage) {
+    case Damage::Lost: cells.erase(at); return cells;
+    case Damage::Extra: cells.insert(at, static_cast<uint8_t>(1 - *at)); return cells;
+    case Damage::ZerosAsOne:
+      if (cell + 1 >= static_cast<int>(cells.size()) || at[0] != 0 || at[1] != 0) return std::nullopt;
+      *at = 1;
+      cells.erase(at + 1);
+      return cells;
+    case Damage::OneAsZeros: break;
+  }
+  if (*at != 1) return std::nullopt;
+  *at = 0;
+  cells.insert(at, 0);
+  return cells;
 }
 
 struct SlipCase {
   const char* name;
   int track;
-  int offsetInTrack;  // cells after the start sentinel's first cell
-  bool inserted;
+  int offsetInTrack;  // cells after the start sentinel's first cell, in swipe order
+  Damage damage;
+  bool reversed = false;
 };
 
 // Printed by name, so the test's name is the same on every run.
@@ -47,55 +83,66 @@ class OneSlip : public testing::TestWithParam<SlipCase> {};
 TEST_P(OneSlip, IsRepairedToTheOriginalText) {
   const SlipCase& c = GetParam();
   const char* text = c.track == 1 ? kTrack1 : kTrack2;
-  const model::CardRecord clean = Built(text, c.track);
-  const int cell = clean.decodeStart + c.offsetInTrack;
-  // An inserted cell copies its neighbour's opposite, so it is a real change.
-  const model::CardRecord slipped =
-      c.inserted ? WithCell(clean, cell, static_cast<uint8_t>(1 - clean.bits[cell])) : WithoutCell(clean, cell);
-  ASSERT_NE(decode::BestReading(slipped, 0).status, decode::TrackStatus::Ok);
+  const std::vector<uint8_t> clean = SwipeCells(text, c.track, c.reversed);
+  const int inSwipe = TrackStart(c.track) + c.offsetInTrack;
+  const int cell = c.reversed ? static_cast<int>(clean.size()) - 1 - inSwipe : inSwipe;
+  const std::optional<std::vector<uint8_t>> slipped = Slipped(clean, cell, c.damage);
+  ASSERT_TRUE(slipped) << "the card holds other cells at " << cell;
+  ASSERT_NE(decode::BestReading(RecordOf(*slipped), 0).status, decode::TrackStatus::Ok);
 
-  const std::optional<decode::RepairedTrack> repaired = decode::RepairSlip(slipped, 0);
+  const std::optional<decode::RepairedTrack> repaired = decode::RepairSlip(RecordOf(*slipped), 0);
   ASSERT_TRUE(repaired);
   EXPECT_EQ(repaired->reading.text, text);
   EXPECT_EQ(repaired->reading.status, decode::TrackStatus::Ok);
+  EXPECT_EQ(repaired->reading.direction, c.reversed ? decode::Direction::Reverse : decode::Direction::Forward);
   ASSERT_EQ(repaired->repairs.size(), 1u);
   const decode::Repair& repair = repaired->repairs.front();
-  if (c.inserted) {
-    EXPECT_EQ(repair.kind, RepairKind::Deleted);
-  } else {
-    EXPECT_NE(repair.kind, RepairKind::Deleted);
+  switch (c.damage) {
+    case Damage::Lost: EXPECT_NE(repair.kind, RepairKind::Deleted); break;
+    case Damage::Extra: EXPECT_EQ(repair.kind, RepairKind::Deleted); break;
+    case Damage::ZerosAsOne: EXPECT_EQ(repair.kind, RepairKind::OneToTwoZeros); break;
+    case Damage::OneAsZeros: EXPECT_EQ(repair.kind, RepairKind::TwoZerosToOne); break;
   }
-  // The edit lies where the slip happened, give or take a run of equal cells.
-  EXPECT_NEAR(repair.cell, cell, c.track == 1 ? 7 : 5);
+  if (c.damage == Damage::Lost || c.damage == Damage::Extra) {
+    // The edit lies where the slip happened, give or take a run of equal cells.
+    EXPECT_NEAR(repair.cell, cell, c.track == 1 ? 7 : 5);
+  } else {
+    // A misread names its first cell exactly, in the record's order.
+    EXPECT_EQ(repair.cell, cell);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Places, OneSlip,
-    testing::Values(SlipCase{"Track2DeletedEarly", 2, 12, false}, SlipCase{"Track2DeletedMiddle", 2, 83, false},
-                    SlipCase{"Track2DeletedLate", 2, 150, false}, SlipCase{"Track2InsertedEarly", 2, 7, true},
-                    SlipCase{"Track2InsertedMiddle", 2, 96, true}, SlipCase{"Track1DeletedEarly", 1, 20, false},
-                    SlipCase{"Track1DeletedLate", 1, 300, false}, SlipCase{"Track1InsertedMiddle", 1, 170, true}),
+    testing::Values(SlipCase{"Track2DeletedEarly", 2, 12, Damage::Lost},
+                    SlipCase{"Track2DeletedMiddle", 2, 83, Damage::Lost},
+                    SlipCase{"Track2DeletedMiddleReversed", 2, 83, Damage::Lost, true},
+                    SlipCase{"Track2DeletedLate", 2, 150, Damage::Lost},
+                    SlipCase{"Track2InsertedEarly", 2, 7, Damage::Extra},
+                    SlipCase{"Track2InsertedMiddle", 2, 90, Damage::Extra},
+                    SlipCase{"Track1DeletedEarly", 1, 20, Damage::Lost},
+                    SlipCase{"Track1DeletedLate", 1, 300, Damage::Lost},
+                    SlipCase{"Track1InsertedMiddle", 1, 170, Damage::Extra},
+                    SlipCase{"Track2ZerosAsOneEarly", 2, 11, Damage::ZerosAsOne},
+                    SlipCase{"Track2ZerosAsOneLateReversed", 2, 128, Damage::ZerosAsOne, true},
+                    SlipCase{"Track2OneAsZerosMiddle", 2, 76, Damage::OneAsZeros},
+                    SlipCase{"Track2OneAsZerosMiddleReversed", 2, 76, Damage::OneAsZeros, true},
+                    SlipCase{"Track1ZerosAsOneMiddle", 1, 154, Damage::ZerosAsOne},
+                    SlipCase{"Track1ZerosAsOneEarlyReversed", 1, 30, Damage::ZerosAsOne, true},
+                    SlipCase{"Track1OneAsZerosLate", 1, 284, Damage::OneAsZeros},
+                    SlipCase{"Track1OneAsZerosLateReversed", 1, 284, Damage::OneAsZeros, true}),
     [](const testing::TestParamInfo<SlipCase>& p) { return std::string(p.param.name); });
-
-TEST(SlipRepair, ReverseSwipeNamesTheCellInTheRecordsOwnOrder) {
-  model::CardRecord clean = Built(kTrack2, 2);
-  std::reverse(clean.bits.begin(), clean.bits.begin() + clean.bitCount);
-  const model::CardRecord slipped = WithoutCell(clean, 100);
-  const std::optional<decode::RepairedTrack> repaired = decode::RepairSlip(slipped, 0);
-  ASSERT_TRUE(repaired);
-  EXPECT_EQ(repaired->reading.text, kTrack2);
-  EXPECT_EQ(repaired->reading.direction, decode::Direction::Reverse);
-  EXPECT_NEAR(repaired->repairs.front().cell, 100, 5);
-}
 
 TEST(SlipRepair, NeverGivesAnotherCleanText) {
   for (const char* text : {kTrack2, kTrack1}) {
     const int track = text == kTrack1 ? 1 : 2;
-    const model::CardRecord clean = Built(text, track);
-    for (int cell = clean.decodeStart + 1; cell < clean.decodeEnd; cell += 3) {
-      for (const model::CardRecord& slipped :
-           {WithoutCell(clean, cell), WithCell(clean, cell, static_cast<uint8_t>(1 - clean.bits[cell]))}) {
-        const std::optional<decode::RepairedTrack> repaired = decode::RepairSlip(slipped, 0);
+    const std::vector<uint8_t> clean = SwipeCells(text, track);
+    const int end = static_cast<int>(clean.size()) - TrackStart(track);
+    for (int cell = TrackStart(track) + 1; cell < end; cell += 3) {
+      for (Damage damage : {Damage::Lost, Damage::Extra, Damage::ZerosAsOne, Damage::OneAsZeros}) {
+        const std::optional<std::vector<uint8_t>> slipped = Slipped(clean, cell, damage);
+        if (!slipped) continue;
+        const std::optional<decode::RepairedTrack> repaired = decode::RepairSlip(RecordOf(*slipped), 0);
         if (repaired) {
           EXPECT_EQ(repaired->reading.text, text) << "track " << track << ", cell " << cell;
         }
@@ -106,18 +153,32 @@ TEST(SlipRepair, NeverGivesAnotherCleanText) {
 
 TEST(SlipRepair, RunOfEqualCharactersIsAmbiguousAndLeftAlone) {
   // Shifting a run of 1s reads 0s and 2s in pairs, which keeps parity and LRC.
-  const model::CardRecord clean = Built(";4111111111111111=2912101123400001?", 2);
-  EXPECT_FALSE(decode::RepairSlip(WithoutCell(clean, clean.decodeStart + 60), 0));
+  const std::vector<uint8_t> clean = SwipeCells(";4111111111111111=2912101123400001?", 2);
+  EXPECT_FALSE(decode::RepairSlip(RecordOf(*Slipped(clean, TrackStart(2) + 60, Damage::Lost)), 0));
+}
+
+TEST(SlipRepair, ASlipThatAMisreadExplainsAsWellIsLeftAlone) {
+  // Deleting the extra cell and joining two 0s eight cells on both read clean.
+  const std::vector<uint8_t> clean = SwipeCells(kTrack2, 2);
+  EXPECT_FALSE(decode::RepairSlip(RecordOf(*Slipped(clean, TrackStart(2) + 96, Damage::Extra)), 0));
+}
+
+TEST(SlipRepair, ACleanEditInTheOtherDirectionMakesItAmbiguous) {
+  // Read backwards at 7 bits, which ranks first here, joining two 0s gives a
+  // clean track of nonsense; forwards, deleting the extra cell gives the card.
+  const char* text = "%B4556737586899855^DOE/JOHN^2705201000012345000?";
+  const std::vector<uint8_t> clean = SwipeCells(text, 1);
+  EXPECT_FALSE(decode::RepairSlip(RecordOf(*Slipped(clean, TrackStart(1) + 148, Damage::Extra)), 0));
 }
 
 TEST(SlipRepair, TwoSeparateSlipsAreNotMadeClean) {
-  const model::CardRecord clean = Built(kTrack2, 2);
-  const model::CardRecord slipped = WithoutCell(WithoutCell(clean, clean.decodeStart + 140), clean.decodeStart + 20);
-  EXPECT_FALSE(decode::RepairSlip(slipped, 0));
+  const std::vector<uint8_t> clean = SwipeCells(kTrack2, 2);
+  const std::vector<uint8_t> once = *Slipped(clean, TrackStart(2) + 140, Damage::Lost);
+  EXPECT_FALSE(decode::RepairSlip(RecordOf(*Slipped(once, TrackStart(2) + 20, Damage::Lost)), 0));
 }
 
 TEST(SlipRepair, NothingToRepairWithoutParityErrors) {
-  EXPECT_FALSE(decode::RepairSlip(Built(kTrack2, 2), 0));
+  EXPECT_FALSE(decode::RepairSlip(RecordOf(SwipeCells(kTrack2, 2)), 0));
 }
 
 }  // namespace
