@@ -174,9 +174,21 @@ class FitTable {
   std::array<double, kSize> table_;
 };
 
-// A length in kFine steps over the fastest hypothesis's period.
-int FineSteps(double seconds, double fastestOctave) {
-  return static_cast<int>(std::lround((std::log2(std::max(seconds, 1e-9)) - fastestOctave) / kFine));
+// A length, in octaves, as kFine steps over the fastest hypothesis's period
+// (rounded; the shift keeps the truncation's argument positive).
+int FineSteps(double octaves, double fastestOctave) {
+  constexpr int kShift = 1 << 20;
+  return static_cast<int>((octaves - fastestOctave) / kFine + (kShift + 0.5)) - kShift;
+}
+
+double Octaves(double seconds) { return std::log2(std::max(seconds, 1e-9)); }
+
+// The cheaper of the state so far and another way into it, without a branch
+// the data would decide.
+void Take(double& best, uint8_t& step, double cost, uint8_t how) {
+  const bool cheaper = cost < best;
+  best = cheaper ? cost : best;
+  step = cheaper ? how : step;
 }
 
 double Split(double share) {
@@ -188,7 +200,7 @@ float Confidence(double e, double sigma) { return static_cast<float>(std::exp(-0
 
 // The back-pointer of one state: the step that reached it and the clock
 // hypothesis it came from, relative.
-uint8_t Pack(Step step, int delta) { return static_cast<uint8_t>(step | (delta + 1) << 3); }
+uint8_t DeltaBits(int delta) { return static_cast<uint8_t>((delta + 1) << 3); }
 Step StepOf(uint8_t packed) { return static_cast<Step>(packed & 7); }
 int DeltaOf(uint8_t packed) { return (packed >> 3) - 1; }
 
@@ -246,9 +258,11 @@ struct Path {
   std::vector<int> hypotheses;
 };
 
-// Hypothesis b's period is 2^(fastestOctave + b kBin) seconds.
-Path BestPath(std::span<const double> times, double fastestOctave) {
+// Hypothesis b's period is 2^(fastestOctave + b kBin) seconds; octaves[k]:
+// the interval from change k to k + 1, in octaves.
+Path BestPath(std::span<const double> times, std::span<const double> octaves, double fastestOctave) {
   static const FitTable fit;
+  static const Entry unreachable;  // what the row before the first holds
   const size_t n = times.size();
   std::vector<Row> rows(n);
   std::vector<uint8_t> back;
@@ -271,41 +285,25 @@ Path BestPath(std::span<const double> times, double fastestOctave) {
     uint8_t* how = back.data() + row.offset - row.lo;
     double* here = cost.data() + 2;
     const Entry& before = entries[(i - 1) % 3];
-    const Entry* twoBefore = i >= 2 ? &entries[(i - 2) % 3] : nullptr;
-    const int one = FineSteps(times[i] - times[i - 1], fastestOctave);
-    const int two = i >= 2 ? FineSteps(times[i] - times[i - 2], fastestOctave) : 0;
+    const Entry& twoBefore = i >= 2 ? entries[(i - 2) % 3] : unreachable;
+    const int one = FineSteps(octaves[i - 1], fastestOctave);
+    const int two = i >= 2 ? FineSteps(Octaves(times[i] - times[i - 2]), fastestOctave) : 0;
     const double split = i >= 2 ? Split((times[i - 1] - times[i - 2]) / (times[i] - times[i - 2])) : 0;
     int bestHypothesis = row.lo;
     for (int b = row.lo; b <= row.hi; ++b) {
       const int offClock = -b * kFineSteps;
-      const double fromOne = before.cost[static_cast<size_t>(b)];
-      const int deltaOne = before.delta[static_cast<size_t>(b)];
-      const double zero = fromOne + fit(one + offClock);
-      const double twoZeros = fromOne + kMissedChange + fit(one + offClock - kOctave);
-      double best = zero;
-      uint8_t step = Pack(kZero, deltaOne);
-      if (twoZeros < best) {
-        best = twoZeros;
-        step = Pack(kTwoZeros, deltaOne);
-      }
-      if (twoBefore) {
-        const double fromTwo = twoBefore->cost[static_cast<size_t>(b)];
-        const int deltaTwo = twoBefore->delta[static_cast<size_t>(b)];
-        const double fitTwo = fromTwo + fit(two + offClock);
-        const double moved = fromTwo + fit(two + offClock - kOctave) + kMovedChange;
-        if (fitTwo + split < best) {
-          best = fitTwo + split;
-          step = Pack(kOne, deltaTwo);
-        }
-        if (fitTwo + kStrayChange < best) {
-          best = fitTwo + kStrayChange;
-          step = Pack(kZeroWithStray, deltaTwo);
-        }
-        if (moved < best) {
-          best = moved;
-          step = Pack(kTwoZerosMoved, deltaTwo);
-        }
-      }
+      const size_t h = static_cast<size_t>(b);
+      const double fromOne = before.cost[h];
+      const double fromTwo = twoBefore.cost[h];
+      const uint8_t viaOne = DeltaBits(before.delta[h]);
+      const uint8_t viaTwo = DeltaBits(twoBefore.delta[h]);
+      double best = fromOne + fit(one + offClock);
+      uint8_t step = kZero | viaOne;
+      Take(best, step, fromOne + kMissedChange + fit(one + offClock - kOctave), kTwoZeros | viaOne);
+      const double fitTwo = fromTwo + fit(two + offClock);
+      Take(best, step, fitTwo + split, kOne | viaTwo);
+      Take(best, step, fitTwo + kStrayChange, kZeroWithStray | viaTwo);
+      Take(best, step, fromTwo + kMovedChange + fit(two + offClock - kOctave), kTwoZerosMoved | viaTwo);
       here[b] = best;
       how[b] = step;
       if (best < here[bestHypothesis]) bestHypothesis = b;
@@ -342,7 +340,7 @@ RecoveredSwipe RecoverCells(std::span<const double> times) {
   if (times.size() < 3) return swipe;
   std::vector<double> octaves;
   octaves.reserve(times.size() - 1);
-  for (size_t k = 1; k < times.size(); ++k) octaves.push_back(std::log2(std::max(times[k] - times[k - 1], 1e-9)));
+  for (size_t k = 1; k < times.size(); ++k) octaves.push_back(Octaves(times[k] - times[k - 1]));
   const double clock = EstimateClock(octaves);
   const Stretch stretch = SwipeStretch(octaves, clock);
   if (stretch.last < stretch.first + 2) return swipe;
@@ -352,7 +350,8 @@ RecoveredSwipe RecoverCells(std::span<const double> times) {
   std::vector<double> rates(kHypotheses);
   for (int b = 0; b < kHypotheses; ++b) rates[static_cast<size_t>(b)] = std::exp2(-(fastestOctave + b * kBin));
 
-  const Path path = BestPath(times, fastestOctave);
+  const Path path =
+      BestPath(times, std::span<const double>(octaves).subspan(stretch.first, times.size() - 1), fastestOctave);
   std::vector<size_t> opens;  // per cell, the flux change that opens it
   size_t i = 0;
   for (size_t k = 0; k < path.steps.size(); ++k) {
