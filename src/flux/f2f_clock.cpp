@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "flux/clock_estimate.h"
+
 namespace flux {
 
 namespace {
@@ -19,10 +21,6 @@ constexpr int kReach = 32;
 constexpr int kHypotheses = 2 * kReach + 1;
 constexpr int kBand = 3;
 constexpr size_t kOpenChanges = 24;
-// The estimate: where a band of this half-width (octaves) and the band an
-// octave below hold the most intervals.
-constexpr double kClusterWidth = 0.2;
-constexpr double kEstimateStep = 0.01;
 // Costs. A cell's length off the clock by kFitSigma of it costs 1, and no
 // cell costs more than kOutlier, so a damaged one does not drag the clock
 // along and one cell far off is likelier than two somewhat off; beyond kFar
@@ -57,94 +55,6 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 enum Step : uint8_t { kZero, kOne, kTwoZeros, kZeroWithStray, kTwoZerosMoved };
 
-// The swipe's cell period in octaves (log2 seconds): F2F intervals cluster at
-// the period and half of it; of equal candidates the shortest, so a track of
-// zeros is not read as one of ones. The intervals are counted on a grid of
-// kEstimateStep, so the search costs a pass over them and one over the grid.
-double EstimateClock(const std::vector<double>& octaves) {
-  std::vector<double> u = octaves;
-  const size_t n = u.size();
-  const auto rank = [&](size_t k) {
-    std::nth_element(u.begin(), u.begin() + static_cast<std::ptrdiff_t>(k), u.end());
-    return u[k];
-  };
-  const double lowest = rank(n * 2 / 100);
-  const double highest = rank(n - 1 - n * 2 / 100) + 1;
-  // Grid step g holds the intervals from base + g steps on; below[g] counts
-  // those below step g.
-  const int reach = static_cast<int>(std::ceil(kClusterWidth / kEstimateStep));
-  const double base = lowest - 1 - (reach + 1) * kEstimateStep;
-  const int steps = static_cast<int>(std::ceil((highest - base) / kEstimateStep)) + reach + 2;
-  std::vector<long> below(static_cast<size_t>(steps) + 1, 0);
-  for (double o : octaves) {
-    const int g = static_cast<int>(std::floor((o - base) / kEstimateStep));
-    if (g >= 0 && g < steps) ++below[static_cast<size_t>(g) + 1];
-  }
-  for (size_t g = 1; g < below.size(); ++g) below[g] += below[g - 1];
-  // The intervals within kClusterWidth of grid step g.
-  auto count = [&](int g) {
-    const int from = std::clamp(g - reach, 0, steps);
-    const int to = std::clamp(g + reach + 1, 0, steps);
-    return below[static_cast<size_t>(to)] - below[static_cast<size_t>(from)];
-  };
-  const int octave = static_cast<int>(std::lround(1 / kEstimateStep));
-  long best = -1;
-  int from = 0;
-  int to = 0;
-  bool inBestRun = false;
-  for (int g = static_cast<int>(std::floor((lowest - base) / kEstimateStep)); base + g * kEstimateStep <= highest; ++g) {
-    const long score = count(g) + count(g - octave);
-    if (score > best) {
-      best = score;
-      from = to = g;
-      inBestRun = true;
-    } else if (score == best && inBestRun) {
-      to = g;
-    } else {
-      inBestRun = false;
-    }
-  }
-  return base + (from + to) / 2.0 * kEstimateStep + kEstimateStep / 2;
-}
-
-// The swipe's stretch of flux changes: the intervals within kFitsClock
-// octaves of the clock or of half of it (wide enough for a swipe that
-// slows or speeds up by a third) count one each, the others kMisfitCost
-// against, and a longer gap kGapCost more for each octave it is longer; the
-// stretch that counts most is the card, and the changes outside it are
-// noise, left out before the programme's band narrows on them. A gap of a
-// few cells inside a worn track costs less than the track's cells after it
-// count.
-constexpr double kFitsClock = 0.6;
-constexpr double kMisfitCost = 2;
-constexpr double kGapCost = 6;
-
-struct Stretch {
-  size_t first = 0;  // flux changes
-  size_t last = 0;
-};
-
-Stretch SwipeStretch(const std::vector<double>& octaves, double clock) {
-  Stretch best;
-  double bestScore = 0;
-  double score = 0;
-  size_t from = 0;
-  for (size_t k = 0; k < octaves.size(); ++k) {
-    const double d = octaves[k] - clock;
-    const bool fits = std::abs(d) < kFitsClock || std::abs(d + 1) < kFitsClock;
-    if (score <= 0) {
-      score = 0;
-      from = k;
-    }
-    score += fits ? 1 : -kMisfitCost - kGapCost * std::max(0.0, d - 1 - kFitsClock);
-    if (score > bestScore) {
-      bestScore = score;
-      best = {from, k + 1};
-    }
-  }
-  return best;
-}
-
 double Fit(double e) {
   return std::min(e * e * (1 / (kFitSigma * kFitSigma)), kOutlier) + kFarCost * std::max(0.0, std::abs(e) - kFar);
 }
@@ -174,9 +84,21 @@ class FitTable {
   std::array<double, kSize> table_;
 };
 
-// A length in kFine steps over the fastest hypothesis's period.
-int FineSteps(double seconds, double fastestOctave) {
-  return static_cast<int>(std::lround((std::log2(std::max(seconds, 1e-9)) - fastestOctave) / kFine));
+// A length, in octaves, as kFine steps over the fastest hypothesis's period
+// (rounded; the shift keeps the truncation's argument positive).
+int FineSteps(double octaves, double fastestOctave) {
+  constexpr int kShift = 1 << 20;
+  return static_cast<int>((octaves - fastestOctave) / kFine + (kShift + 0.5)) - kShift;
+}
+
+double Octaves(double seconds) { return std::log2(std::max(seconds, 1e-9)); }
+
+// The cheaper of the state so far and another way into it, without a branch
+// the data would decide.
+void Take(double& best, uint8_t& step, double cost, uint8_t how) {
+  const bool cheaper = cost < best;
+  best = cheaper ? cost : best;
+  step = cheaper ? how : step;
 }
 
 double Split(double share) {
@@ -188,7 +110,7 @@ float Confidence(double e, double sigma) { return static_cast<float>(std::exp(-0
 
 // The back-pointer of one state: the step that reached it and the clock
 // hypothesis it came from, relative.
-uint8_t Pack(Step step, int delta) { return static_cast<uint8_t>(step | (delta + 1) << 3); }
+uint8_t DeltaBits(int delta) { return static_cast<uint8_t>((delta + 1) << 3); }
 Step StepOf(uint8_t packed) { return static_cast<Step>(packed & 7); }
 int DeltaOf(uint8_t packed) { return (packed >> 3) - 1; }
 
@@ -246,9 +168,11 @@ struct Path {
   std::vector<int> hypotheses;
 };
 
-// Hypothesis b's period is 2^(fastestOctave + b kBin) seconds.
-Path BestPath(std::span<const double> times, double fastestOctave) {
+// Hypothesis b's period is 2^(fastestOctave + b kBin) seconds; octaves[k]:
+// the interval from change k to k + 1, in octaves.
+Path BestPath(std::span<const double> times, std::span<const double> octaves, double fastestOctave) {
   static const FitTable fit;
+  static const Entry unreachable;  // what the row before the first holds
   const size_t n = times.size();
   std::vector<Row> rows(n);
   std::vector<uint8_t> back;
@@ -271,41 +195,25 @@ Path BestPath(std::span<const double> times, double fastestOctave) {
     uint8_t* how = back.data() + row.offset - row.lo;
     double* here = cost.data() + 2;
     const Entry& before = entries[(i - 1) % 3];
-    const Entry* twoBefore = i >= 2 ? &entries[(i - 2) % 3] : nullptr;
-    const int one = FineSteps(times[i] - times[i - 1], fastestOctave);
-    const int two = i >= 2 ? FineSteps(times[i] - times[i - 2], fastestOctave) : 0;
+    const Entry& twoBefore = i >= 2 ? entries[(i - 2) % 3] : unreachable;
+    const int one = FineSteps(octaves[i - 1], fastestOctave);
+    const int two = i >= 2 ? FineSteps(Octaves(times[i] - times[i - 2]), fastestOctave) : 0;
     const double split = i >= 2 ? Split((times[i - 1] - times[i - 2]) / (times[i] - times[i - 2])) : 0;
     int bestHypothesis = row.lo;
     for (int b = row.lo; b <= row.hi; ++b) {
       const int offClock = -b * kFineSteps;
-      const double fromOne = before.cost[static_cast<size_t>(b)];
-      const int deltaOne = before.delta[static_cast<size_t>(b)];
-      const double zero = fromOne + fit(one + offClock);
-      const double twoZeros = fromOne + kMissedChange + fit(one + offClock - kOctave);
-      double best = zero;
-      uint8_t step = Pack(kZero, deltaOne);
-      if (twoZeros < best) {
-        best = twoZeros;
-        step = Pack(kTwoZeros, deltaOne);
-      }
-      if (twoBefore) {
-        const double fromTwo = twoBefore->cost[static_cast<size_t>(b)];
-        const int deltaTwo = twoBefore->delta[static_cast<size_t>(b)];
-        const double fitTwo = fromTwo + fit(two + offClock);
-        const double moved = fromTwo + fit(two + offClock - kOctave) + kMovedChange;
-        if (fitTwo + split < best) {
-          best = fitTwo + split;
-          step = Pack(kOne, deltaTwo);
-        }
-        if (fitTwo + kStrayChange < best) {
-          best = fitTwo + kStrayChange;
-          step = Pack(kZeroWithStray, deltaTwo);
-        }
-        if (moved < best) {
-          best = moved;
-          step = Pack(kTwoZerosMoved, deltaTwo);
-        }
-      }
+      const size_t h = static_cast<size_t>(b);
+      const double fromOne = before.cost[h];
+      const double fromTwo = twoBefore.cost[h];
+      const uint8_t viaOne = DeltaBits(before.delta[h]);
+      const uint8_t viaTwo = DeltaBits(twoBefore.delta[h]);
+      double best = fromOne + fit(one + offClock);
+      uint8_t step = kZero | viaOne;
+      Take(best, step, fromOne + kMissedChange + fit(one + offClock - kOctave), kTwoZeros | viaOne);
+      const double fitTwo = fromTwo + fit(two + offClock);
+      Take(best, step, fitTwo + split, kOne | viaTwo);
+      Take(best, step, fitTwo + kStrayChange, kZeroWithStray | viaTwo);
+      Take(best, step, fromTwo + kMovedChange + fit(two + offClock - kOctave), kTwoZerosMoved | viaTwo);
       here[b] = best;
       how[b] = step;
       if (best < here[bestHypothesis]) bestHypothesis = b;
@@ -342,7 +250,7 @@ RecoveredSwipe RecoverCells(std::span<const double> times) {
   if (times.size() < 3) return swipe;
   std::vector<double> octaves;
   octaves.reserve(times.size() - 1);
-  for (size_t k = 1; k < times.size(); ++k) octaves.push_back(std::log2(std::max(times[k] - times[k - 1], 1e-9)));
+  for (size_t k = 1; k < times.size(); ++k) octaves.push_back(Octaves(times[k] - times[k - 1]));
   const double clock = EstimateClock(octaves);
   const Stretch stretch = SwipeStretch(octaves, clock);
   if (stretch.last < stretch.first + 2) return swipe;
@@ -352,7 +260,8 @@ RecoveredSwipe RecoverCells(std::span<const double> times) {
   std::vector<double> rates(kHypotheses);
   for (int b = 0; b < kHypotheses; ++b) rates[static_cast<size_t>(b)] = std::exp2(-(fastestOctave + b * kBin));
 
-  const Path path = BestPath(times, fastestOctave);
+  const Path path =
+      BestPath(times, std::span<const double>(octaves).subspan(stretch.first, times.size() - 1), fastestOctave);
   std::vector<size_t> opens;  // per cell, the flux change that opens it
   size_t i = 0;
   for (size_t k = 0; k < path.steps.size(); ++k) {
