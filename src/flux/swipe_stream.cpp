@@ -95,7 +95,10 @@ void SwipeStream::EndBlock() {
   scratch_ = history_;
   const auto rank = scratch_.begin() + static_cast<std::ptrdiff_t>(kQuietShare * static_cast<double>(scratch_.size() - 1));
   std::nth_element(scratch_.begin(), rank, scratch_.end());
-  const double quiet = std::max(*rank, kQuietFloor);
+  // Once a stretch has grown loud its own blocks must not raise the quiet
+  // level: a long swipe after little quiet would otherwise become the quiet,
+  // and its weaker end silence.
+  const double quiet = std::min(std::max(*rank, kQuietFloor), quietBeforeLoud_);
   const bool sound = rms > kSoundOverQuiet * quiet;
 
   if (!open_) {
@@ -109,7 +112,10 @@ void SwipeStream::EndBlock() {
     }
   }
   if (open_) {
-    loudSeen_ = loudSeen_ || rms > kLoudOverQuiet * quiet;
+    if (!loudSeen_ && rms > kLoudOverQuiet * quiet) {
+      loudSeen_ = true;
+      quietBeforeLoud_ = quiet;
+    }
     silentBlocks_ = sound ? 0 : silentBlocks_ + 1;
     if ((loudSeen_ && silentBlocks_ >= silenceBlocks_) || stretch_.size() >= longestStretch_) CloseStretch();
   }
@@ -124,6 +130,7 @@ void SwipeStream::CloseStretch() {
   stretchStart_ += stretch_.size() - inBlock_;
   stretch_.erase(stretch_.begin(), stretch_.end() - static_cast<std::ptrdiff_t>(inBlock_));
   open_ = false;
+  quietBeforeLoud_ = kNotLoudYet;
   loudSeen_ = false;
   silentBlocks_ = 0;
 }

@@ -6,6 +6,7 @@
 // searched for a swipe when it closes. Non-finite samples count as 0.
 
 #include <cstddef>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -42,6 +43,9 @@ class SwipeStream {
   std::vector<float> stretch_;
   size_t stretchStart_ = 0;  // the sample stretch_ starts with
   bool open_ = true;         // a recording may start in the middle of a swipe
+  // The quiet level when the open stretch first grew loud.
+  static constexpr double kNotLoudYet = std::numeric_limits<double>::infinity();
+  double quietBeforeLoud_ = kNotLoudYet;
   bool loudSeen_ = false;
   size_t silentBlocks_ = 0;
   size_t nonFinite_ = 0;

@@ -119,6 +119,12 @@ const SwipeCase kSwipes[] = {
        h.cellStretch = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
                         1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0.9, 1.12, 1.5, 0.88, 1.1, 0.92};
      }), 20},
+    {"SlowAndSlowingAfterLittleQuiet", 2, With(Swipe(44100, 0.1, 20), [](auto& h) {
+       // Far longer than the quiet before it, and weaker towards its end.
+       h.quietSeconds = 0.05;
+       h.acceleration = -0.3;
+       h.reversed = true;
+     }), 0},
     {"HissThenDigitalSilence", 2, With(Swipe(48000, 0.9, 25), [](auto& h) {
        h.quietSeconds = 1;
        h.dcOffset = 0.05;
