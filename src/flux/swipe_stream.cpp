@@ -112,12 +112,10 @@ void SwipeStream::EndBlock() {
     }
   }
   if (open_) {
-    if (!loudSeen_ && rms > kLoudOverQuiet * quiet) {
-      loudSeen_ = true;
-      quietBeforeLoud_ = quiet;
-    }
+    const bool loudSeen = quietBeforeLoud_ != kNotLoudYet;
+    if (!loudSeen && rms > kLoudOverQuiet * quiet) quietBeforeLoud_ = quiet;
     silentBlocks_ = sound ? 0 : silentBlocks_ + 1;
-    if ((loudSeen_ && silentBlocks_ >= silenceBlocks_) || stretch_.size() >= longestStretch_) CloseStretch();
+    if ((loudSeen && silentBlocks_ >= silenceBlocks_) || stretch_.size() >= longestStretch_) CloseStretch();
   }
 }
 
@@ -131,7 +129,6 @@ void SwipeStream::CloseStretch() {
   stretch_.erase(stretch_.begin(), stretch_.end() - static_cast<std::ptrdiff_t>(inBlock_));
   open_ = false;
   quietBeforeLoud_ = kNotLoudYet;
-  loudSeen_ = false;
   silentBlocks_ = 0;
 }
 

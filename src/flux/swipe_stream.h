@@ -43,10 +43,10 @@ class SwipeStream {
   std::vector<float> stretch_;
   size_t stretchStart_ = 0;  // the sample stretch_ starts with
   bool open_ = true;         // a recording may start in the middle of a swipe
-  // The quiet level when the open stretch first grew loud.
+  // The quiet level when the open stretch first grew loud: a swipe's worth of
+  // sound, after which silence closes it.
   static constexpr double kNotLoudYet = std::numeric_limits<double>::infinity();
   double quietBeforeLoud_ = kNotLoudYet;
-  bool loudSeen_ = false;
   size_t silentBlocks_ = 0;
   size_t nonFinite_ = 0;
   std::vector<FoundSwipe> found_;
