@@ -64,18 +64,24 @@ std::string ShownText(const model::DecodedTrack& decoded, const model::DecodeFor
 
 // Arbitrary data, such as a transit or access card's own coding, holds a
 // start sentinel's pattern at some width nearly always, and often an end
-// sentinel's after it. So a start sentinel counts only when what follows bears
-// it out: a clean track; or, where each character has a parity bit, at least
-// eight characters with at most one parity error among the twelve after the
-// start sentinel, since chance data fails about every second parity check. A
-// track damaged or slipped further on still counts. Without a parity bit only
-// a clean track tells a track from chance.
+// sentinel's after it. So a start sentinel counts only when what is around
+// it bears it out: a clean track; or, where each character has a parity bit,
+// zeros just before it (a track's lead-in, or the first cells read), and at
+// least eight characters with at most one parity error among the twelve
+// after it, since chance data fails about every second parity check. A track
+// damaged or slipped further on still counts; a track read backwards keeps
+// its characters' parity, but its chance start sentinel lies amid its data.
+// Without a parity bit only a clean track tells a track from chance.
 bool StartSentinelBorneOut(const TrackReading& r) {
   constexpr int kLeastChars = 8;
   constexpr int kCheckedChars = 12;
+  constexpr int kLeadIn = 4;
   if (r.status == TrackStatus::Ok) return true;
   if (r.status == TrackStatus::NoStartSentinel || !r.format.parityCheck) return false;
   if (r.decoded.charCount < kLeastChars) return false;
+  const int startCell = std::clamp<int>(r.cells.decodeStart, 0, model::kCellCount);
+  const auto start = r.cells.bits.begin() + startCell;
+  if (std::any_of(start - std::min(startCell, kLeadIn), start, [](uint8_t cell) { return cell != 0; })) return false;
   const auto checkedErrors =
       std::count_if(r.parityErrors.begin(), r.parityErrors.end(), [](int k) { return k >= 1 && k <= kCheckedChars; });
   return checkedErrors <= 1;

@@ -38,9 +38,10 @@ TrackReading ReadAs(const model::CardRecord& record, int16_t bitsPerChar, Direct
 
 // Every width 4..9, or only `width` when it is not 0, both directions; the
 // best by status, then characters minus twice the parity errors, then ISO
-// 5 and 7 bits, then forward. A start sentinel that what follows does not
-// bear out is taken for chance: that reading has no start sentinel and no
-// characters, so a stream that is no track reads as its cells, forward.
+// 5 and 7 bits, then forward. A start sentinel that what lies around it
+// does not bear out is taken for chance: that reading has no start sentinel
+// and no characters, so a stream that is no track reads as its cells,
+// forward.
 TrackReading BestReading(const model::CardRecord& record, int width);
 
 // The order BestReading ranks by: true when a comes before b.

@@ -72,6 +72,9 @@ model::CardRecord EightCharsLrcSpoiled() { return LrcSpoiled(Built(";123456?", 3
 model::CardRecord SevenCharsLrcSpoiled() { return LrcSpoiled(Built(";12345?", 3)); }
 model::CardRecord ParitySpoiled() { return ParitySpoiled(Track2(), {3}); }
 model::CardRecord TwoParityErrorsEarly() { return ParitySpoiled(Built(";6011000990139424=2912101123456789?", 2), {3, 12}); }
+// Runs of equal digits: reversed, its characters keep their parity, so the
+// reverse reading finds a chance start sentinel with clean characters after it.
+model::CardRecord TwoParityErrorsEarlyRunsOfOnes() { return ParitySpoiled(Track2(), {3, 12}); }
 model::CardRecord ParityErrorsAfterTwelfth() { return ParitySpoiled(Track2(), {1, 13, 20}); }
 model::CardRecord Track1ParityErrorsAfterTwelfth() { return ParitySpoiled(Track1(), {14, 15, 30}); }
 model::CardRecord Track1ParityErrorsAfterTwelfthReversed() { return Reversed(Track1ParityErrorsAfterTwelfth()); }
@@ -101,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"ParityError", ParitySpoiled, 5, Direction::Forward, TrackStatus::ParityError,
                     ";4101111111111111=2912101123400001?"},
         ReadingCase{"TwoParityErrorsEarlyIsChance", TwoParityErrorsEarly, 5, Direction::Forward,
+                    TrackStatus::NoStartSentinel, ""},
+        ReadingCase{"TwoParityErrorsEarlyIsNotReadBackwards", TwoParityErrorsEarlyRunsOfOnes, 5, Direction::Forward,
                     TrackStatus::NoStartSentinel, ""},
         ReadingCase{"ParityErrorsAfterTwelfth", ParityErrorsAfterTwelfth, 5, Direction::Forward,
                     TrackStatus::ParityError, ";5111111111110111=2902101123400001?"},
