@@ -218,7 +218,7 @@ int OursFound(const Swipe& s) {
   const flux::SwipeResult result = flux::DecodeSwipe(s.pcm);
   int found = 0;
   for (size_t k = 0; k < s.tracks.size() && k < result.swipes.size(); ++k) {
-    found += testing_support::CarriesTrack(result.swipes[k].swipe.Values(), s.tracks[k]) ? 1 : 0;
+    found += testing_support::CarriesTrack(result.swipes[k].Values(), s.tracks[k]) ? 1 : 0;
   }
   return found;
 }

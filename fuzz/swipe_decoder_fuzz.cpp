@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const flux::SwipeResult result = flux::DecodeSwipe(pcm, channel);
   if (result.status == flux::SwipeStatus::kDecoded) {
     if (!result.message.empty()) __builtin_trap();
-    for (uint8_t cell : result.cells)
-      if (cell > 1) __builtin_trap();
+    for (const flux::RecoveredSwipe& swipe : result.swipes)
+      for (const flux::RecoveredCell& cell : swipe.cells)
+        if (cell.value > 1) __builtin_trap();
   } else if (result.message.empty()) {
     __builtin_trap();
   }

@@ -47,9 +47,9 @@ SwipeCells Decoded(const std::unique_ptr<platform::WavBlocks>& recording, const 
   if (result.status != flux::SwipeStatus::kDecoded) return {{}, {}, path + ": " + result.message, warning};
   SwipeCells cells;
   cells.warning = warning;
-  for (const flux::FoundSwipe& found : result.swipes) {
-    cells.tracks.push_back(found.swipe.Values());
-    cells.spans.push_back({found.swipe.start, found.swipe.end, found.swipe.fluxTimes.size(), result.channel, found.swipe});
+  for (const flux::RecoveredSwipe& found : result.swipes) {
+    cells.tracks.push_back(found.Values());
+    cells.spans.push_back({found.start, found.end, found.fluxTimes.size(), result.channel, found});
   }
   return cells;
 }

@@ -182,14 +182,13 @@ std::vector<Pulse> FindPulses(const std::vector<float>& y, double sampleRate, do
 }
 
 // The pulses from the swipe's first to its last.
-std::vector<double> SwipeTimes(const std::vector<Pulse>& pulses, double& swipeLevel) {
-  swipeLevel = 0;
+std::vector<double> SwipeTimes(const std::vector<Pulse>& pulses) {
   if (pulses.size() < 2 * kStrongRun) return {};
   std::vector<float> heights;
   for (const Pulse& p : pulses) heights.push_back(p.height);
   const size_t rank = static_cast<size_t>(kTypicalRank * static_cast<double>(heights.size() - 1));
   std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(rank), heights.end());
-  swipeLevel = heights[rank];
+  const float swipeLevel = heights[rank];
   const float strong = static_cast<float>(kStrong * swipeLevel);
   size_t first = pulses.size();
   size_t last = 0;
@@ -225,7 +224,7 @@ std::vector<double> SwipeTimes(const std::vector<Pulse>& pulses, double& swipeLe
 }
 
 struct Candidate {
-  FoundSwipe found;
+  RecoveredSwipe swipe;
   long score = 0;
   double confidence = 0;  // mean over the cells
 };
@@ -247,21 +246,17 @@ double MeanPeriod(const RecoveredSwipe& swipe) {
 Candidate Try(const std::vector<float>& x, double sampleRate, int length, Smoothed& smoothed) {
   Smooth(x, length, smoothed);
   Candidate c;
-  FluxChanges& changes = c.found.flux;
-  changes.smoothing = length;
-  changes.noiseLevel = smoothed.noiseLevel;
   if (smoothed.loudest == 0) return c;
-  const double floor = std::min(kNoiseFloor * changes.noiseLevel, kFloorOfLoudest * smoothed.loudest);
+  const double floor = std::min(kNoiseFloor * smoothed.noiseLevel, kFloorOfLoudest * smoothed.loudest);
   const std::vector<Pulse> pulses = FindPulses(smoothed.y, sampleRate, floor, length - 1);
-  changes.times = SwipeTimes(pulses, changes.swipeLevel);
-  c.found.swipe = RecoverCells(changes.times);
-  const RecoveredSwipe& swipe = c.found.swipe;
+  c.swipe = RecoverCells(SwipeTimes(pulses));
+  const RecoveredSwipe& swipe = c.swipe;
   long errors = 0;
   for (const RecoveredCell& cell : swipe.cells) errors += cell.confidence < kErrorConfidence ? 1 : 0;
   const long score = static_cast<long>(swipe.cells.size()) - kErrorWeight * errors;
   if (!HasSteadyClock(swipe) || score <= 0) {
     // No swipe at this smoothing: its cells would mislead the next choice.
-    c.found.swipe = {};
+    c.swipe = {};
     return c;
   }
   c.score = score;
@@ -272,26 +267,26 @@ Candidate Try(const std::vector<float>& x, double sampleRate, int length, Smooth
 
 }  // namespace
 
-FoundSwipe FindSwipe(std::span<const float> samples, double sampleRate) {
+RecoveredSwipe FindSwipe(std::span<const float> samples, double sampleRate) {
   const std::vector<float> x = WithoutOffset(samples, sampleRate);
   // A first look with moderate smoothing finds the half-cell; then only the
   // lengths that suit it are tried, or all when the first look found nothing,
   // until one gives cells with hardly any doubt (a worn cell stays doubtful).
   Smoothed smoothed;
   const Candidate probe = Try(x, sampleRate, kProbeSmoothing, smoothed);
-  const double halfCell = MeanPeriod(probe.found.swipe) / 2 * sampleRate;
+  const double halfCell = MeanPeriod(probe.swipe) / 2 * sampleRate;
   Candidate best = probe;
   for (int length : kSmoothingLadder) {
-    if (best.score > 0 && best.found.swipe.DoubtfulCount() <= kSureDoubtful) break;
+    if (best.score > 0 && best.swipe.DoubtfulCount() <= kSureDoubtful) break;
     if (static_cast<size_t>(length) * 8 > samples.size()) break;
     if (length == kProbeSmoothing) continue;
     if (halfCell > 0 && length < kSmoothingFromHalfCell * halfCell) continue;
-    const double bestPeriod = MeanPeriod(best.found.swipe);
+    const double bestPeriod = MeanPeriod(best.swipe);
     if (bestPeriod > 0 && length > kSmoothingOfHalfCell * bestPeriod / 2 * sampleRate) break;
     Candidate c = Try(x, sampleRate, length, smoothed);
     if (Better(c, best)) best = std::move(c);
   }
-  return std::move(best.found);
+  return std::move(best.swipe);
 }
 
 }  // namespace flux

@@ -13,19 +13,8 @@
 
 namespace flux {
 
-struct FluxChanges {
-  std::vector<double> times;  // seconds from the first sample, in time order
-  double noiseLevel = 0;      // rms of the quiet parts after smoothing, full scale 1
-  double swipeLevel = 0;      // typical pulse height of the swipe
-  int smoothing = 0;          // length in samples of the smoothing that served best
-};
-
-struct FoundSwipe {
-  FluxChanges flux;
-  RecoveredSwipe swipe;  // no cells when the samples hold no swipe
-};
-
-// The samples are one stretch of a recording holding at most one swipe.
-FoundSwipe FindSwipe(std::span<const float> samples, double sampleRate);
+// The samples are one stretch of a recording holding at most one swipe; no
+// cells when they hold none. Times are seconds from the first sample.
+RecoveredSwipe FindSwipe(std::span<const float> samples, double sampleRate);
 
 }  // namespace flux

@@ -4,9 +4,9 @@ namespace flux {
 
 namespace {
 
-size_t CellCount(const std::vector<FoundSwipe>& swipes) {
+size_t CellCount(const std::vector<RecoveredSwipe>& swipes) {
   size_t n = 0;
-  for (const FoundSwipe& s : swipes) n += s.swipe.cells.size();
+  for (const RecoveredSwipe& s : swipes) n += s.cells.size();
   return n;
 }
 
@@ -40,7 +40,7 @@ void RecordingDecoder::Feed(std::span<const float> frames) {
 RecordingDecoder::Choice RecordingDecoder::TakeChoice() {
   Choice choice;
   for (size_t s = 0; s < streams_.size(); ++s) {
-    std::vector<FoundSwipe> swipes = streams_[s].Take();
+    std::vector<RecoveredSwipe> swipes = streams_[s].Take();
     if (s == 0 || CellCount(swipes) > CellCount(choice.swipes)) {
       choice.channel = channel_ > 0 ? channel_ : static_cast<int>(s) + 1;
       choice.swipes = std::move(swipes);
@@ -50,7 +50,7 @@ RecordingDecoder::Choice RecordingDecoder::TakeChoice() {
   return choice;
 }
 
-std::vector<FoundSwipe> RecordingDecoder::Take() { return TakeChoice().swipes; }
+std::vector<RecoveredSwipe> RecordingDecoder::Take() { return TakeChoice().swipes; }
 
 SwipeResult RecordingDecoder::Finish() {
   for (SwipeStream& stream : streams_) stream.Finish();
@@ -65,10 +65,6 @@ SwipeResult RecordingDecoder::Finish() {
     return result;
   }
   result.status = SwipeStatus::kDecoded;
-  // The flux changes that carry the cells, no stray one before or after.
-  result.flux = result.swipes.front().flux;
-  result.flux.times = result.swipes.front().swipe.fluxTimes;
-  result.cells = result.swipes.front().swipe.Values();
   return result;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A recording -> every swipe in it, as flux changes and recovered cells, or
+// A recording -> every swipe in it, as its recovered cells and flux changes, or
 // why there is no card in it. Stereo recordings: the channel with the card,
 // or the one named. Fed whole, or block by block for recordings of any
 // length in bounded memory.
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "flux/flux_changes.h"
 #include "flux/pcm.h"
+#include "flux/recovered_swipe.h"
 #include "flux/swipe_stream.h"
 
 namespace flux {
@@ -22,11 +22,8 @@ struct SwipeResult {
   SwipeStatus status = SwipeStatus::kNoCard;
   std::string message;  // German, empty when decoded
   int channel = 0;      // counted from 1
-  std::vector<FoundSwipe> swipes;  // every swipe, in time order
-  size_t nonFiniteSamples = 0;     // taken as 0
-  // The first swipe's, for readers that play one swipe.
-  FluxChanges flux;
-  std::vector<uint8_t> cells;  // in time order: a swipe from the far end gives them reversed
+  std::vector<RecoveredSwipe> swipes;  // every swipe, in time order
+  size_t nonFiniteSamples = 0;         // taken as 0
 };
 
 inline constexpr const char* kNoCardMessage = "Keine Karte in der Aufnahme";
@@ -40,7 +37,7 @@ class RecordingDecoder {
   void Feed(std::span<const float> frames);
   // The swipes found since the last call, in time order, from the channel
   // whose swipes among them carry the most cells.
-  std::vector<FoundSwipe> Take();
+  std::vector<RecoveredSwipe> Take();
   // The recording has ended: the swipes not taken yet, chosen as Take does.
   SwipeResult Finish();
 
@@ -50,7 +47,7 @@ class RecordingDecoder {
  private:
   struct Choice {
     int channel = 0;  // counted from 1
-    std::vector<FoundSwipe> swipes;
+    std::vector<RecoveredSwipe> swipes;
     size_t nonFiniteSamples = 0;
   };
   Choice TakeChoice();

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "flux/f2f_clock.h"
+#include "flux/flux_changes.h"
 
 namespace flux {
 
@@ -36,9 +37,7 @@ size_t Samples(double seconds, double sampleRate) {
   return std::max<size_t>(1, static_cast<size_t>(std::lround(seconds * sampleRate)));
 }
 
-void Shift(FoundSwipe& found, double seconds) {
-  for (double& t : found.flux.times) t += seconds;
-  RecoveredSwipe& swipe = found.swipe;
+void Shift(RecoveredSwipe& swipe, double seconds) {
   for (double& t : swipe.fluxTimes) t += seconds;
   for (RecoveredCell& c : swipe.cells) {
     c.start += seconds;
@@ -120,8 +119,8 @@ void SwipeStream::EndBlock() {
 }
 
 void SwipeStream::CloseStretch() {
-  FoundSwipe found = FindSwipe(stretch_, sampleRate_);
-  if (HasSteadyClock(found.swipe)) {
+  RecoveredSwipe found = FindSwipe(stretch_, sampleRate_);
+  if (HasSteadyClock(found)) {
     Shift(found, static_cast<double>(stretchStart_) / sampleRate_);
     found_.push_back(std::move(found));
   }
@@ -139,8 +138,8 @@ void SwipeStream::Finish() {
   sum_ = sumOfSquares_ = 0;
 }
 
-std::vector<FoundSwipe> SwipeStream::Take() {
-  std::vector<FoundSwipe> taken = std::move(found_);
+std::vector<RecoveredSwipe> SwipeStream::Take() {
+  std::vector<RecoveredSwipe> taken = std::move(found_);
   found_.clear();
   return taken;
 }

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "flux/flux_changes.h"
+#include "flux/recovered_swipe.h"
 
 namespace flux {
 
@@ -22,7 +22,7 @@ class SwipeStream {
   void Finish();
   // The swipes found since the last call, in time order, their times counted
   // from the recording's first sample.
-  std::vector<FoundSwipe> Take();
+  std::vector<RecoveredSwipe> Take();
   size_t NonFiniteSamples() const { return nonFinite_; }
 
  private:
@@ -49,7 +49,7 @@ class SwipeStream {
   double quietBeforeLoud_ = kNotLoudYet;
   size_t silentBlocks_ = 0;
   size_t nonFinite_ = 0;
-  std::vector<FoundSwipe> found_;
+  std::vector<RecoveredSwipe> found_;
 };
 
 }  // namespace flux

@@ -26,7 +26,7 @@ RecordedSwipeOpening OpenRecordedSwipe(const std::filesystem::path& path, int ch
     return {nullptr, "Die Aufnahme hat keinen Durchzug " + std::to_string(swipe) + " (nur " +
                          std::to_string(result.swipes.size()) + "): " + path.string()};
   }
-  flux::RecoveredSwipe& chosen = result.swipes[static_cast<size_t>(swipe - 1)].swipe;
+  flux::RecoveredSwipe& chosen = result.swipes[static_cast<size_t>(swipe - 1)];
   return {std::make_unique<slot::RecordedSwipeSource>(path.filename().string(), chosen.Values(),
                                                       std::move(chosen.fluxTimes)),
           {}};

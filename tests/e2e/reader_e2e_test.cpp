@@ -60,7 +60,7 @@ TEST(ReaderEndToEnd, ARecordedSwipeReadsOnEnterAndItsIntervalsAreMeasuredOnT) {
   // One cell per measured interval: every change after the first, and the
   // quiet that ends the capture.
   tmux.SendKeys({"t"});
-  const int intervals = static_cast<int>(heard.flux.times.size());
+  const int intervals = static_cast<int>(heard.swipes.front().fluxTimes.size());
   EXPECT_TRUE(tmux.WaitUntil([&](const std::string& pane) { return BitFieldDigits(pane) == intervals; }))
       << intervals << "\n" << tmux.Capture();
 

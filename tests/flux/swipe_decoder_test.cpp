@@ -68,6 +68,11 @@ flux::Pcm Recording(const SwipeCase& c) {
   return Mono(std::move(samples), how.sampleRate);
 }
 
+// The first swipe's cells; none when the recording has no swipe.
+std::vector<uint8_t> FirstCells(const flux::SwipeResult& result) {
+  return result.swipes.empty() ? std::vector<uint8_t>{} : result.swipes.front().Values();
+}
+
 // Printed by name, so the test's name is the same on every run.
 void PrintTo(const SwipeCase& c, std::ostream* os) { *os << c.name; }
 
@@ -78,14 +83,16 @@ TEST_P(SwipeDecoding, GivesTheTracksCells) {
   const flux::SwipeResult result = flux::DecodeSwipe(Recording(c));
   ASSERT_EQ(result.status, flux::SwipeStatus::kDecoded) << result.message;
   EXPECT_TRUE(result.message.empty());
+  ASSERT_EQ(result.swipes.size(), 1u);
+  const std::vector<uint8_t> cells = result.swipes.front().Values();
   std::vector<uint8_t> expected = TrackCells(c.track);
-  EXPECT_TRUE(CarriesTrack(result.cells, expected));
+  EXPECT_TRUE(CarriesTrack(cells, expected));
   // In time order: a swipe from the far end reads the track backwards.
-  std::vector<uint8_t> timeOrder = result.cells;
-  if (c.how.reversed) timeOrder.assign(result.cells.rbegin(), result.cells.rend());
+  std::vector<uint8_t> timeOrder = cells;
+  if (c.how.reversed) timeOrder.assign(cells.rbegin(), cells.rend());
   EXPECT_TRUE(testing_support::StartsWithTrack(timeOrder, expected));
   // Every cell from the first flux change on, none more.
-  EXPECT_EQ(result.cells.size(), CardCells(expected, c.track == 1 ? 210 : 75, c.leadingZeros).size());
+  EXPECT_EQ(cells.size(), CardCells(expected, c.track == 1 ? 210 : 75, c.leadingZeros).size());
 }
 
 const SwipeCase kSwipes[] = {
@@ -155,7 +162,7 @@ TEST(SwipeDecoding, ChoosesTheStereoChannelWithTheSwipe) {
     const flux::SwipeResult result = flux::DecodeSwipe(Stereo(channel));
     ASSERT_EQ(result.status, flux::SwipeStatus::kDecoded) << "swipe on channel " << channel;
     EXPECT_EQ(result.channel, channel);
-    EXPECT_TRUE(CarriesTrack(result.cells, TrackCells(2))) << "swipe on channel " << channel;
+    EXPECT_TRUE(CarriesTrack(FirstCells(result), TrackCells(2))) << "swipe on channel " << channel;
   }
 }
 
@@ -163,7 +170,7 @@ TEST(SwipeDecoding, ReadsTheNamedChannel) {
   const flux::Pcm pcm = Stereo(2);
   const flux::SwipeResult named = flux::DecodeSwipe(pcm, 2);
   EXPECT_EQ(named.channel, 2);
-  EXPECT_TRUE(CarriesTrack(named.cells, TrackCells(2)));
+  EXPECT_TRUE(CarriesTrack(FirstCells(named), TrackCells(2)));
   const flux::SwipeResult other = flux::DecodeSwipe(pcm, 1);
   EXPECT_NE(other.status, flux::SwipeStatus::kDecoded);
   EXPECT_FALSE(other.message.empty());
@@ -178,7 +185,7 @@ TEST(SwipeDecoding, FindsNoCardInAnEmptyOrSilentRecording) {
     const flux::SwipeResult result = flux::DecodeSwipe(pcm);
     EXPECT_EQ(result.status, flux::SwipeStatus::kNoCard);
     EXPECT_EQ(result.message, "Keine Karte in der Aufnahme");
-    EXPECT_TRUE(result.cells.empty());
+    EXPECT_TRUE(result.swipes.empty());
   }
 }
 
@@ -215,15 +222,13 @@ TEST(SwipeDecoding, FindsEverySwipeOfARecordingInTimeOrder) {
   ASSERT_EQ(result.status, flux::SwipeStatus::kDecoded);
   ASSERT_EQ(result.swipes.size(), 3u);
   for (int k = 0; k < 3; ++k) {
-    const flux::RecoveredSwipe& swipe = result.swipes[static_cast<size_t>(k)].swipe;
+    const flux::RecoveredSwipe& swipe = result.swipes[static_cast<size_t>(k)];
     EXPECT_TRUE(CarriesTrack(swipe.Values(), tracks[k])) << "swipe " << k;
     EXPECT_NEAR(swipe.start, starts[static_cast<size_t>(k)], 0.001) << "swipe " << k;
     EXPECT_GT(swipe.end, swipe.start);
     EXPECT_EQ(swipe.fluxTimes.front(), swipe.start);
     EXPECT_EQ(swipe.fluxTimes.back(), swipe.end);
   }
-  // The first swipe is what readers that play one are given.
-  EXPECT_EQ(result.cells, result.swipes[0].swipe.Values());
 }
 
 TEST(SwipeDecoding, TakesNonFiniteSamplesForSilence) {
@@ -233,7 +238,7 @@ TEST(SwipeDecoding, TakesNonFiniteSamplesForSilence) {
   const flux::SwipeResult result = flux::DecodeSwipe(pcm);
   ASSERT_EQ(result.status, flux::SwipeStatus::kDecoded);
   EXPECT_EQ(result.nonFiniteSamples, 2u);
-  EXPECT_TRUE(CarriesTrack(result.cells, TrackCells(2)));
+  EXPECT_TRUE(CarriesTrack(FirstCells(result), TrackCells(2)));
 }
 
 }  // namespace

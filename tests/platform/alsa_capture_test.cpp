@@ -56,7 +56,7 @@ TEST(AlsaCapture, ListensForASwipeAndDecodesIt) {
   EXPECT_TRUE(started);
   const flux::SwipeResult result = flux::DecodeSwipe(heard);
   ASSERT_EQ(result.status, flux::SwipeStatus::kDecoded) << result.message;
-  EXPECT_TRUE(testing_support::CarriesTrack(result.cells, track));
+  EXPECT_TRUE(testing_support::CarriesTrack(result.swipes.front().Values(), track));
 }
 
 // What the process writes on standard error while it lives.

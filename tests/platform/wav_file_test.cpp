@@ -96,7 +96,9 @@ TEST(WavFile, AWrittenSwipeReadsBackAndDecodes) {
   const platform::WavReading reading = platform::ReadWav("swipe.wav");
   ASSERT_EQ(reading.error, "");
   EXPECT_EQ(reading.pcm.samples.size(), samples.size());
-  EXPECT_TRUE(testing_support::CarriesTrack(flux::DecodeSwipe(reading.pcm).cells, track));
+  const flux::SwipeResult decoded = flux::DecodeSwipe(reading.pcm);
+  ASSERT_EQ(decoded.status, flux::SwipeStatus::kDecoded) << decoded.message;
+  EXPECT_TRUE(testing_support::CarriesTrack(decoded.swipes.front().Values(), track));
 }
 
 TEST(WavFile, RefusesWhatItCannotUse) {

@@ -65,7 +65,9 @@ TEST(RecordedSwipe, FluxCaptureMeasuresTheRecordedIntervals) {
   ASSERT_EQ(platform::WriteWav(dir.path() / "swipe.wav", samples, kRate), "");
   platform::RecordedSwipeOpening opening = platform::OpenRecordedSwipe(dir.path() / "swipe.wav", 0);
   ASSERT_NE(opening.source, nullptr) << opening.failure;
-  const std::vector<double> times = flux::DecodeSwipe(flux::Pcm{kRate, 1, samples}).flux.times;
+  const flux::SwipeResult decoded = flux::DecodeSwipe(flux::Pcm{kRate, 1, samples});
+  ASSERT_EQ(decoded.status, flux::SwipeStatus::kDecoded) << decoded.message;
+  const std::vector<double>& times = decoded.swipes.front().fluxTimes;
   SlotRig rig(std::move(opening.source));
   app::StartUp(rig.session, rig.io);
 
@@ -138,7 +140,7 @@ TEST(RecordedSwipe, TheReadShowsExactlyTheCellsTheSwipeDecoderFinds) {
     app::StartUp(rig.session, rig.io);
     rig.terminal.Type(" ");
     testing_support::ReadCard(rig.session, rig.io);
-    EXPECT_EQ(RecordCells(rig.session.current()), decoded.cells) << r.name;
+    EXPECT_EQ(RecordCells(rig.session.current()), decoded.swipes.front().Values()) << r.name;
   }
 }
 

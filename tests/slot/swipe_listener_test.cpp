@@ -68,8 +68,8 @@ TEST(SwipeListener, HandsOverEachSwipeOnceInOrderAsTheRecordingDecodes) {
   const flux::SwipeResult whole = flux::DecodeSwipe(flux::Pcm{kRate, 1, recording});
   ASSERT_EQ(whole.swipes.size(), 2U);
   for (size_t i = 0; i < heard.size(); ++i) {
-    EXPECT_EQ(heard[i].cells, whole.swipes[i].swipe.Values()) << "swipe " << i;
-    EXPECT_EQ(heard[i].fluxSeconds, whole.swipes[i].swipe.fluxTimes) << "swipe " << i;
+    EXPECT_EQ(heard[i].cells, whole.swipes[i].Values()) << "swipe " << i;
+    EXPECT_EQ(heard[i].fluxSeconds, whole.swipes[i].fluxTimes) << "swipe " << i;
   }
   EXPECT_EQ(listener.note().substr(0, 6), "Pegel ");
 }
