@@ -9,8 +9,8 @@
 
 #include <chrono>
 
-#include "kit/console.h"
-#include "kit/terminal.h"
+#include "tui/kit/console.h"
+#include "tui/kit/terminal.h"
 #include "slot/simulated_card_slot.h"
 
 namespace {

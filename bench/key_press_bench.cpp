@@ -7,9 +7,9 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "app/analyzer_main.h"
-#include "app/dispatch.h"
-#include "kit/keys.h"
+#include "tui/app/analyzer_main.h"
+#include "tui/app/dispatch.h"
+#include "tui/kit/keys.h"
 #include "platform/curses_terminal.h"
 #include "support/analyzer_rig.h"
 #include "support/pipe_streams.h"

@@ -14,11 +14,11 @@
 #include <chrono>
 #include <cstdint>
 
-#include "commands/io.h"
+#include "tui/commands/io.h"
 #include "model/card_record.h"
-#include "commands/read_card.h"
-#include "kit/console.h"
-#include "kit/terminal.h"
+#include "tui/commands/read_card.h"
+#include "tui/kit/console.h"
+#include "tui/kit/terminal.h"
 #include "slot/simulated_card_slot.h"
 
 namespace {

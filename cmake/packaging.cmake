@@ -20,7 +20,7 @@ execute_process(COMMAND gzip -9n -c "${manual_page}" OUTPUT_FILE "${manual_page_
 install(TARGETS magstripe RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${manual_page_gz}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 # The form of decode's JSON output, for tools that read it; the manual page names it.
-install(FILES src/cli/decode-output.schema.json DESTINATION "${CMAKE_INSTALL_DATADIR}/magstripe")
+install(FILES src/report/decode-output.schema.json DESTINATION "${CMAKE_INSTALL_DATADIR}/magstripe")
 install(FILES packaging/60-magstripe.rules DESTINATION "${MAGSTRIPE_UDEV_RULES_DIR}")
 install(FILES packaging/magstripe.bash DESTINATION "${MAGSTRIPE_BASH_COMPLETION_DIR}" RENAME magstripe)
 install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DOCDIR}" RENAME copyright)

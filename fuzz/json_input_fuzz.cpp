@@ -7,11 +7,11 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "cli/json_input.h"
+#include "formats/json_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const cli::InputReading reading = cli::TracksFromJson("fuzz.json", text);
+  const formats::InputReading reading = formats::TracksFromJson("fuzz.json", text);
   if (reading.error) {
     if (!reading.tracks.empty() || reading.error->rfind("fuzz.json: ", 0) != 0) __builtin_trap();
     return 0;
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     tracks.push_back({{"bits", bits}});
   }
-  const cli::InputReading again = cli::TracksFromJson("fuzz.json", nlohmann::json{{"tracks", tracks}}.dump());
+  const formats::InputReading again = formats::TracksFromJson("fuzz.json", nlohmann::json{{"tracks", tracks}}.dump());
   if (again.error || again.tracks.size() != reading.tracks.size()) __builtin_trap();
   for (size_t i = 0; i < again.tracks.size(); ++i) {
     if (storage::CellsOf(again.tracks[i]) != storage::CellsOf(reading.tracks[i])) __builtin_trap();

@@ -10,9 +10,9 @@
 #include "decode/char_decoding.h"
 #include "decode/format.h"
 #include "decode/sentinels.h"
-#include "kit/text_screen.h"
-#include "screen/decoded_display.h"
-#include "screen/main_screen.h"
+#include "tui/kit/text_screen.h"
+#include "tui/screen/decoded_display.h"
+#include "tui/screen/main_screen.h"
 #include "storage/record_codec.h"
 
 namespace {

@@ -9,6 +9,7 @@ system or library header and is not checked.
 
 Layers of src/, bottom to top; folders on one line are side by side and may
 not include each other. main.cpp, directly in src/, sits on top of them all.
+The folders below src/tui/ are layers of their own (tui/kit, tui/screen, ...).
 
 tests/<folder> may include the layer it tests (the src/ folder of its name)
 and the layers below it, and the test helpers of its own folder and of
@@ -28,26 +29,36 @@ import sys
 LAYERS = [
     ["model"],
     ["flux"],
-    ["kit", "port"],
+    ["tui/kit", "port"],
     ["devices"],
     ["platform"],
     ["decode", "storage"],
     ["slot"],
-    ["screen"],
-    ["commands"],
-    ["app", "cli"],
+    ["formats"],
+    ["report", "readers"],
+    ["plot"],
+    ["tui/screen"],
+    ["tui/commands"],
+    ["tui/app", "cli"],
 ]
-# platform sits beside kit: it may use kit, model, the swipe decoder, the
-# port interface, the reader-writer protocols, and the slot whose card sources
-# and port it backs with files and devices, but nothing else from decode
-# upwards. Only the entry points above everything (main.cpp and the
-# command-line tools) may use it.
+# The full-screen program (tui/) and the workbench (formats, report, readers,
+# plot, cli) are two clients of the layers below slot: neither uses the other.
+# platform sits beside the text-window kit: it may use the kit, model, the
+# swipe decoder, the port interface and the reader-writer protocols, nothing
+# else; only the folders that open files and devices (formats, readers, cli)
+# and main.cpp may use it.
 RANK = {folder: rank for rank, row in enumerate(LAYERS) for folder in row}
 MAY_USE = {folder: {other for other, rank in RANK.items() if rank < RANK[folder]} for folder in RANK}
-MAY_USE["platform"] = {"model", "flux", "kit", "port", "devices", "slot"}
+MAY_USE["platform"] = {"model", "flux", "tui/kit", "port", "devices"}
+FULL_SCREEN = {"tui/screen", "tui/commands", "tui/app"}
+WORKBENCH = {"formats", "report", "readers", "plot", "cli"}
 for folder in RANK:
-    if folder not in ("platform", "cli"):
+    if folder not in ("platform", "formats", "readers", "cli"):
         MAY_USE[folder].discard("platform")
+    if folder in FULL_SCREEN:
+        MAY_USE[folder] -= WORKBENCH
+    if folder in WORKBENCH:
+        MAY_USE[folder] -= FULL_SCREEN
 
 EVERYTHING = set(RANK)
 # Test folders that test no single layer: they may use every layer and every
@@ -59,19 +70,26 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.MULTILINE)
 SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 
 
+def folder_of(parts) -> str:
+    """The layer a path below a root lies in: its first folder, or tui/<folder>."""
+    if len(parts) < 2:
+        return ""
+    if parts[0] == "tui" and len(parts) > 2:
+        return "tui/" + parts[1]
+    return parts[0]
+
+
 def layer_of(roots, name: str, including: pathlib.Path, src: pathlib.Path, quoted: bool):
     """The (root, folder) an include names, or None for a system or library header."""
     for base in (src, *roots):
         target = base / name
         if target.is_file():
-            parts = target.relative_to(base).parts
-            return base, (parts[0] if len(parts) > 1 else "")
+            return base, folder_of(target.relative_to(base).parts)
     if quoted and (including.parent / name).is_file():
         target = (including.parent / name).resolve()
         for base in (src, *roots):
             if base in target.parents:
-                parts = target.relative_to(base).parts
-                return base, (parts[0] if len(parts) > 1 else "")
+                return base, folder_of(target.relative_to(base).parts)
     return None
 
 
@@ -92,8 +110,7 @@ def main() -> int:
             if path.suffix not in SUFFIXES or not path.is_file():
                 continue
             where = path.relative_to(repo)
-            parts = path.relative_to(root).parts
-            folder = parts[0] if len(parts) > 1 else ""
+            folder = folder_of(path.relative_to(root).parts)
             if root_name == "src":
                 if folder and folder not in RANK:
                     faults.append(f"{where}: folder {folder}/ has no layer")

@@ -11,23 +11,23 @@
 #include <string>
 #include <vector>
 
-#include "app/analyzer_main.h"
+#include "tui/app/analyzer_main.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
-#include "cli/reader_opening.h"
+#include "readers/reader_opening.h"
 #include "cli/streams.h"
 #include "model/session.h"
-#include "kit/console.h"
-#include "kit/cp437.h"
-#include "kit/program_exit.h"
-#include "kit/text_screen.h"
+#include "tui/kit/console.h"
+#include "tui/kit/cp437.h"
+#include "tui/kit/program_exit.h"
+#include "tui/kit/text_screen.h"
 #include "platform/curses_terminal.h"
 #include "platform/signal_restore.h"
 
 namespace {
 
 // Runs the analyzer; the terminal is restored when this returns or throws.
-int RunAnalyzer(const cli::Reader& reader) {
+int RunAnalyzer(const readers::Reader& reader) {
   kit::TextScreen screen;
   platform::CursesTerminal terminal(screen);
   kit::Console console(screen, terminal);
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
                                                          std::getenv("MAGSTRIPE_READER"), {std::cin, std::cout, std::cerr});
   if (invocation.exitCode) return *invocation.exitCode;
   std::string failure;
-  const cli::Reader reader = cli::OpenReader(invocation.reader, failure);
+  const readers::Reader reader = readers::OpenReader(invocation.reader, failure);
   if (!reader.port) {
     std::fprintf(stderr, "magstripe: %s\n", failure.c_str());
     return cli::kExitUsage;  // the same status as a refused --reader

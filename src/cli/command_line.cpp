@@ -28,7 +28,7 @@ CLI::App* AddSubcommand(CLI::App& app, const char* name, const char* description
   return sub;
 }
 
-Invocation Done(int exitCode) { return {exitCode, ReaderChoice{}}; }
+Invocation Done(int exitCode) { return {exitCode, readers::ReaderChoice{}}; }
 
 // Names the first required argument of the called subcommand that is missing.
 std::string MissingArgument(const CLI::App& app) {
@@ -57,7 +57,7 @@ Invocation RunCommandLine(const std::vector<std::string>& args, const char* read
   app.set_version_flag("--version", std::string("magstripe ") + MAGSTRIPE_VERSION, "Version anzeigen");
   app.allow_extras();
   app.require_subcommand(0, 1);
-  app.footer(std::string("Leser (--reader LESER):\n") + ReaderForms() +
+  app.footer(std::string("Leser (--reader LESER):\n") + readers::ReaderForms() +
              "\nExit-Codes der Unterbefehle: 0 alles gut, 1 nicht jede Spur fehlerfrei oder Prüfung abweichend,\n"
              "2 Aufruf-, Geräte- oder Dateifehler.\n"
              "Hilfe zu einem Unterbefehl: magstripe UNTERBEFEHL --help");
@@ -98,7 +98,7 @@ Invocation RunCommandLine(const std::vector<std::string>& args, const char* read
 
   // Given, even empty, the option counts; only its absence falls back.
   std::string choice = reader->count() > 0 ? readerText : readerVariable ? readerVariable : "auto";
-  ReaderChoiceParse parsed = ParseReaderChoice(choice);
+  readers::ReaderChoiceParse parsed = readers::ParseReaderChoice(choice);
   if (parsed.error) {
     io.err << "magstripe: " << *parsed.error << "\n";
     return Done(kExitUsage);

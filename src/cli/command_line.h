@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "cli/exit_status.h"
-#include "cli/reader_choice.h"
+#include "readers/reader_choice.h"
 #include "cli/streams.h"
 
 namespace cli {
 
 struct Invocation {
   std::optional<int> exitCode;  // set when the command line has been dealt with in full
-  ReaderChoice reader;            // otherwise: start the analyzer with this reader
+  readers::ReaderChoice reader;            // otherwise: start the analyzer with this reader
 };
 
 // args without the program name; readerVariable is MAGSTRIPE_READER or null

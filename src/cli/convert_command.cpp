@@ -1,10 +1,10 @@
 #include "cli/convert_command.h"
 
-#include "cli/input_file.h"
-#include "cli/output_file.h"
-#include "cli/swipe_wav.h"
-#include "cli/track_json.h"
-#include "cli/track_result.h"
+#include "formats/input_file.h"
+#include "formats/output_file.h"
+#include "formats/swipe_wav.h"
+#include "report/track_json.h"
+#include "report/track_result.h"
 #include "decode/format.h"
 #include "decode/sentinels.h"
 #include "decode/track_reading.h"
@@ -24,34 +24,34 @@ model::CardRecord PlacedRecord(const model::CardRecord& cells) {
   return record;
 }
 
-std::optional<std::string> OneTrack(const ConvertOptions& o, const InputReading& input) {
+std::optional<std::string> OneTrack(const ConvertOptions& o, const formats::InputReading& input) {
   if (input.tracks.size() == 1) return std::nullopt;
   return o.input + ": " + std::to_string(input.tracks.size()) + " Spuren, " + o.output + " fasst nur eine";
 }
 
-std::optional<std::string> Convert(const ConvertOptions& o, const InputReading& input) {
-  if (HasExtension(o.output, ".txt")) {
+std::optional<std::string> Convert(const ConvertOptions& o, const formats::InputReading& input) {
+  if (formats::HasExtension(o.output, ".txt")) {
     std::vector<storage::TrackCells> tracks;
     for (const model::CardRecord& record : input.tracks) tracks.push_back(storage::CellsOf(record));
     const std::string text = storage::WriteBitText(tracks);
-    return WriteOutput(o.output, {text.begin(), text.end()});
+    return formats::WriteOutput(o.output, {text.begin(), text.end()});
   }
-  if (HasExtension(o.output, ".json")) {
-    const std::string text = JsonLine(FileJson(o.input, DecodeInput(input, 0, false), o.showPan, input.warnings));
-    return WriteOutput(o.output, {text.begin(), text.end()});
+  if (formats::HasExtension(o.output, ".json")) {
+    const std::string text = report::JsonLine(report::FileJson(o.input, report::DecodeInput(input, 0, false), o.showPan, input.warnings));
+    return formats::WriteOutput(o.output, {text.begin(), text.end()});
   }
-  if (HasExtension(o.output, ".dat")) {
+  if (formats::HasExtension(o.output, ".dat")) {
     if (auto refused = OneTrack(o, input)) return refused;
     const model::CardRecord& track = input.tracks.front();
     const storage::RecordBytes bytes =
-        storage::EncodeRecord(input.kind == InputKind::RecordFile ? track : PlacedRecord(track));
-    return WriteOutput(o.output, {bytes.begin(), bytes.end()});
+        storage::EncodeRecord(input.kind == formats::InputKind::RecordFile ? track : PlacedRecord(track));
+    return formats::WriteOutput(o.output, {bytes.begin(), bytes.end()});
   }
-  if (HasExtension(o.output, ".wav")) {
+  if (formats::HasExtension(o.output, ".wav")) {
     if (auto refused = OneTrack(o, input)) return refused;
     const model::CardRecord& track = input.tracks.front();
-    SwipeTiming timing{o.bpi.value_or(decode::BestReading(track, 0).bitsPerChar == 7 ? 210 : 75), o.speed, o.rate};
-    return WriteSwipe(o.output, storage::CellsOf(track), timing);
+    formats::SwipeTiming timing{o.bpi.value_or(decode::BestReading(track, 0).bitsPerChar == 7 ? 210 : 75), o.speed, o.rate};
+    return formats::WriteSwipe(o.output, storage::CellsOf(track), timing);
   }
   return o.output + ": unbekanntes Ausgabeformat (erlaubt: .dat, .txt, .wav, .json)";
 }
@@ -59,9 +59,9 @@ std::optional<std::string> Convert(const ConvertOptions& o, const InputReading& 
 }  // namespace
 
 ExitStatus RunConvert(const ConvertOptions& options, Streams io) {
-  std::optional<std::string> error = RefusedExisting(options.output, options.force);
+  std::optional<std::string> error = formats::RefusedExisting(options.output, options.force);
   if (!error) {
-    const InputReading input = ReadInput(options.input, io.in);
+    const formats::InputReading input = formats::ReadInput(options.input, io.in);
     for (const std::string& warning : input.warnings) io.err << "magstripe: " << warning << "\n";
     error = input.error ? input.error : Convert(options, input);
   }

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "cli/input_file.h"
-#include "cli/swipe_wav.h"
-#include "cli/track_json.h"
-#include "cli/track_report.h"
-#include "cli/track_result.h"
+#include "formats/input_file.h"
+#include "formats/swipe_wav.h"
+#include "report/track_json.h"
+#include "report/track_report.h"
+#include "report/track_result.h"
 #include "storage/record_codec.h"
 
 namespace cli {
@@ -31,7 +31,7 @@ bool IsCardData(const std::string& path) {
   if (ec || !file) return false;
   std::string bytes(static_cast<size_t>(std::min<std::uintmax_t>(size, 12)), '\0');
   file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (IsWav(bytes)) return true;
+  if (formats::IsWav(bytes)) return true;
   if (size != model::kRecordSize && size > kLargestBitText) return false;
   bytes.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   model::CardRecord record;
@@ -76,7 +76,7 @@ std::string Seconds(double seconds) {
 
 }  // namespace
 
-std::string TrackLabel(const std::string& file, const InputReading& input, size_t index) {
+std::string TrackLabel(const std::string& file, const formats::InputReading& input, size_t index) {
   std::string label = file;
   if (index < input.swipes.size()) {
     if (input.tracks.size() > 1) label += ", Durchzug " + std::to_string(index + 1);
@@ -90,31 +90,31 @@ std::string TrackLabel(const std::string& file, const InputReading& input, size_
 ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
   ExitStatus exitCode = kExitOk;
   for (const std::string& file : InputFiles(options.files, io.err)) {
-    const InputReading input = ReadInput(file, io.in);
+    const formats::InputReading input = formats::ReadInput(file, io.in);
     for (const std::string& warning : input.warnings) io.err << "magstripe: " << warning << "\n";
     if (input.error) {
       io.err << "magstripe: " << *input.error << "\n";
-      if (options.json) io.out << JsonLine(FileErrorJson(file, *input.error));
+      if (options.json) io.out << report::JsonLine(report::FileErrorJson(file, *input.error));
       exitCode = kExitUsage;
       continue;
     }
-    const std::vector<TrackResult> tracks = DecodeInput(input, options.bitsPerChar, options.repair);
-    for (const TrackResult& track : tracks) {
+    const std::vector<report::TrackResult> tracks = report::DecodeInput(input, options.bitsPerChar, options.repair);
+    for (const report::TrackResult& track : tracks) {
       if (track.reading.status != decode::TrackStatus::Ok && exitCode == kExitOk) exitCode = kExitNotAllOk;
     }
     if (options.json) {
-      nlohmann::json document = FileJson(file, tracks, options.showPan, input.warnings);
+      nlohmann::json document = report::FileJson(file, tracks, options.showPan, input.warnings);
       for (size_t i = 0; i < input.swipes.size() && i < tracks.size(); ++i) {
-        const SwipeSpan& swipe = input.swipes[i];
+        const formats::SwipeSpan& swipe = input.swipes[i];
         nlohmann::json& track = document["tracks"][i];
         track["start"] = swipe.start;
         track["end"] = swipe.end;
         track["fluxChanges"] = swipe.fluxChanges;
       }
-      io.out << JsonLine(document);
+      io.out << report::JsonLine(document);
       continue;
     }
-    for (size_t i = 0; i < tracks.size(); ++i) io.out << TrackReport(TrackLabel(file, input, i), tracks[i], options.showPan);
+    for (size_t i = 0; i < tracks.size(); ++i) io.out << report::TrackReport(TrackLabel(file, input, i), tracks[i], options.showPan);
   }
   return exitCode;
 }

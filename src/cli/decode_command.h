@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/exit_status.h"
-#include "cli/input_file.h"
+#include "formats/input_file.h"
 #include "cli/streams.h"
 
 namespace cli {
@@ -24,7 +24,7 @@ struct DecodeOptions {
 
 // How a track of an input is named in reports: the file, and which swipe of
 // a recording (with its time) or which track of several.
-std::string TrackLabel(const std::string& file, const InputReading& input, size_t index);
+std::string TrackLabel(const std::string& file, const formats::InputReading& input, size_t index);
 
 // 0 when every track decoded with status ok, 1 when some did not, 2 when an
 // input could not be read (the others are still decoded; files a folder

@@ -7,13 +7,13 @@
 #include <span>
 
 #include "cli/decode_command.h"
-#include "cli/input_file.h"
-#include "cli/output_file.h"
-#include "cli/plot_scene.h"
-#include "cli/plot_svg.h"
-#include "cli/signal_envelope.h"
+#include "formats/input_file.h"
+#include "formats/output_file.h"
+#include "plot/plot_scene.h"
+#include "plot/plot_svg.h"
+#include "plot/signal_envelope.h"
 #include "cli/subcommands.h"
-#include "cli/track_result.h"
+#include "report/track_result.h"
 #include "platform/wav_file.h"
 
 namespace cli {
@@ -33,7 +33,7 @@ ExitStatus Failed(Streams io, const std::string& message) {
 // flux changes and cells as the swipe decoder found them when the input was
 // read. The German reason when the recording or the time asked for is not
 // there.
-std::optional<std::string> AddRecording(PlotPicture& picture, const PlotOptions& options, const SwipeSpan& swipe) {
+std::optional<std::string> AddRecording(plot::PlotPicture& picture, const PlotOptions& options, const formats::SwipeSpan& swipe) {
   // Standard input has been read by then; its signal is not there a second time.
   if (options.file == "-") return std::string("plot braucht eine Aufnahme als Datei, nicht auf der Standardeingabe");
   std::string error;
@@ -49,8 +49,8 @@ std::optional<std::string> AddRecording(PlotPicture& picture, const PlotOptions&
   if (from >= length) return "--von liegt hinter dem Ende der Aufnahme";
   if (to <= from) return "--bis muss nach --von liegen";
 
-  AddCellTimes(picture, swipe.recovered);
-  SignalEnvelope envelope(rate, from, to, AddSignal(picture, {from, to, swipe.recovered.fluxTimes}));
+  plot::AddCellTimes(picture, swipe.recovered);
+  plot::SignalEnvelope envelope(rate, from, to, plot::AddSignal(picture, {from, to, swipe.recovered.fluxTimes}));
   const auto channels = static_cast<size_t>(recording->Channels());
   const auto channel = static_cast<size_t>(std::max(swipe.channel, 1) - 1);
   const double lastFrame = std::ceil(to * rate) + 1;  // the rest of the recording is not shown
@@ -63,7 +63,7 @@ std::optional<std::string> AddRecording(PlotPicture& picture, const PlotOptions&
     frames += static_cast<double>(samples.size());
   }
   picture.envelope = envelope.Columns();
-  MaskSignal(picture);
+  plot::MaskSignal(picture);
   return std::nullopt;
 }
 
@@ -80,30 +80,30 @@ std::string DefaultPlotName(const std::string& input) {
 
 ExitStatus RunPlot(const PlotOptions& options, Streams io) {
   if (options.file == "-" && options.output.empty()) return Usage(io, "plot braucht -o, wenn die Eingabe - ist");
-  const InputReading input = ReadInput(options.file, io.in);
+  const formats::InputReading input = formats::ReadInput(options.file, io.in);
   for (const std::string& warning : input.warnings) io.err << "magstripe: " << warning << "\n";
   if (input.error) return Failed(io, *input.error);
-  if (input.kind != InputKind::Swipe && (options.from || options.to)) {
+  if (input.kind != formats::InputKind::Swipe && (options.from || options.to)) {
     return Usage(io, "--von und --bis gelten nur für Aufnahmen");
   }
   const size_t count = input.tracks.size();
   if (static_cast<size_t>(options.swipe) > count) {
-    const std::string what = input.kind == InputKind::Swipe ? ": keinen Durchzug " : ": keine Spur ";
+    const std::string what = input.kind == formats::InputKind::Swipe ? ": keinen Durchzug " : ": keine Spur ";
     return Failed(io, options.file + what + std::to_string(options.swipe) + ", nur " + std::to_string(count));
   }
   const std::string output = options.output.empty() ? DefaultPlotName(options.file) : options.output;
   if (SameFile(output, options.file)) return Failed(io, output + " ist die Eingabe");
-  if (std::optional<std::string> refused = RefusedExisting(output, options.force)) return Failed(io, *refused);
+  if (std::optional<std::string> refused = formats::RefusedExisting(output, options.force)) return Failed(io, *refused);
 
   const auto index = static_cast<size_t>(options.swipe - 1);
-  const std::vector<TrackResult> tracks = DecodeInput(input, 0, false);
-  const TrackResult& track = tracks[index];
-  PlotPicture picture = TrackPicture(TrackLabel(options.file, input, index), track, options.showPan);
+  const std::vector<report::TrackResult> tracks = report::DecodeInput(input, 0, false);
+  const report::TrackResult& track = tracks[index];
+  plot::PlotPicture picture = plot::TrackPicture(TrackLabel(options.file, input, index), track, options.showPan);
   if (index < input.swipes.size()) {
     if (std::optional<std::string> why = AddRecording(picture, options, input.swipes[index])) return Failed(io, *why);
   }
-  const std::string svg = PlotSvg(picture);
-  if (std::optional<std::string> why = WriteOutput(output, {svg.begin(), svg.end()})) return Failed(io, *why);
+  const std::string svg = plot::PlotSvg(picture);
+  if (std::optional<std::string> why = formats::WriteOutput(output, {svg.begin(), svg.end()})) return Failed(io, *why);
   return track.reading.status == decode::TrackStatus::Ok ? kExitOk : kExitNotAllOk;
 }
 

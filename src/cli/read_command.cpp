@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "cli/card_swipe.h"
-#include "cli/input_file.h"
-#include "cli/track_json.h"
-#include "cli/track_report.h"
-#include "cli/track_result.h"
+#include "readers/card_swipe.h"
+#include "formats/input_file.h"
+#include "report/track_json.h"
+#include "report/track_report.h"
+#include "report/track_result.h"
 #include "storage/file_io.h"
 #include "storage/record_codec.h"
 
@@ -19,13 +19,13 @@ namespace {
 
 struct ReadTrack {
   int track;  // 0: the single head's track
-  TrackResult result;
+  report::TrackResult result;
   model::CardRecord record;  // to save: the cells as read, the window where the decoding put it
 };
 
-std::vector<ReadTrack> DecodeTracks(const CardSwipe& swipe, std::ostream& err) {
+std::vector<ReadTrack> DecodeTracks(const readers::CardSwipe& swipe, std::ostream& err) {
   std::vector<ReadTrack> tracks;
-  for (const SwipedTrack& swiped : swipe.tracks) {
+  for (const readers::SwipedTrack& swiped : swipe.tracks) {
     storage::TrackCells cells = swiped.cells;
     if (cells.size() > model::kCellCount) {
       err << "magstripe: Spur " << swiped.track << " hat " << cells.size() << " Zellen, gezeigt und gespeichert "
@@ -33,7 +33,7 @@ std::vector<ReadTrack> DecodeTracks(const CardSwipe& swipe, std::ostream& err) {
       cells.resize(model::kCellCount);
     }
     const model::CardRecord read = *storage::RecordFromCells(cells);
-    TrackResult result = DecodeTrackResult(read, 0, false);
+    report::TrackResult result = report::DecodeTrackResult(read, 0, false);
     model::CardRecord record = result.reading.direction == decode::Direction::Forward ? result.reading.cells : read;
     record.bitsPerChar = result.reading.bitsPerChar;
     tracks.push_back({swiped.track, std::move(result), record});
@@ -55,14 +55,14 @@ ExitStatus StatusOf(const std::vector<ReadTrack>& tracks, bool everyTrack) {
 
 void Report(const ReadOptions& options, const std::vector<ReadTrack>& tracks, std::ostream& out) {
   if (options.json) {
-    std::vector<TrackResult> results;
+    std::vector<report::TrackResult> results;
     for (const ReadTrack& t : tracks) results.push_back(t.result);
-    out << FileJson(options.readerText, results, options.showPan).dump() << "\n";
+    out << report::FileJson(options.readerText, results, options.showPan).dump() << "\n";
     return;
   }
   for (const ReadTrack& t : tracks) {
     const std::string label = t.track ? options.readerText + ", Spur " + std::to_string(t.track) : options.readerText;
-    out << TrackReport(label, t.result, options.showPan);
+    out << report::TrackReport(label, t.result, options.showPan);
   }
 }
 
@@ -77,7 +77,7 @@ std::vector<std::string> OutputFiles(const ReadOptions& options, const std::vect
 std::optional<std::string> ExistingFile(const ReadOptions& options) {
   if (options.output.empty() || options.force) return std::nullopt;
   std::vector<std::string> candidates{options.output};
-  if (options.track == 0 && options.reader.kind == ReaderKind::Msr) {
+  if (options.track == 0 && options.reader.kind == readers::ReaderKind::Msr) {
     candidates.clear();
     for (int track = 1; track <= 3; ++track) candidates.push_back(TrackFileName(options.output, track));
   }
@@ -102,7 +102,7 @@ ExitStatus RunRead(const ReadOptions& options, Streams io) {
     io.err << "magstripe: " << *existing << " gibt es schon (--force ersetzt die Datei)\n";
     return kExitUsage;
   }
-  const CardSwipe swipe = SwipeCard(options.reader, options.track, options.timeoutSeconds);
+  const readers::CardSwipe swipe = readers::SwipeCard(options.reader, options.track, options.timeoutSeconds);
   if (swipe.error) {
     io.err << "magstripe: " << options.readerText << ": " << *swipe.error << "\n";
     return kExitUsage;
@@ -151,11 +151,11 @@ SubcommandRun DeclareRead(CLI::App& app) {
   app.add_flag("--show-pan", p->options.showPan, "Kartennummer ungekürzt zeigen");
   return [p](Streams io) {
     ReadOptions options = p->options;
-    if (options.readerText.empty()) options.readerText = ReaderFromEnvironment();
+    if (options.readerText.empty()) options.readerText = readers::ReaderFromEnvironment();
     if (options.readerText.empty()) {
       return Usage(io, "read braucht einen Leser: --reader sim, wav:DATEI, alsa:GERÄT oder msr:GERÄT");
     }
-    const ReaderChoiceParse reader = ParseReaderChoice(options.readerText);
+    const readers::ReaderChoiceParse reader = readers::ParseReaderChoice(options.readerText);
     if (reader.error) return Usage(io, *reader.error);
     options.reader = reader.choice;
     options.track = p->track.empty() || p->track == "all" ? 0 : p->track[0] - '0';

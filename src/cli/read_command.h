@@ -5,14 +5,14 @@
 #include <string>
 
 #include "cli/exit_status.h"
-#include "cli/reader_choice.h"
+#include "readers/reader_choice.h"
 #include "cli/streams.h"
 #include "cli/subcommands.h"
 
 namespace cli {
 
 struct ReadOptions {
-  ReaderChoice reader;
+  readers::ReaderChoice reader;
   std::string readerText;  // as given, to name the input in reports
   int track = 0;           // 1..3; 0: every track the reader gives
   double timeoutSeconds = 30;

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "cli/input_file.h"
-#include "cli/swipe_wait.h"
+#include "formats/input_file.h"
+#include "readers/swipe_wait.h"
 #include "decode/track_building.h"
 #include "devices/msr_device.h"
-#include "platform/msr_card_source.h"
+#include "readers/msr_card_source.h"
 #include "platform/msr_link_open.h"
 
 namespace cli {
@@ -26,7 +26,7 @@ Cells CellsToWrite(const WriteOptions& options, int track, std::istream& in) {
     if (build.error) return {{}, build.error};
     return {storage::CellsOf(build.record), std::nullopt};
   }
-  const InputReading input = ReadInput(options.file, in);
+  const formats::InputReading input = formats::ReadInput(options.file, in);
   if (input.error) return {{}, input.error};
   if (input.tracks.size() != 1) {
     return {{},
@@ -47,7 +47,7 @@ storage::TrackCells Recorded(const storage::TrackCells& cells) {
 }  // namespace
 
 ExitStatus RunWrite(const WriteOptions& options, Streams io) {
-  if (options.reader.kind != ReaderKind::Msr) {
+  if (options.reader.kind != readers::ReaderKind::Msr) {
     io.err << "magstripe: " << options.readerText
            << " kann keine Karten schreiben; schreiben geht nur mit einem Leser/Schreiber (--reader msr:GERÄT)\n";
     return kExitUsage;
@@ -69,17 +69,17 @@ ExitStatus RunWrite(const WriteOptions& options, Streams io) {
     io.err << "magstripe: " << options.readerText << ": " << why << "\n";
     return kExitUsage;
   };
-  const devices::MsrDensity density = platform::MsrDensityNear(platform::MsrTrackBitsPerInch(track));
+  const devices::MsrDensity density = readers::MsrDensityNear(readers::MsrTrackBitsPerInch(track));
   devices::MsrOutcome outcome;
   io.err << "Karte durch den Leser/Schreiber ziehen (Spur " << track << ") …\n";
-  if (auto why = AwaitDeviceCard(
+  if (auto why = readers::AwaitDeviceCard(
           device, [&] { return device.StartRawWrite(toWrite.cells, density); }, options.timeoutSeconds, outcome)) {
     return failed(*why);
   }
   if (!options.verify) return kExitOk;
 
   io.err << "Geschrieben. Zum Prüfen die Karte noch einmal durchziehen …\n";
-  if (auto why = AwaitDeviceCard(
+  if (auto why = readers::AwaitDeviceCard(
           device, [&] { return device.StartRawRead(); }, options.timeoutSeconds, outcome)) {
     return failed(*why);
   }
@@ -122,9 +122,9 @@ SubcommandRun DeclareWrite(CLI::App& app) {
   return [p](Streams io) {
     WriteOptions options = p->options;
     if (options.file.empty() == options.text.empty()) return Usage(io, "write braucht eine DATEI oder --text TEXT");
-    if (options.readerText.empty()) options.readerText = ReaderFromEnvironment();
+    if (options.readerText.empty()) options.readerText = readers::ReaderFromEnvironment();
     if (options.readerText.empty()) return Usage(io, "write braucht einen Leser/Schreiber: --reader msr:GERÄT");
-    const ReaderChoiceParse reader = ParseReaderChoice(options.readerText);
+    const readers::ReaderChoiceParse reader = readers::ParseReaderChoice(options.readerText);
     if (reader.error) return Usage(io, *reader.error);
     options.reader = reader.choice;
     if (p->track) options.track = p->track;

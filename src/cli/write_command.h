@@ -6,14 +6,14 @@
 #include <string>
 
 #include "cli/exit_status.h"
-#include "cli/reader_choice.h"
+#include "readers/reader_choice.h"
 #include "cli/streams.h"
 #include "cli/subcommands.h"
 
 namespace cli {
 
 struct WriteOptions {
-  ReaderChoice reader;
+  readers::ReaderChoice reader;
   std::string readerText;                 // as given, to name the device in messages
   std::optional<int> track;               // default: the reader's track
   std::optional<devices::MsrCoercivity> coercivity;  // default: the reader's

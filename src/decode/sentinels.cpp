@@ -1,7 +1,7 @@
 #include "decode/sentinels.h"
 
 #include "decode/char_decoding.h"
-#include "kit/keys.h"
+#include "tui/kit/keys.h"
 
 namespace decode {
 namespace {

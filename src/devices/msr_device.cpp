@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "kit/cp437.h"
+#include "tui/kit/cp437.h"
 
 namespace devices {
 namespace {

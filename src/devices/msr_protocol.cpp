@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "kit/cp437.h"
+#include "tui/kit/cp437.h"
 
 namespace devices {
 namespace {

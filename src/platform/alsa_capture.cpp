@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "kit/system_error_text.h"
+#include "tui/kit/system_error_text.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "kit/text_screen.h"
+#include "tui/kit/text_screen.h"
 
 namespace platform {
 

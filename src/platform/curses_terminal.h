@@ -9,8 +9,8 @@
 #include <deque>
 #include <unordered_map>
 
-#include "kit/terminal.h"
-#include "kit/text_screen.h"
+#include "tui/kit/terminal.h"
+#include "tui/kit/text_screen.h"
 #include "platform/changed_cells.h"
 #include "platform/colour_map.h"
 #include "platform/key_map.h"

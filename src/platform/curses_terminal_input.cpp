@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "kit/keys.h"
+#include "tui/kit/keys.h"
 #include "platform/coarse_clock.h"
 #include "platform/curses_api.h"
 #include "platform/curses_terminal.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/cp437.h"
+#include "tui/kit/cp437.h"
 #include "platform/changed_cells.h"
 #include "platform/coarse_clock.h"
 #include "platform/curses_api.h"

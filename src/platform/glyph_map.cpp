@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "kit/cp437.h"
+#include "tui/kit/cp437.h"
 
 namespace platform {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "kit/cp437.h"
-#include "kit/keys.h"
+#include "tui/kit/cp437.h"
+#include "tui/kit/keys.h"
 #include "platform/curses_api.h"
 
 namespace platform {

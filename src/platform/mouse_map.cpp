@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "kit/text_screen.h"
+#include "tui/kit/text_screen.h"
 #include "platform/curses_api.h"
 
 namespace platform {

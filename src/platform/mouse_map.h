@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "kit/terminal.h"
+#include "tui/kit/terminal.h"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 #include <charconv>
 #include <fstream>
 
-#include "kit/cp437.h"
+#include "tui/kit/cp437.h"
 
 namespace platform {
 namespace {

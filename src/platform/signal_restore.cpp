@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kit/pending_file.h"
+#include "tui/kit/pending_file.h"
 
 namespace platform {
 namespace {

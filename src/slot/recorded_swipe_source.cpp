@@ -1,6 +1,6 @@
 #include "slot/recorded_swipe_source.h"
 
-#include "kit/cp437.h"
+#include "tui/kit/cp437.h"
 
 namespace slot {
 

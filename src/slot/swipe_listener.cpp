@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "flux/pcm.h"
-#include "kit/cp437.h"
+#include "tui/kit/cp437.h"
 
 namespace slot {
 namespace {

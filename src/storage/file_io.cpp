@@ -8,8 +8,8 @@
 
 #include <cerrno>
 
-#include "kit/pending_file.h"
-#include "kit/system_error_text.h"
+#include "tui/kit/pending_file.h"
+#include "tui/kit/system_error_text.h"
 
 namespace storage {
 namespace {

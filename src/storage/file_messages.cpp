@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "kit/cp437.h"
-#include "kit/system_error_text.h"
+#include "tui/kit/cp437.h"
+#include "tui/kit/system_error_text.h"
 
 namespace storage {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/cp437.h"
+#include "tui/kit/cp437.h"
 #include "storage/little_endian.h"
 
 namespace storage {

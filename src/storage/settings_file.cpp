@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "kit/program_exit.h"
+#include "tui/kit/program_exit.h"
 #include "storage/settings_codec.h"
 
 namespace storage {

@@ -22,7 +22,7 @@ TEST(CommandLine, WithoutArgumentsTheAnalyzerStartsWithTheAutomaticReader) {
   std::string err;
   const cli::Invocation i = Invoke({}, nullptr, err);
   EXPECT_FALSE(i.exitCode);
-  EXPECT_EQ(i.reader.kind, cli::ReaderKind::Auto);
+  EXPECT_EQ(i.reader.kind, readers::ReaderKind::Auto);
   EXPECT_EQ(err, "");
 }
 
@@ -30,19 +30,19 @@ TEST(CommandLine, ReaderFromOptionOrVariableAndTheOptionWins) {
   std::string err;
   cli::Invocation i = Invoke({}, "msr:/dev/ttyUSB1,track=3", err);
   EXPECT_FALSE(i.exitCode);
-  EXPECT_EQ(i.reader.kind, cli::ReaderKind::Msr);
+  EXPECT_EQ(i.reader.kind, readers::ReaderKind::Msr);
   EXPECT_EQ(i.reader.path, "/dev/ttyUSB1");
   EXPECT_EQ(i.reader.track, 3);
 
   i = Invoke({"--reader", "wav:swipe.wav,channel=2"}, "msr:/dev/ttyUSB1", err);
   EXPECT_FALSE(i.exitCode);
-  EXPECT_EQ(i.reader.kind, cli::ReaderKind::Wav);
+  EXPECT_EQ(i.reader.kind, readers::ReaderKind::Wav);
   EXPECT_EQ(i.reader.path, "swipe.wav");
   EXPECT_EQ(i.reader.channel, 2);
 
   i = Invoke({"--reader=sim"}, "usb:nothing", err);  // the refused variable does not matter then
   EXPECT_FALSE(i.exitCode);
-  EXPECT_EQ(i.reader.kind, cli::ReaderKind::Sim);
+  EXPECT_EQ(i.reader.kind, readers::ReaderKind::Sim);
 }
 
 TEST(CommandLine, BadReaderEndsWithCode2BeforeAnythingStarts) {

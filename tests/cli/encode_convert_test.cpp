@@ -5,7 +5,7 @@
 
 #include "cli/cli_rig.h"
 #include "decode/track_building.h"
-#include "kit/cp437.h"
+#include "tui/kit/cp437.h"
 #include "storage/record_codec.h"
 
 namespace {

@@ -21,7 +21,7 @@ using nlohmann::json;
 // The schema as it ships.
 const json& Schema() {
   static const json schema =
-      json::parse(std::ifstream(std::string(testing_paths::kSourceDir) + "/src/cli/decode-output.schema.json"));
+      json::parse(std::ifstream(std::string(testing_paths::kSourceDir) + "/src/report/decode-output.schema.json"));
   return schema;
 }
 

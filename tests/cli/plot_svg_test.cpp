@@ -10,20 +10,20 @@
 
 #include "cli/cli_rig.h"
 #include "cli/plot_check.h"
-#include "cli/plot_scene.h"
-#include "cli/plot_svg.h"
-#include "cli/signal_envelope.h"
-#include "cli/svg_document.h"
+#include "plot/plot_scene.h"
+#include "plot/plot_svg.h"
+#include "plot/signal_envelope.h"
+#include "plot/svg_document.h"
 
 namespace {
 
-using cli::PlotPicture;
+using plot::PlotPicture;
 using plot_testing::CheckSvg;
 using plot_testing::SvgCheck;
 
-SvgCheck Drawn(const PlotPicture& picture) {
+SvgCheck Drawn(const plot::PlotPicture& picture) {
   cli_testing::TempDir dir;
-  std::ofstream(dir.Path("p.svg"), std::ios::binary) << cli::PlotSvg(picture);
+  std::ofstream(dir.Path("p.svg"), std::ios::binary) << plot::PlotSvg(picture);
   SvgCheck check = CheckSvg(dir.Path("p.svg"));
   EXPECT_TRUE(check.parsed) << check.problem;
   EXPECT_TRUE(check.rendered) << check.problem;
@@ -32,8 +32,8 @@ SvgCheck Drawn(const PlotPicture& picture) {
 
 // A swipe of 40 cells over 10 to 50 ms, slowing down, with one unsure cell,
 // two characters (the second with a parity error) and a wrong LRC.
-PlotPicture TimedSwipe() {
-  PlotPicture p;
+plot::PlotPicture TimedSwipe() {
+  plot::PlotPicture p;
   p.file = "swipe.wav";
   p.coding = "ISO 5-Bit";
   p.direction = "vorwärts";
@@ -78,7 +78,7 @@ TEST(PlotSvg, TimedSwipeShowsEveryPart) {
 }
 
 TEST(PlotSvg, ACellOutsideTheTimeShownIsLeftOut) {
-  PlotPicture p = TimedSwipe();
+  plot::PlotPicture p = TimedSwipe();
   p.from = 0.02;
   p.fluxTimes.erase(p.fluxTimes.begin(), p.fluxTimes.begin() + 5);
   const nlohmann::json f = Drawn(p).facts;
@@ -89,7 +89,7 @@ TEST(PlotSvg, ACellOutsideTheTimeShownIsLeftOut) {
 }
 
 TEST(PlotSvg, CellsWithoutTimeHaveNoSignalAndNoSpeed) {
-  PlotPicture p;
+  plot::PlotPicture p;
   p.file = "CARD.DAT";
   p.coding = "ISO 5-Bit";
   p.direction = "rückwärts";
@@ -108,7 +108,7 @@ TEST(PlotSvg, CellsWithoutTimeHaveNoSignalAndNoSpeed) {
 }
 
 TEST(PlotSvg, FileNamesAndGlyphsOfAnyBytesStayWellFormed) {
-  PlotPicture p;
+  plot::PlotPicture p;
   p.file = std::string("a<&\"b\xff\x01.wav");
   p.cells = {{0, false, 0, 0}};
   p.chars = {{"\x02", 0, 1, false, false}};
@@ -119,12 +119,12 @@ TEST(PlotSvg, FileNamesAndGlyphsOfAnyBytesStayWellFormed) {
 
 TEST(SvgNumber, OneDecimalAtMost) {
   const std::pair<double, const char*> cases[] = {{0, "0"}, {1.25, "1.3"}, {-0.04, "0"}, {12, "12"}, {-3.5, "-3.5"}};
-  for (const auto& [value, text] : cases) EXPECT_EQ(cli::SvgNumber(value), text) << value;
+  for (const auto& [value, text] : cases) EXPECT_EQ(plot::SvgNumber(value), text) << value;
 }
 
-std::vector<cli::EnvelopeColumn> Envelope(std::span<const float> samples, double rate, double from, double to,
+std::vector<plot::EnvelopeColumn> Envelope(std::span<const float> samples, double rate, double from, double to,
                                           size_t columns) {
-  cli::SignalEnvelope envelope(rate, from, to, columns);
+  plot::SignalEnvelope envelope(rate, from, to, columns);
   envelope.Feed(samples);
   return envelope.Columns();
 }
@@ -164,7 +164,7 @@ TEST(SignalEnvelope, BlocksGiveTheSameColumns) {
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(std::sin(i * 0.01) * std::cos(i * 0.3));
   for (const auto& [from, to, columns] : {std::tuple{0.0, 5.0, 700}, std::tuple{1.2, 1.3, 640}}) {
     const auto whole = Envelope(samples, 1000, from, to, static_cast<size_t>(columns));
-    cli::SignalEnvelope blocks(1000, from, to, static_cast<size_t>(columns));
+    plot::SignalEnvelope blocks(1000, from, to, static_cast<size_t>(columns));
     for (size_t at = 0; at < samples.size(); at += 333) {
       blocks.Feed(std::span<const float>(samples).subspan(at, std::min<size_t>(333, samples.size() - at)));
     }
@@ -179,11 +179,11 @@ TEST(SignalEnvelope, BlocksGiveTheSameColumns) {
 // A card number's cells: their values, their stretch of signal and its flux
 // changes are not in the picture.
 TEST(PlotSvg, HiddenCellsShowNeitherValuesNorSignal) {
-  PlotPicture p = TimedSwipe();
+  plot::PlotPicture p = TimedSwipe();
   for (int i = 10; i < 20; ++i) p.cells[static_cast<size_t>(i)].hidden = true;
   const double hiddenFrom = p.cells[10].start;
   const double hiddenTo = p.cells[19].end;
-  cli::MaskSignal(p);
+  plot::MaskSignal(p);
   EXPECT_EQ(p.fluxTimes.size(), 41u - 11u);  // the changes opening cells 10 to 19 and closing 19
   const double perColumn = (p.to - p.from) / static_cast<double>(p.envelope.size());
   for (size_t c = 0; c < p.envelope.size(); ++c) {
@@ -194,7 +194,7 @@ TEST(PlotSvg, HiddenCellsShowNeitherValuesNorSignal) {
     }
   }
   cli_testing::TempDir dir;
-  std::ofstream(dir.Path("p.svg"), std::ios::binary) << cli::PlotSvg(p);
+  std::ofstream(dir.Path("p.svg"), std::ios::binary) << plot::PlotSvg(p);
   const SvgCheck check = CheckSvg(dir.Path("p.svg"));
   ASSERT_TRUE(check.parsed && check.rendered) << check.problem;
   const nlohmann::json& f = check.facts;

@@ -5,7 +5,7 @@
 #include "decode/char_decoding.h"
 #include "decode/format.h"
 #include "decode/sentinels.h"
-#include "kit/keys.h"
+#include "tui/kit/keys.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "kit/cp437.h"
+#include "tui/kit/cp437.h"
 
 namespace {
 

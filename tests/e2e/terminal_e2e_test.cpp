@@ -13,8 +13,8 @@
 
 #include "e2e/captured_screen.h"
 #include "e2e/tmux_session.h"
-#include "kit/cp437.h"
-#include "kit/keys.h"
+#include "tui/kit/cp437.h"
+#include "tui/kit/keys.h"
 #include "support/analyzer_rig.h"
 #include "support/case_name.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/keys.h"
+#include "tui/kit/keys.h"
 #include "platform/curses_api.h"
 #include "support/analyzer_rig.h"
 #include "support/pipe_streams.h"

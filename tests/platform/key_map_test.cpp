@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/keys.h"
+#include "tui/kit/keys.h"
 #include "platform/curses_api.h"
 
 namespace platform {

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "kit/cp437.h"
+#include "tui/kit/cp437.h"
 #include "platform/msr_hid_link.h"
 #include "platform/msr_link_open.h"
 #include "support/analyzer_rig.h"

@@ -5,34 +5,14 @@
 #include <cerrno>
 #include <fstream>
 
-#include "kit/cp437.h"
-#include "platform/port_router.h"
+#include "tui/kit/cp437.h"
 #include "support/analyzer_rig.h"
+#include "support/fake_parport_kernel.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A stand-in for /proc/sys/dev/parport and /dev in a temporary directory.
-struct FakeKernel {
-  testing_support::TempWorkDir dir;
-  fs::path proc = dir.path() / "proc";
-  fs::path dev = dir.path() / "dev";
-
-  FakeKernel() {
-    fs::create_directories(proc / "default");  // the kernel's settings, no port
-    fs::create_directories(dev);
-    Port("parport0", "888\t1912\n");            // 0x378
-    Port("parport2", "632\t1656\n");            // 0x278
-    Port("parportx", "956\t-1\n");              // no port number: ignored
-    fs::create_directories(proc / "parport5");  // no base-addr file
-    Port("parport6", "garbage\n");
-  }
-  void Port(const std::string& name, const std::string& baseAddr) {
-    fs::create_directories(proc / name);
-    std::ofstream(proc / name / "base-addr") << baseAddr;
-  }
-};
+using testing_support::FakeKernel;
 
 TEST(PpdevPort, FindsTheKernelsPortByItsBaseAddressAndNothingElse) {
   FakeKernel k;
@@ -76,34 +56,6 @@ TEST(PpdevPort, ADeviceThatCannotBeUsedIsReportedInGerman) {
   EXPECT_EQ(port.Claim(0x3BC, 0x3BD), "");
   port.WriteData(0x3BC, 1);
   EXPECT_EQ(port.ReadStatus(0x3BD), 0);
-}
-
-TEST(PortRouter, SendsAnAddressToTheRealPortOnlyWhereTheKernelHasOne) {
-  FakeKernel k;
-  platform::PortRouter router(k.proc, k.dev);
-  // 0x378 exists but cannot be opened: reported, not silently simulated.
-  EXPECT_EQ(kit::Cp437ToUtf8(router.Claim(0x378, 0x379)),
-            (k.dev / "parport0").string() + " fehlt (Kernelmodul ppdev geladen?)...");
-  EXPECT_FALSE(router.slot().SwipeInProgress());
-  // 0x3BC is no parallel port here: the simulated slot answers.
-  EXPECT_EQ(router.Describe(0x3BC), "Kartenslot-Simulator");
-  EXPECT_EQ(router.Describe(0x378), "LPT $378 " + (k.dev / "parport0").string());
-  ASSERT_EQ(router.Claim(0x3BC, 0x3BD), "");
-  EXPECT_TRUE(router.slot().SwipeInProgress());
-  EXPECT_EQ(router.ReadStatus(0x3BD), slot::kReaderClock);  // the slot's idle reader
-  EXPECT_EQ(router.Now(), router.slot().Now());             // model time for the write's pacing
-  router.Release();
-  EXPECT_FALSE(router.slot().SwipeInProgress());
-}
-
-TEST(PortRouter, OnAMachineWithoutParallelPortsEveryAddressIsSimulated) {
-  testing_support::TempWorkDir dir;
-  platform::PortRouter router(dir.path() / "no-parport", dir.path());
-  for (const auto& pair : model::portTable) {
-    EXPECT_EQ(router.Describe(pair.dataPort), "Kartenslot-Simulator");
-    EXPECT_EQ(router.Claim(pair.dataPort, pair.statusPort), "");
-    router.Release();
-  }
 }
 
 }  // namespace

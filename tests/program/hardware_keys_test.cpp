@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/analyzer_main.h"
-#include "app/refresh.h"
+#include "tui/app/analyzer_main.h"
+#include "tui/app/refresh.h"
 #include "support/slot_rig.h"
-#include "kit/keys.h"
+#include "tui/kit/keys.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/analyzer_main.h"
-#include "app/refresh.h"
-#include "commands/capture_intervals.h"
-#include "commands/read_card.h"
+#include "tui/app/analyzer_main.h"
+#include "tui/app/refresh.h"
+#include "tui/commands/capture_intervals.h"
+#include "tui/commands/read_card.h"
 #include "support/slot_rig.h"
-#include "commands/write_card.h"
+#include "tui/commands/write_card.h"
 #include "slot/demo_card.h"
 #include "support/iso_cells.h"
 #include "support/session_commands.h"

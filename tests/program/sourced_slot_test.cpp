@@ -8,20 +8,20 @@
 #include <thread>
 #include <vector>
 
-#include "app/analyzer_main.h"
-#include "app/refresh.h"
+#include "tui/app/analyzer_main.h"
+#include "tui/app/refresh.h"
 #include "flux/swipe_decoder.h"
 #include "flux/swipe_synthesiser.h"
 #include "support/track_match.h"
-#include "commands/capture_intervals.h"
-#include "commands/read_card.h"
+#include "tui/commands/capture_intervals.h"
+#include "tui/commands/read_card.h"
 #include "support/slot_rig.h"
-#include "commands/write_card.h"
+#include "tui/commands/write_card.h"
 #include "decode/track_reading.h"
-#include "kit/keys.h"
-#include "platform/live_swipe_source.h"
-#include "platform/msr_card_source.h"
-#include "platform/recorded_swipe_file.h"
+#include "tui/kit/keys.h"
+#include "readers/live_swipe_source.h"
+#include "readers/msr_card_source.h"
+#include "readers/recorded_swipe_file.h"
 #include "platform/wav_file.h"
 #include "slot/swipe_listener.h"
 #include "support/alsa_file_input.h"
@@ -63,7 +63,7 @@ TEST(RecordedSwipe, FluxCaptureMeasuresTheRecordedIntervals) {
   const std::vector<float> samples = Swipe(kRate);
   testing_support::TempWorkDir dir;
   ASSERT_EQ(platform::WriteWav(dir.path() / "swipe.wav", samples, kRate), "");
-  platform::RecordedSwipeOpening opening = platform::OpenRecordedSwipe(dir.path() / "swipe.wav", 0);
+  readers::RecordedSwipeOpening opening = readers::OpenRecordedSwipe(dir.path() / "swipe.wav", 0);
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   const flux::SwipeResult decoded = flux::DecodeSwipe(flux::Pcm{kRate, 1, samples});
   ASSERT_EQ(decoded.status, flux::SwipeStatus::kDecoded) << decoded.message;
@@ -134,7 +134,7 @@ TEST(RecordedSwipe, TheReadShowsExactlyTheCellsTheSwipeDecoderFinds) {
     ASSERT_EQ(platform::WriteWav(dir.path() / "swipe.wav", samples, kRate), "") << r.name;
     const flux::SwipeResult decoded = flux::DecodeSwipe(platform::ReadWav(dir.path() / "swipe.wav").pcm);
     ASSERT_EQ(decoded.status, flux::SwipeStatus::kDecoded) << r.name;
-    platform::RecordedSwipeOpening opening = platform::OpenRecordedSwipe(dir.path() / "swipe.wav", 0);
+    readers::RecordedSwipeOpening opening = readers::OpenRecordedSwipe(dir.path() / "swipe.wav", 0);
     ASSERT_NE(opening.source, nullptr) << opening.failure;
     SlotRig rig(std::move(opening.source));
     app::StartUp(rig.session, rig.io);
@@ -147,7 +147,7 @@ TEST(RecordedSwipe, TheReadShowsExactlyTheCellsTheSwipeDecoderFinds) {
 TEST(LiveSwipe, AReadListensShowsTheLevelAndTakesTheSwipeHeard) {
   constexpr int kRate = 48000;
   testing_support::AlsaFileInput input(Swipe(kRate));
-  platform::LiveSwipeOpening opening = platform::LiveSwipeSource::Open("swipe");
+  readers::LiveSwipeOpening opening = readers::LiveSwipeSource::Open("swipe");
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   SlotRig rig(std::move(opening.source));
   app::StartUp(rig.session, rig.io);
@@ -169,10 +169,10 @@ TEST(LevelNote, ABarOfTenCellsOverSixtyDecibelsAndThePeakInPercent) {
 }
 
 TEST(MsrCardSource, WrittenDensityIsTheNearerOfTheDevicesTwo) {
-  EXPECT_EQ(platform::MsrDensityNear(60), devices::MsrDensity::k75Bpi);
-  EXPECT_EQ(platform::MsrDensityNear(120), devices::MsrDensity::k75Bpi);
-  EXPECT_EQ(platform::MsrDensityNear(130), devices::MsrDensity::k210Bpi);
-  EXPECT_EQ(platform::MsrDensityNear(230), devices::MsrDensity::k210Bpi);
+  EXPECT_EQ(readers::MsrDensityNear(60), devices::MsrDensity::k75Bpi);
+  EXPECT_EQ(readers::MsrDensityNear(120), devices::MsrDensity::k75Bpi);
+  EXPECT_EQ(readers::MsrDensityNear(130), devices::MsrDensity::k210Bpi);
+  EXPECT_EQ(readers::MsrDensityNear(230), devices::MsrDensity::k210Bpi);
 }
 
 // Swipes a card through the emulator as soon as a command wants one.
@@ -224,12 +224,12 @@ TEST_P(MsrCardSourceTracks, EnterReadsTheTrackExactlyAndF2WritesWhatReadsBack) {
   testing_support::MsrEmulator device(testing_support::MsrEmulator::Behaviour::kFaithful,
                                       testing_support::MsrEmulator::Transport::kSerial, c.conduct);
   device.SetTrack(c.track, DeviceStripe(c, c.text));
-  platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), c.track);
+  readers::MsrCardSourceOpening opening = readers::MsrCardSource::Open(device.path(), c.track);
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   SlotRig rig(std::move(opening.source));
   model::Session& a = rig.session;
   app::StartUp(a, rig.io);
-  const auto bpi = static_cast<int16_t>(platform::MsrTrackBitsPerInch(c.track));
+  const auto bpi = static_cast<int16_t>(readers::MsrTrackBitsPerInch(c.track));
   {
     SwipingHand hand(device);
     rig.terminal.Type(" ");
@@ -277,8 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MsrCardSource, LowCoercivityAsChosenIsSetBeforeTheWrite) {
   testing_support::MsrEmulator device;
-  platform::MsrCardSourceOpening opening =
-      platform::MsrCardSource::Open(device.path(), 2, devices::MsrCoercivity::kLow);
+  readers::MsrCardSourceOpening opening =
+      readers::MsrCardSource::Open(device.path(), 2, devices::MsrCoercivity::kLow);
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   SlotRig rig(std::move(opening.source));
   app::StartUp(rig.session, rig.io);
@@ -296,7 +296,7 @@ TEST(MsrCardSource, LowCoercivityAsChosenIsSetBeforeTheWrite) {
 TEST(MsrCardSource, AReadErrorShowsTheDataAndSaysSoOnThePromptLine) {
   testing_support::MsrEmulator device;
   device.SetTrack(2, DeviceStripe({"", 2, 5, kTrack, kTrack, {}}, kTrack));
-  platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), 2);
+  readers::MsrCardSourceOpening opening = readers::MsrCardSource::Open(device.path(), 2);
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   SlotRig rig(std::move(opening.source));
   app::StartUp(rig.session, rig.io);
@@ -319,7 +319,7 @@ TEST(MsrCardSource, ARawReadThatStartsAtTheStartSentinelReadsBackWhole) {
   for (int track : {1, 2}) {
     testing_support::MsrEmulator device;
     device.SetTrack(track, cells);
-    platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), track);
+    readers::MsrCardSourceOpening opening = readers::MsrCardSource::Open(device.path(), track);
     ASSERT_NE(opening.source, nullptr) << opening.failure;
     SlotRig rig(std::move(opening.source));
     app::StartUp(rig.session, rig.io);
@@ -335,7 +335,7 @@ TEST(MsrCardSource, ARawReadThatStartsAtTheStartSentinelReadsBackWhole) {
 
 TEST(MsrCardSource, EscGivesUpTheWaitForTheCardAndTheDeviceIsReset) {
   testing_support::MsrEmulator device;
-  platform::MsrCardSourceOpening opening = platform::MsrCardSource::Open(device.path(), 2);
+  readers::MsrCardSourceOpening opening = readers::MsrCardSource::Open(device.path(), 2);
   ASSERT_NE(opening.source, nullptr) << opening.failure;
   SlotRig rig(std::move(opening.source));
   app::StartUp(rig.session, rig.io);

@@ -42,28 +42,31 @@ void WriteTree(const std::filesystem::path& root, const std::vector<std::pair<st
 TEST(CheckLayers, EveryIncludeFormThatPointsUpIsAFault) {
   testing_support::TempWorkDir dir;
   WriteTree(dir.path(), {{"src/model/record.h", "#pragma once\n"},
-                         {"src/app/bindings.h", "#pragma once\n#include \"model/record.h\"\n"},
-                         {"src/commands/io.h", "#pragma once\n"},
-                         {"src/main.cpp", "#include \"app/bindings.h\"\n#include <vector>\n"},
-                         {"tests/support/rig.h", "#include <app/bindings.h>\n"},
+                         {"src/tui/app/bindings.h", "#pragma once\n#include \"model/record.h\"\n"},
+                         {"src/tui/commands/io.h", "#pragma once\n"},
+                         {"src/report/track.h", "#pragma once\n"},
+                         {"src/main.cpp", "#include \"tui/app/bindings.h\"\n#include <vector>\n"},
+                         {"tests/support/rig.h", "#include <tui/app/bindings.h>\n"},
                          {"tests/model/record_test.cpp", "#include \"model/record.h\"\n#include \"support/rig.h\"\n"}});
   const std::string script = kSource + "/scripts/check-layers.py";
   const e2e::CommandResult clean = RunCommand({"python3", script, "--root", dir.path().string()});
   EXPECT_EQ(clean.status, 0) << clean.output;
 
-  WriteTree(dir.path(), {{"src/model/upward.hpp", "#  include <app/bindings.h>\n"},
-                         {"src/kit/quoted.cpp", "#include \"commands/io.h\"\n"},
-                         {"src/near.h", "#include \"commands/io.h\"\n"},
+  WriteTree(dir.path(), {{"src/model/upward.hpp", "#  include <tui/app/bindings.h>\n"},
+                         {"src/tui/kit/quoted.cpp", "#include \"tui/commands/io.h\"\n"},
+                         {"src/tui/screen/card.cpp", "#include \"report/track.h\"\n"},
+                         {"src/near.h", "#include \"tui/commands/io.h\"\n"},
                          {"src/model/uses_top.h", "#include \"near.h\"\n"},
                          {"src/extra/thing.h", "#pragma once\n"},
-                         {"tests/model/upward_test.cpp", "#include \"app/bindings.h\"\n"},
+                         {"tests/model/upward_test.cpp", "#include \"tui/app/bindings.h\"\n"},
                          {"fuzz/loader_fuzz.cpp", "#include \"platform/port.h\"\n"},
                          {"src/platform/port.h", "#pragma once\n"}});
   const e2e::CommandResult faulty = RunCommand({"python3", script, "--root", dir.path().string()});
   EXPECT_EQ(faulty.status, 1);
-  for (const char* fault : {"src/model/upward.hpp: includes app/", "src/kit/quoted.cpp: includes commands/",
+  for (const char* fault : {"src/model/upward.hpp: includes tui/app/", "src/tui/kit/quoted.cpp: includes tui/commands/",
+                            "src/tui/screen/card.cpp: includes report/",
                             "src/model/uses_top.h: includes near.h", "src/extra/thing.h: folder extra/ has no layer",
-                            "tests/model/upward_test.cpp: includes app/", "fuzz/loader_fuzz.cpp: includes platform/"})
+                            "tests/model/upward_test.cpp: includes tui/app/", "fuzz/loader_fuzz.cpp: includes platform/"})
     EXPECT_NE(faulty.output.find(fault), std::string::npos) << fault << "\n" << faulty.output;
   EXPECT_EQ(faulty.output.find("src/main.cpp"), std::string::npos) << faulty.output;
   EXPECT_EQ(faulty.output.find("tests/support"), std::string::npos) << faulty.output;

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "kit/cp437.h"
+#include "tui/kit/cp437.h"
 #include "storage/file_messages.h"
 #include "support/analyzer_rig.h"
 #include "support/file_bytes.h"

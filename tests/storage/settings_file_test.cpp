@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "kit/program_exit.h"
+#include "tui/kit/program_exit.h"
 #include "storage/settings_codec.h"
 #include "storage/settings_file.h"
 #include "support/analyzer_rig.h"

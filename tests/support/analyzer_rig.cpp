@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "app/analyzer_main.h"
-#include "kit/cp437.h"
-#include "kit/program_exit.h"
+#include "tui/app/analyzer_main.h"
+#include "tui/kit/cp437.h"
+#include "tui/kit/program_exit.h"
 
 namespace testing_support {
 

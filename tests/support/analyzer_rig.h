@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/io.h"
+#include "tui/commands/io.h"
 #include "model/session.h"
 #include "port/parallel_port.h"
-#include "kit/console.h"
-#include "kit/text_screen.h"
+#include "tui/kit/console.h"
+#include "tui/kit/text_screen.h"
 #include "support/headless_terminal.h"
 
 namespace testing_support {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/analyzer_main.h"
-#include "app/refresh.h"
+#include "tui/app/analyzer_main.h"
+#include "tui/app/refresh.h"
 #include "decode/char_decoding.h"
 #include "decode/char_encoding.h"
 #include "support/analyzer_rig.h"

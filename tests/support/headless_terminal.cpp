@@ -1,6 +1,6 @@
 #include "support/headless_terminal.h"
 
-#include "kit/keys.h"
+#include "tui/kit/keys.h"
 
 namespace testing_support {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/keys.h"
-#include "kit/terminal.h"
+#include "tui/kit/keys.h"
+#include "tui/kit/terminal.h"
 
 namespace testing_support {
 

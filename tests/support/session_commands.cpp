@@ -1,7 +1,7 @@
 #include "support/session_commands.h"
 
-#include "app/bindings.h"
-#include "commands/write_card.h"
+#include "tui/app/bindings.h"
+#include "tui/commands/write_card.h"
 
 namespace testing_support {
 namespace {

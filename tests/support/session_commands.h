@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "commands/closing_key.h"
-#include "commands/io.h"
+#include "tui/commands/closing_key.h"
+#include "tui/commands/io.h"
 #include "model/session.h"
 
 namespace testing_support {

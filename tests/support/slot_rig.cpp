@@ -1,6 +1,6 @@
 #include "support/slot_rig.h"
 
-#include "kit/cp437.h"
+#include "tui/kit/cp437.h"
 
 namespace testing_support {
 

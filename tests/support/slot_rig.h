@@ -3,7 +3,7 @@
 // port. Keys typed for a hardware command wait until the card has passed, as
 // a user's would.
 
-#include "commands/io.h"
+#include "tui/commands/io.h"
 #include "model/session.h"
 #include "slot/simulated_card_slot.h"
 #include "support/scripted_port.h"

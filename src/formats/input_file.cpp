@@ -1,0 +1,172 @@
+#include "formats/input_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <span>
+
+#include "formats/json_input.h"
+#include "formats/swipe_wav.h"
+#include "tui/kit/cp437.h"
+#include "tui/kit/system_error_text.h"
+#include "platform/wav_file.h"
+#include "storage/file_io.h"
+#include "storage/record_codec.h"
+
+namespace formats {
+
+namespace {
+
+// Far more than any record file, text of bits or JSON document of tracks;
+// recordings are read by the sound library, not through this limit.
+constexpr size_t kMostInputBytes = 16 * 1024 * 1024;
+
+// Record files hold cells as the bytes 0 and 1; a text of bits never does.
+bool IsBinary(const std::string& bytes) {
+  return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x09; });
+}
+
+InputReading Failed(const std::string& path, const std::string& why) {
+  InputReading reading;
+  reading.error = path + ": " + why;
+  return reading;
+}
+
+InputReading FromRecord(const std::string& path, const std::string& bytes) {
+  model::CardRecord record;
+  const auto data = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (std::optional<std::string> why = storage::DecodeRecord(data, record)) {
+    return Failed(path, kit::Cp437ToUtf8(*why) + " (" + std::to_string(bytes.size()) + " Bytes gelesen)");
+  }
+  InputReading reading;
+  reading.kind = InputKind::RecordFile;
+  reading.tracks = {record};
+  return reading;
+}
+
+InputReading FromCells(const std::string& path, const std::vector<storage::TrackCells>& tracks) {
+  if (tracks.empty()) return Failed(path, "enthält keine Spur");
+  InputReading reading;
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    std::optional<model::CardRecord> record = storage::RecordFromCells(tracks[i]);
+    if (!record) {
+      return Failed(path, "Spur " + std::to_string(i + 1) + " hat mehr als " + std::to_string(model::kCellCount) + " Zellen (" +
+                               std::to_string(tracks[i].size()) + ")");
+    }
+    reading.tracks.push_back(*record);
+  }
+  return reading;
+}
+
+InputReading FromText(const std::string& path, const std::string& text) {
+  if (IsJsonDocument(text)) return TracksFromJson(path, text);
+  storage::BitTextReading bits = storage::ReadBitText(text);
+  if (bits.error) return Failed(path, *bits.error);
+  return FromCells(path, bits.tracks);
+}
+
+// cut: the note that a recording was cut short.
+InputReading FromSwipe(const std::string& path, SwipeCells swipe, const std::optional<std::string>& cut) {
+  InputReading reading;
+  if (swipe.error) {
+    reading.error = swipe.error;  // names the file itself
+  } else {
+    reading = FromCells(path, swipe.tracks);
+    if (!reading.error) reading.swipes = std::move(swipe.spans);
+  }
+  reading.kind = InputKind::Swipe;
+  if (swipe.warning) reading.warnings.push_back(*swipe.warning);
+  if (cut) reading.warnings.push_back(path + ": " + *cut);
+  return reading;
+}
+
+// A RIFF recording whose header promises more than the file holds: the note that says so.
+std::optional<std::string> CutNote(int fd) {
+  std::string head(kWavHeadBytes, '\0');
+  const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
+  struct stat st {};
+  if (got <= 0 || ::fstat(fd, &st) != 0) return std::nullopt;
+  head.resize(static_cast<size_t>(got));
+  return IsWav(head) ? WavCut(head, static_cast<uint64_t>(st.st_size)) : std::nullopt;
+}
+
+// Reads at most kMostInputBytes + 1 bytes, so a source without end is
+// noticed without being held. readSome(buffer, size) gives the count read,
+// 0 at the end, or -errno.
+template <typename ReadSome>
+std::optional<std::string> ReadCapped(ReadSome readSome, std::string& bytes) {
+  char chunk[65536];
+  while (bytes.size() <= kMostInputBytes) {
+    const long n = readSome(chunk, std::min(sizeof chunk, kMostInputBytes + 1 - bytes.size()));
+    if (n < 0) return kit::GermanSystemError(static_cast<int>(-n));
+    if (n == 0) return std::nullopt;
+    bytes.append(chunk, static_cast<size_t>(n));
+  }
+  return "mehr als " + std::to_string(kMostInputBytes / (1024 * 1024)) +
+         " MiB, zu groß für einen Kartensatz, einen Bit-Text oder ein JSON-Dokument";
+}
+
+std::optional<std::string> ReadCapped(std::istream& in, std::string& bytes) {
+  return ReadCapped(
+      [&in](char* buffer, size_t size) -> long {
+        in.read(buffer, static_cast<std::streamsize>(size));
+        return in.bad() ? -EIO : static_cast<long>(in.gcount());
+      },
+      bytes);
+}
+
+std::optional<std::string> ReadCapped(int fd, std::string& bytes) {
+  return ReadCapped(
+      [fd](char* buffer, size_t size) -> long {
+        for (;;) {
+          const ssize_t n = ::read(fd, buffer, size);
+          if (n >= 0 || errno != EINTR) return n < 0 ? -errno : n;
+        }
+      },
+      bytes);
+}
+
+}  // namespace
+
+bool HasExtension(const std::string& path, std::string_view extension) {
+  if (path.size() < extension.size()) return false;
+  return std::equal(extension.begin(), extension.end(), path.end() - static_cast<long>(extension.size()),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+InputReading ReadInput(const std::string& path, std::istream& standardInput) {
+  std::string bytes;
+  if (path == "-") {
+    if (auto why = ReadCapped(standardInput, bytes)) return Failed(path, *why);
+    if (platform::HasSoundFileSignature(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))) {
+      return FromSwipe(path, CellsFromSwipeBytes(bytes, path), IsWav(bytes) ? WavCut(bytes, bytes.size()) : std::nullopt);
+    }
+    if (IsBinary(bytes)) return FromRecord(path, bytes);
+    return FromText(path, bytes);
+  }
+  int fd = -1;
+  const storage::FileResult opened = storage::OpenRegularFile(path, O_RDONLY, fd);
+  if (!opened.ok) return Failed(path, opened.reason);
+  // A regular file opened without waiting reads as any other; only the opening needed it.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const bool recording = platform::IsSoundRecording(fd);
+  const std::optional<std::string> cut = recording ? CutNote(fd) : std::nullopt;
+  const std::optional<std::string> failure = recording ? std::nullopt : ReadCapped(fd, bytes);
+  ::close(fd);
+  if (recording) return FromSwipe(path, CellsFromSwipe(path), cut);
+  if (failure) return Failed(path, *failure);
+  // A recording's header with a body the sound library refuses: it says why.
+  if (platform::HasSoundFileSignature(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))) {
+    return FromSwipe(path, CellsFromSwipe(path), std::nullopt);
+  }
+  if (IsJsonDocument(bytes)) return TracksFromJson(path, bytes);
+  if (IsBinary(bytes) || HasExtension(path, ".dat")) return FromRecord(path, bytes);
+  if (HasExtension(path, ".wav")) return Failed(path, "keine Tonaufnahme in einem bekannten Format");
+  return FromText(path, bytes);
+}
+
+}  // namespace formats

@@ -1,0 +1,38 @@
+#pragma once
+// The tracks of an input, whatever its format: a card record file, a
+// recording of a swipe, a text of bits or the JSON document decode prints
+// ("-" is standard input, a text of bits or JSON). Only regular files are
+// opened, so nothing waits on a FIFO or reads a device without end.
+
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/swipe_wav.h"
+#include "model/card_record.h"
+#include "storage/bit_text.h"
+
+namespace formats {
+
+enum class InputKind { RecordFile, Swipe, BitText };
+
+struct InputReading {
+  InputKind kind = InputKind::BitText;
+  std::vector<model::CardRecord> tracks;  // a text or a swipe gives cells and bitCount only
+  std::optional<std::string> error;       // German, naming the file
+  std::vector<std::string> warnings;      // German, naming the file: read in spite of a fault
+  std::vector<SwipeSpan> swipes;          // a recording: where each track's swipe lies, beside tracks
+};
+
+// By content first (a recording the sound library reads; a JSON document
+// decode or convert wrote; binary bytes: a record file; text: bits), then by
+// extension where the content leaves it open. Standard input goes by content alike.
+InputReading ReadInput(const std::string& path, std::istream& standardInput);
+
+// True when path ends in extension (given in lower case), in any case.
+bool HasExtension(const std::string& path, std::string_view extension);
+
+
+}  // namespace formats

@@ -1,0 +1,59 @@
+#pragma once
+// WAV recordings of swipes: recognised by their header, turned into cells by
+// the swipe decoder, and synthesised from cells as a head would give them.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "flux/recovered_swipe.h"
+#include "storage/bit_text.h"
+
+namespace formats {
+
+// "RIFF" .... "WAVE" at the start.
+bool IsWav(std::span<const char> bytes);
+
+struct SwipeTiming {
+  int bpi = 75;
+  double speed = 0.5;  // m/s
+  int rate = 48000;    // samples per second
+};
+
+// Where a track's swipe lies in its recording.
+struct SwipeSpan {
+  double start = 0;  // seconds into the recording
+  double end = 0;
+  size_t fluxChanges = 0;
+  int channel = 0;                 // the one it was found on, counted from 1
+  flux::RecoveredSwipe recovered;  // its cells with their times, and its flux changes, for a picture
+};
+
+struct SwipeCells {
+  std::vector<storage::TrackCells> tracks;  // one per swipe, in time order
+  std::vector<SwipeSpan> spans;             // beside them
+  std::optional<std::string> error;         // German
+  std::optional<std::string> warning;       // German: what was read in spite of a fault
+};
+
+// Every swipe of the recording, read a block at a time.
+SwipeCells CellsFromSwipe(const std::string& path);
+
+// The same from bytes in memory (standard input); name stands for them in messages.
+SwipeCells CellsFromSwipeBytes(std::span<const char> bytes, const std::string& name);
+
+// The bytes a recording's header is read from before its samples.
+inline constexpr size_t kWavHeadBytes = 4096;
+
+// A recording of `size` bytes whose header (in `start`, its first bytes)
+// promises more sample bytes than follow: the German note that only the part
+// there was decoded. Nothing for a whole one.
+std::optional<std::string> WavCut(std::span<const char> start, uint64_t size);
+
+// Written whole or not at all; the German reason when it could not be.
+std::optional<std::string> WriteSwipe(const std::string& path, const storage::TrackCells& cells,
+                                      const SwipeTiming& timing);
+
+}  // namespace formats

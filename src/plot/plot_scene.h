@@ -1,0 +1,41 @@
+#pragma once
+// The plain description of a plot from what decode found: the cells and
+// characters of a decoded track, and a recording's signal and flux changes.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "plot/plot_picture.h"
+#include "report/track_result.h"
+#include "flux/recovered_swipe.h"
+
+namespace plot {
+
+// The track as decode reports it: its cells in the input's order, the
+// characters over the cells they came from, the LRC character after the end
+// sentinel. The card number is masked unless showPan, and the cells of its
+// hidden digits are hidden.
+PlotPicture TrackPicture(const std::string& file, const report::TrackResult& track, bool showPan);
+
+// The time shown, seconds into the recording, and the recording's flux changes.
+// The cells' times and doubts as the clock recovery found them; nothing when
+// the swipe's cells are not the picture's.
+void AddCellTimes(PlotPicture& picture, const flux::RecoveredSwipe& swipe);
+
+struct SignalView {
+  double from = 0;
+  double to = 0;
+  std::span<const double> fluxTimes;
+};
+
+// Sets the time shown and the flux changes in it; the number of pixel columns
+// the signal's envelope is to have (about kCellPixels a cell) is returned.
+size_t AddSignal(PlotPicture& picture, const SignalView& signal);
+
+// Where hidden cells lie, the signal could be read back into the digits: it
+// is made flat there and its flux changes are dropped. Needs timed cells.
+void MaskSignal(PlotPicture& picture);
+
+}  // namespace plot

@@ -1,0 +1,93 @@
+#include "report/track_json.h"
+
+#include <algorithm>
+
+#include "report/track_mask.h"
+#include "decode/numeric_codes.h"
+#include "decode/pan.h"
+#include "decode/service_code.h"
+#include "tui/kit/cp437.h"
+
+namespace report {
+
+namespace {
+
+nlohmann::json FieldsJson(const TrackResult& track, bool showPan) {
+  const decode::CardFields& fields = track.fields;
+  nlohmann::json j = {{"kind", decode::CardKindName(fields)}};
+  for (const decode::CardField& f : fields.fields) {
+    j[f.meaning->key] = kit::Cp437ToUtf8(ShownValue(f, showPan));
+    switch (f.meaning->role) {
+      case decode::FieldRole::Text:
+      case decode::FieldRole::Expiry: break;
+      case decode::FieldRole::CardNumber:
+        j["luhn_ok"] = decode::LuhnOk(f.value);
+        j["issuer"] = decode::IssuerFamily(f.value);
+        break;
+      case decode::FieldRole::ServiceCode: j["service_code_meaning"] = decode::ServiceCodeMeaning(f.value); break;
+      case decode::FieldRole::Country: j["country_name"] = decode::CountryName(f.value); break;
+      case decode::FieldRole::Currency: j["currency_name"] = decode::CurrencyName(f.value); break;
+    }
+  }
+  if (!fields.layout) j["raw"] = kit::Cp437ToUtf8(ShownText(track, showPan));
+  return j;
+}
+
+// What a record file holds beyond the cells below bitCount. Cells behind
+// bitCount may hold an old track, so they count as hidden unless showPan.
+nlohmann::json RecordJson(const model::CardRecord& record, bool showPan) {
+  nlohmann::json j = {{"bit_count", record.bitCount},
+                      {"decode_start", record.decodeStart},
+                      {"decode_end", record.decodeEnd},
+                      {"bits_per_char", record.bitsPerChar},
+                      {"comment", kit::Cp437ToUtf8(record.comment)}};
+  const int count = std::clamp<int>(record.bitCount, 0, model::kCellCount);
+  const auto last = std::find_if(record.bits.rbegin(), record.bits.rend() - count, [](uint8_t c) { return c != 0; });
+  const int used = static_cast<int>(record.bits.rend() - last);
+  if (used > count) {
+    std::string beyond;
+    for (int i = count; i < used; ++i) beyond += showPan ? (record.bits[i] ? '1' : '0') : '*';
+    j["bits_beyond_count"] = beyond;
+  }
+  return j;
+}
+
+}  // namespace
+
+nlohmann::json TrackJson(const TrackResult& track, bool showPan) {
+  const decode::TrackReading& r = track.reading;
+  nlohmann::json repairs = nlohmann::json::array();
+  for (const decode::Repair& repair : track.repairs) {
+    repairs.push_back({{"cell", repair.cell}, {"kind", decode::RepairKindName(repair.kind)}});
+  }
+  nlohmann::json j = {{"text", kit::Cp437ToUtf8(ShownText(track, showPan))},
+                      {"bits_per_char", r.bitsPerChar},
+                      {"direction", r.direction == decode::Direction::Forward ? "forward" : "reverse"},
+                      {"status", decode::TrackStatusName(r.status)},
+                      {"parity_errors", r.parityErrors},
+                      {"lrc_ok", r.lrcOk},
+                      {"bits", ShownCells(track, showPan)},
+                      {"repairs", repairs},
+                      {"fields", FieldsJson(track, showPan)}};
+  if (track.record) j["record"] = RecordJson(*track.record, showPan);
+  return j;
+}
+
+nlohmann::json FileJson(const std::string& file, const std::vector<TrackResult>& tracks, bool showPan,
+                        const std::vector<std::string>& warnings) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const TrackResult& t : tracks) list.push_back(TrackJson(t, showPan));
+  nlohmann::json j = {{"file", file}, {"tracks", list}};
+  if (!warnings.empty()) j["warnings"] = warnings;
+  return j;
+}
+
+nlohmann::json FileErrorJson(const std::string& file, const std::string& error) {
+  return {{"file", file}, {"error", error}, {"tracks", nlohmann::json::array()}};
+}
+
+std::string JsonLine(const nlohmann::json& doc) {
+  return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace report

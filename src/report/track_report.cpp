@@ -1,0 +1,95 @@
+#include "report/track_report.h"
+
+#include "report/track_mask.h"
+#include "decode/numeric_codes.h"
+#include "decode/pan.h"
+#include "decode/service_code.h"
+#include "tui/kit/cp437.h"
+
+namespace report {
+
+std::string CodingText(const decode::TrackReading& r) {
+  const std::string width = std::to_string(r.bitsPerChar) + "-Bit";
+  return r.bitsPerChar == 5 || r.bitsPerChar == 7 ? "ISO " + width : width;
+}
+
+std::string CheckText(const decode::TrackReading& r) {
+  switch (r.status) {
+    case decode::TrackStatus::Ok: return "LRC gut";
+    case decode::TrackStatus::LrcError: return "LRC falsch";
+    case decode::TrackStatus::ParityError: break;
+    case decode::TrackStatus::NoEndSentinel: return "kein Endezeichen";
+    case decode::TrackStatus::NoStartSentinel: return "keine Startmarke";
+    case decode::TrackStatus::NoData: return "keine Daten";
+  }
+  std::string text = "Paritätsfehler bei Zeichen";
+  for (size_t i = 0; i < r.parityErrors.size(); ++i) text += (i ? ", " : " ") + std::to_string(r.parityErrors[i]);
+  return text;
+}
+
+namespace {
+
+std::string Expiry(const std::string& yymm) { return yymm.substr(2, 2) + "/" + yymm.substr(0, 2); }
+
+std::string NameInBrackets(const std::string& name) { return name.empty() ? std::string() : " (" + name + ")"; }
+
+// "Kartennummer 411111******1111 (Visa, Luhn gut)", "gültig bis 12/29", ...
+std::string FieldText(const decode::CardField& f, bool showPan) {
+  const std::string value = kit::Cp437ToUtf8(ShownValue(f, showPan));
+  const std::string head = std::string(f.meaning->label) + " ";
+  switch (f.meaning->role) {
+    case decode::FieldRole::Text: break;
+    case decode::FieldRole::CardNumber: {
+      const std::string issuer = decode::IssuerFamily(f.value);
+      return head + value + " (" + (issuer.empty() ? "unbekannte Kartenfamilie" : issuer) +
+             (decode::LuhnOk(f.value) ? ", Luhn gut)" : ", Luhn falsch)");
+    }
+    case decode::FieldRole::Expiry: return head + Expiry(f.value);
+    case decode::FieldRole::ServiceCode: {
+      const auto meaning = decode::ServiceCodeMeaning(f.value);
+      return head + value + " (" + meaning[0] + ", " + meaning[1] + ", " + meaning[2] + ")";
+    }
+    case decode::FieldRole::Country: return head + value + NameInBrackets(decode::CountryName(f.value));
+    case decode::FieldRole::Currency: return head + value + NameInBrackets(decode::CurrencyName(f.value));
+  }
+  return head + value;
+}
+
+std::string CardLine(const TrackResult& t, bool showPan) {
+  if (!t.fields.layout) return "unbekannt: " + kit::Cp437ToUtf8(ShownText(t, showPan));
+  const decode::CardLayout& layout = *t.fields.layout;
+  std::string line =
+      std::string(layout.card) + " (" + layout.standard + " Spur " + std::to_string(layout.track) + "):";
+  for (size_t i = 0; i < t.fields.fields.size(); ++i) line += (i ? ", " : " ") + FieldText(t.fields.fields[i], showPan);
+  return line;
+}
+
+std::string RepairLine(const decode::Repair& repair) {
+  const std::string cell = std::to_string(repair.cell);
+  switch (repair.kind) {
+    case decode::RepairKind::Deleted: return "repariert: Zelle " + cell + " gelöscht";
+    case decode::RepairKind::InsertedZero: return "repariert: 0 als Zelle " + cell + " eingefügt";
+    case decode::RepairKind::InsertedOne: return "repariert: 1 als Zelle " + cell + " eingefügt";
+    case decode::RepairKind::OneToTwoZeros: return "repariert: 1 in Zelle " + cell + " durch 0 0 ersetzt";
+    case decode::RepairKind::TwoZerosToOne: break;
+  }
+  return "repariert: 0 0 in Zellen " + cell + " und " + std::to_string(repair.cell + 1) + " durch 1 ersetzt";
+}
+
+}  // namespace
+
+std::string TrackReport(const std::string& label, const TrackResult& track, bool showPan) {
+  const decode::TrackReading& r = track.reading;
+  // Without a start sentinel the cells as read are all there is.
+  const bool raw = r.status == decode::TrackStatus::NoStartSentinel;
+  const std::string shown = raw ? ShownCells(track, showPan) : kit::Cp437ToUtf8(ShownText(track, showPan));
+  std::string text = label + ": " + CodingText(r) + ", " +
+                     (r.direction == decode::Direction::Forward ? "vorwärts" : "rückwärts") + ", " + CheckText(r) + ": " +
+                     shown + "\n";
+  for (const decode::Repair& repair : track.repairs) text += "  " + RepairLine(repair) + "\n";
+  if (track.repairFailed) text += "  keine eindeutige Reparatur gefunden\n";
+  if (r.status != decode::TrackStatus::NoData && !raw) text += "  " + CardLine(track, showPan) + "\n";
+  return text;
+}
+
+}  // namespace report

@@ -1,0 +1,19 @@
+#pragma once
+// The German text of a decoded track: a line with coding, direction, check
+// and text, then the repair where one was asked for, then what the card is
+// with each field named; card numbers masked unless showPan.
+
+#include <string>
+
+#include "report/track_result.h"
+
+namespace report {
+
+// "ISO 5-Bit", "6-Bit", ...
+std::string CodingText(const decode::TrackReading& r);
+// "LRC gut", "Paritätsfehler bei Zeichen 3, 7", ...
+std::string CheckText(const decode::TrackReading& r);
+
+std::string TrackReport(const std::string& label, const TrackResult& track, bool showPan);
+
+}  // namespace report

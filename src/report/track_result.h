@@ -1,0 +1,32 @@
+#pragma once
+// One track of an input as the subcommands report it: the best reading,
+// the repair when asked for, and what the card is.
+
+#include <optional>
+#include <vector>
+
+#include "formats/input_file.h"
+#include "decode/card_fields.h"
+#include "decode/slip_repair.h"
+#include "decode/track_reading.h"
+#include "model/card_record.h"
+#include "storage/bit_text.h"
+
+namespace report {
+
+struct TrackResult {
+  storage::TrackCells cells;  // as read from the input, never changed
+  decode::TrackReading reading;
+  std::vector<decode::Repair> repairs;
+  bool repairFailed = false;  // a repair was asked for, needed, and none was clean
+  decode::CardFields fields;
+  std::optional<model::CardRecord> record;  // a record file's own record: window, coding and comment
+};
+
+// width 0: the coding is found by the ranking; otherwise only that width.
+TrackResult DecodeTrackResult(const model::CardRecord& record, int width, bool repair);
+
+// Every track of an input; a record file's tracks keep their record.
+std::vector<TrackResult> DecodeInput(const formats::InputReading& input, int width, bool repair);
+
+}  // namespace report
