@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/exit_status.h"
-#include "readers/reader_choice.h"
+#include "readers/reader_table.h"
 #include "cli/streams.h"
 
 namespace cli {

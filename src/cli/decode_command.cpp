@@ -81,6 +81,10 @@ std::string TrackLabel(const std::string& file, const formats::InputReading& inp
   if (index < input.swipes.size()) {
     if (input.tracks.size() > 1) label += ", Durchzug " + std::to_string(index + 1);
     label += " (" + Seconds(input.swipes[index].start) + " bis " + Seconds(input.swipes[index].end) + " s)";
+  } else if (index < input.sources.size()) {
+    const formats::TrackSource& source = input.sources[index];
+    if (input.sources.back().swipe > 1) label += ", Durchzug " + std::to_string(source.swipe);
+    label += ", Spur " + std::to_string(source.track);
   } else if (input.tracks.size() > 1) {
     label += ", Spur " + std::to_string(index + 1);
   }
@@ -100,7 +104,7 @@ ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
     }
     const std::vector<report::TrackResult> tracks = report::DecodeInput(input, options.bitsPerChar, options.repair);
     for (const report::TrackResult& track : tracks) {
-      if (track.reading.status != decode::TrackStatus::Ok && exitCode == kExitOk) exitCode = kExitNotAllOk;
+      if (!report::TrackOk(track) && exitCode == kExitOk) exitCode = kExitNotAllOk;
     }
     if (options.json) {
       nlohmann::json document = report::FileJson(file, tracks, options.showPan, input.warnings);

@@ -34,6 +34,9 @@ std::vector<ReadTrack> DecodeTracks(const readers::CardSwipe& swipe, std::ostrea
     }
     const model::CardRecord read = *storage::RecordFromCells(cells);
     report::TrackResult result = report::DecodeTrackResult(read, 0, false);
+    result.track = swiped.track;
+    result.cellsRebuilt = swiped.rebuilt;
+    result.readError = swiped.readError;
     model::CardRecord record = result.reading.direction == decode::Direction::Forward ? result.reading.cells : read;
     record.bitsPerChar = result.reading.bitsPerChar;
     tracks.push_back({swiped.track, std::move(result), record});
@@ -44,11 +47,13 @@ std::vector<ReadTrack> DecodeTracks(const readers::CardSwipe& swipe, std::ostrea
 // Not clean: a track asked for that did not decode cleanly. Of every track a
 // reader-writer gives, those without data do not count, unless none has any.
 ExitStatus StatusOf(const std::vector<ReadTrack>& tracks, bool everyTrack) {
-  const auto empty = [](const ReadTrack& t) { return t.result.reading.status == decode::TrackStatus::NoData; };
+  const auto empty = [](const ReadTrack& t) {
+    return !t.result.readError && t.result.reading.status == decode::TrackStatus::NoData;
+  };
   const bool noneHasData = std::all_of(tracks.begin(), tracks.end(), empty);
   for (const ReadTrack& t : tracks) {
     if (everyTrack && !noneHasData && empty(t)) continue;
-    if (t.result.reading.status != decode::TrackStatus::Ok) return kExitNotAllOk;
+    if (!report::TrackOk(t.result)) return kExitNotAllOk;
   }
   return kExitOk;
 }
@@ -77,7 +82,7 @@ std::vector<std::string> OutputFiles(const ReadOptions& options, const std::vect
 std::optional<std::string> ExistingFile(const ReadOptions& options) {
   if (options.output.empty() || options.force) return std::nullopt;
   std::vector<std::string> candidates{options.output};
-  if (options.track == 0 && options.reader.kind == readers::ReaderKind::Msr) {
+  if (options.track == 0 && readers::RowOf(options.reader.kind).tracks == readers::TracksGiven::kEveryTrack) {
     candidates.clear();
     for (int track = 1; track <= 3; ++track) candidates.push_back(TrackFileName(options.output, track));
   }
@@ -134,7 +139,7 @@ SubcommandRun DeclareRead(CLI::App& app) {
   auto p = std::make_shared<Parsed>();
   app.add_option("--reader", p->options.readerText, "der Leser (Vorgabe: $MAGSTRIPE_READER)")->type_name("LESER");
   app.add_option("--track", p->track,
-                 "Spur 1, 2, 3 oder all (Vorgabe: bei msr: alle, sonst die eine Spur des Lesekopfs)")
+                 "Spur 1, 2, 3 oder all (Vorgabe: alle, die der Leser gibt; ein Lesekopf hört eine)")
       ->type_name("1|2|3|all")
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
@@ -153,7 +158,8 @@ SubcommandRun DeclareRead(CLI::App& app) {
     ReadOptions options = p->options;
     if (options.readerText.empty()) options.readerText = readers::ReaderFromEnvironment();
     if (options.readerText.empty()) {
-      return Usage(io, "read braucht einen Leser: --reader sim, wav:DATEI, alsa:GERÄT oder msr:GERÄT");
+      return Usage(io, "read braucht einen Leser: --reader sim, wav:DATEI, alsa:GERÄT, msr:GERÄT, kbd:GERÄT, hid:GERÄT "
+                       "oder typed");
     }
     const readers::ReaderChoiceParse reader = readers::ParseReaderChoice(options.readerText);
     if (reader.error) return Usage(io, *reader.error);

@@ -47,9 +47,10 @@ storage::TrackCells Recorded(const storage::TrackCells& cells) {
 }  // namespace
 
 ExitStatus RunWrite(const WriteOptions& options, Streams io) {
-  if (options.reader.kind != readers::ReaderKind::Msr) {
+  if (!readers::RowOf(options.reader.kind).canWrite) {
     io.err << "magstripe: " << options.readerText
-           << " kann keine Karten schreiben; schreiben geht nur mit einem Leser/Schreiber (--reader msr:GERÄT)\n";
+           << " kann keine Karten schreiben; schreiben geht nur mit einem Leser/Schreiber (--reader "
+           << readers::WritingReaders() << ")\n";
     return kExitUsage;
   }
   const int track = options.track.value_or(options.reader.track);

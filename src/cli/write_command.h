@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/exit_status.h"
-#include "readers/reader_choice.h"
+#include "readers/reader_table.h"
 #include "cli/streams.h"
 #include "cli/subcommands.h"
 

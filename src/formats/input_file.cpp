@@ -11,6 +11,7 @@
 
 #include "formats/json_input.h"
 #include "formats/swipe_wav.h"
+#include "formats/typed_text.h"
 #include "tui/kit/cp437.h"
 #include "tui/kit/system_error_text.h"
 #include "platform/wav_file.h"
@@ -64,6 +65,7 @@ InputReading FromCells(const std::string& path, const std::vector<storage::Track
 
 InputReading FromText(const std::string& path, const std::string& text) {
   if (IsJsonDocument(text)) return TracksFromJson(path, text);
+  if (IsTypedText(text)) return TracksFromTypedText(path, text);
   storage::BitTextReading bits = storage::ReadBitText(text);
   if (bits.error) return Failed(path, *bits.error);
   return FromCells(path, bits.tracks);

@@ -16,7 +16,16 @@
 
 namespace formats {
 
-enum class InputKind { RecordFile, Swipe, BitText };
+enum class InputKind { RecordFile, Swipe, BitText, TypedSwipes };
+
+// What a text of typed swipes says of a track beyond its cells: which swipe
+// and track it is, that its cells were built from the reader's characters,
+// and whether the reader could read it at all.
+struct TrackSource {
+  int swipe = 0;  // from 1
+  int track = 0;  // 1..3
+  std::optional<std::string> readError;  // German; the track has no cells then
+};
 
 struct InputReading {
   InputKind kind = InputKind::BitText;
@@ -24,10 +33,12 @@ struct InputReading {
   std::optional<std::string> error;       // German, naming the file
   std::vector<std::string> warnings;      // German, naming the file: read in spite of a fault
   std::vector<SwipeSpan> swipes;          // a recording: where each track's swipe lies, beside tracks
+  std::vector<TrackSource> sources;       // typed swipes: each track's source, beside tracks
 };
 
 // By content first (a recording the sound library reads; a JSON document
-// decode or convert wrote; binary bytes: a record file; text: bits), then by
+// decode or convert wrote; binary bytes: a record file; text: typed swipes
+// or bits), then by
 // extension where the content leaves it open. Standard input goes by content alike.
 InputReading ReadInput(const std::string& path, std::istream& standardInput);
 

@@ -9,7 +9,7 @@ namespace formats {
 namespace {
 
 InputReading Failed(const std::string& path, const std::string& why) {
-  return {InputKind::BitText, {}, path + ": " + why, {}, {}};
+  return {InputKind::BitText, {}, path + ": " + why, {}, {}, {}};
 }
 
 constexpr const char* kMaskedText =
@@ -57,7 +57,7 @@ InputReading TracksFromJson(const std::string& path, std::string_view text) {
   if (doc.contains("error")) return Failed(path, "das Dokument meldet nur einen Fehler: " + doc.value("error", ""));
   const nlohmann::json& tracks = doc.value("tracks", nlohmann::json::array());
   if (!tracks.is_array() || tracks.empty()) return Failed(path, "enthält keine Spur");
-  InputReading reading{InputKind::RecordFile, {}, std::nullopt, {}, {}};
+  InputReading reading{InputKind::RecordFile, {}, std::nullopt, {}, {}, {}};
   try {
     for (size_t i = 0; i < tracks.size(); ++i) {
       const std::string name = "Spur " + std::to_string(i + 1);

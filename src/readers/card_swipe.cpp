@@ -1,12 +1,14 @@
 #include "readers/card_swipe.h"
 
-#include "readers/swipe_wait.h"
+#include "decode/typed_swipe.h"
 #include "devices/msr_device.h"
-#include "tui/kit/cp437.h"
-#include "readers/live_swipe_source.h"
 #include "platform/msr_link_open.h"
-#include "readers/recorded_swipe_file.h"
+#include "readers/hid_swipe_reader.h"
+#include "readers/keyboard_wedge_reader.h"
+#include "readers/swipe_wait.h"
+#include "readers/typed_line_reader.h"
 #include "slot/demo_card.h"
+#include "tui/kit/cp437.h"
 
 namespace readers {
 
@@ -14,7 +16,62 @@ namespace {
 
 CardSwipe Failed(std::string why) { return {{}, std::nullopt, std::move(why)}; }
 
-CardSwipe FromReaderWriter(const ReaderChoice& reader, int track, double timeoutSeconds) {
+SwipedTrack Measured(int track, storage::TrackCells cells) {
+  SwipedTrack measured;
+  measured.track = track;
+  measured.cells = std::move(cells);
+  return measured;
+}
+
+// The one track a head hears.
+CardSwipe HeadTrack(storage::TrackCells cells) {
+  CardSwipe swipe;
+  swipe.tracks.push_back(Measured(0, std::move(cells)));
+  return swipe;
+}
+
+// A swipe of characters: every track asked for, as cells built from them.
+CardSwipe FromCharacters(CharacterReader* reader, const std::string& failure, int track, double timeoutSeconds,
+                         bool watchKeys) {
+  if (!reader) return Failed(failure);
+  if (std::string refusal = reader->Start(); !refusal.empty()) return Failed(refusal);
+  std::optional<CharacterSwipe> came;
+  const WaitEnd end = WaitForSwipe(
+      timeoutSeconds,
+      [&] {
+        came = reader->Poll(0);
+        return came.has_value();
+      },
+      watchKeys);
+  reader->Stop();
+  if (end != WaitEnd::kCame) return Failed(WaitEndText(end, timeoutSeconds));
+  if (came->fault) return Failed(*came->fault);
+  CardSwipe swipe;
+  for (const decode::TypedTrack& typed : came->swipe.tracks) {
+    if (track != 0 && typed.track != track) continue;
+    decode::RebuiltTrack rebuilt = decode::RebuildTrack(typed);
+    swipe.tracks.push_back({typed.track, storage::CellsOf(rebuilt.record), true, std::move(rebuilt.readError)});
+  }
+  if (swipe.tracks.empty()) return Failed("Spur " + std::to_string(track) + " kam nicht mit dem Durchzug");
+  return swipe;
+}
+
+}  // namespace
+
+CardSwipe SwipeCard(const ReaderChoice& reader, int track, double timeoutSeconds) {
+  return RowOf(reader.kind).swipe(reader, track, timeoutSeconds);
+}
+
+CardSwipe SwipeFromParallelPort(const ReaderChoice&, int, double) {
+  return Failed("der Parallelport-Leser geht nur in der Vollbildanwendung; "
+                "--reader sim, wav:DATEI, alsa:GERÄT, msr:GERÄT, kbd:GERÄT, hid:GERÄT oder typed angeben");
+}
+
+CardSwipe SwipeFromDemoCard(const ReaderChoice&, int, double) {
+  return HeadTrack(slot::DemoCardCells());
+}
+
+CardSwipe SwipeFromReaderWriter(const ReaderChoice& reader, int track, double timeoutSeconds) {
   devices::MsrOpening opening = platform::OpenMsrDevice(reader.path, track ? track : reader.track, reader.coercivity);
   if (!opening.device) return Failed(opening.failure);
   devices::MsrDevice& device = *opening.device;
@@ -27,15 +84,15 @@ CardSwipe FromReaderWriter(const ReaderChoice& reader, int track, double timeout
   for (int n = 1; n <= devices::kMsrTrackCount; ++n) {
     if (track != 0 && n != track) continue;
     const devices::MsrCells& cells = outcome.Track(n);
-    swipe.tracks.push_back({n, cells.empty() ? cells : devices::WithLeadingZeros(cells, n)});
+    swipe.tracks.push_back(Measured(n, cells.empty() ? cells : devices::WithLeadingZeros(cells, n)));
   }
   if (outcome.readError) swipe.note = "das Gerät meldet einen Lesefehler; gezeigt wird, was kam";
   return swipe;
 }
 
 // A recording or a live input: the slot's card source that listens to it.
-template <typename Opening>
-CardSwipe FromSource(Opening opening, double timeoutSeconds) {
+CardSwipe SwipeFromSource(const ReaderChoice& reader, int, double timeoutSeconds) {
+  SourceOpening opening = RowOf(reader.kind).open(reader);
   if (!opening.source) return Failed(opening.failure);
   slot::CardSource& source = *opening.source;
   const std::string refusal = source.StartListening();
@@ -46,27 +103,25 @@ CardSwipe FromSource(Opening opening, double timeoutSeconds) {
     return heard.has_value();
   });
   if (end != WaitEnd::kCame) return Failed(WaitEndText(end, timeoutSeconds));
-  return {{{0, std::move(heard->cells)}}, std::nullopt, std::nullopt};
+  return HeadTrack(std::move(heard->cells));
 }
 
-}  // namespace
+CardSwipe SwipeFromKeyboard(const ReaderChoice& reader, int track, double timeoutSeconds) {
+  std::string failure;
+  std::unique_ptr<KeyboardWedgeReader> opened = KeyboardWedgeReader::Open(reader.path, failure);
+  return FromCharacters(opened.get(), failure, track, timeoutSeconds, true);
+}
 
-CardSwipe SwipeCard(const ReaderChoice& reader, int track, double timeoutSeconds) {
-  switch (reader.kind) {
-    case ReaderKind::Msr:
-      return FromReaderWriter(reader, track, timeoutSeconds);
-    case ReaderKind::Alsa:
-      return FromSource(LiveSwipeSource::Open(reader.path), timeoutSeconds);
-    case ReaderKind::Wav:
-      return FromSource(OpenRecordedSwipe(reader.path, reader.channel, reader.swipe), timeoutSeconds);
-    case ReaderKind::Sim:
-      return {{{0, slot::DemoCardCells()}}, std::nullopt, std::nullopt};
-    case ReaderKind::Auto:
-      break;
-  }
-  return Failed(
-      "der Parallelport-Leser geht nur in der Vollbildanwendung; "
-      "--reader sim, wav:DATEI, alsa:GERÄT oder msr:GERÄT angeben");
+CardSwipe SwipeFromHid(const ReaderChoice& reader, int track, double timeoutSeconds) {
+  std::string failure;
+  std::unique_ptr<HidSwipeReader> opened = HidSwipeReader::Open(reader.path, failure);
+  return FromCharacters(opened.get(), failure, track, timeoutSeconds, true);
+}
+
+CardSwipe SwipeFromTyped(const ReaderChoice&, int track, double timeoutSeconds) {
+  // The swipe comes on standard input: Esc cannot be watched for there, Ctrl-C ends the program.
+  TypedLineReader reader;
+  return FromCharacters(&reader, {}, track, timeoutSeconds, false);
 }
 
 }  // namespace readers

@@ -1,14 +1,15 @@
 #pragma once
 // One swipe from the reader chosen on the command line, as tracks of cells:
 // a reader-writer gives every track it read (raw, with the leading zeros it
-// writes in front, as a card it wrote holds them), a recording, a live input
-// and the simulated slot's own card give the one track their head hears.
+// writes in front, as a card it wrote holds them); a keyboard or HID reader
+// every track it decoded, as cells built from its characters; a recording, a
+// live input and the simulated slot's own card the one track their head hears.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "readers/reader_choice.h"
+#include "readers/reader_table.h"
 #include "storage/bit_text.h"
 
 namespace readers {
@@ -16,6 +17,8 @@ namespace readers {
 struct SwipedTrack {
   int track = 0;  // 1..3; 0 for the one track of a single head
   storage::TrackCells cells;
+  bool rebuilt = false;                  // built from the reader's characters, not measured
+  std::optional<std::string> readError;  // the reader could not read it (German); no cells then
 };
 
 struct CardSwipe {
@@ -24,8 +27,17 @@ struct CardSwipe {
   std::optional<std::string> error;  // nothing read, and why (German, UTF-8)
 };
 
-// Waits at most timeoutSeconds for the swipe; Esc or Ctrl-C give it up. For a
-// reader-writer, track 0 asks for every track, else only that one.
+// Waits at most timeoutSeconds for the swipe; Esc or Ctrl-C give it up. Track
+// 0 asks for every track the reader gives, else only that one.
 CardSwipe SwipeCard(const ReaderChoice& reader, int track, double timeoutSeconds);
+
+// The swipes of the reader table's rows.
+CardSwipe SwipeFromParallelPort(const ReaderChoice& reader, int track, double timeoutSeconds);
+CardSwipe SwipeFromDemoCard(const ReaderChoice& reader, int track, double timeoutSeconds);
+CardSwipe SwipeFromSource(const ReaderChoice& reader, int track, double timeoutSeconds);
+CardSwipe SwipeFromReaderWriter(const ReaderChoice& reader, int track, double timeoutSeconds);
+CardSwipe SwipeFromKeyboard(const ReaderChoice& reader, int track, double timeoutSeconds);
+CardSwipe SwipeFromHid(const ReaderChoice& reader, int track, double timeoutSeconds);
+CardSwipe SwipeFromTyped(const ReaderChoice& reader, int track, double timeoutSeconds);
 
 }  // namespace readers

@@ -1,9 +1,6 @@
 #include "readers/reader_opening.h"
 
-#include "readers/live_swipe_source.h"
-#include "readers/msr_card_source.h"
 #include "readers/port_router.h"
-#include "readers/recorded_swipe_file.h"
 #include "slot/simulated_card_slot.h"
 
 namespace readers {
@@ -16,30 +13,25 @@ Reader OpenReader(const ReaderChoice& choice, std::string& failure) {
     slot::CardHandover* handover = opened.get();
     return Reader{std::move(opened), handover};
   };
-  auto slotWith = [&](auto opening) -> Reader {
-    if (!opening.source) {
-      failure = std::move(opening.failure);
-      return {};
-    }
-    return openSlot(std::move(opening.source));
-  };
-  switch (choice.kind) {
-    case ReaderKind::Auto: {
-      // Its slot keeps its own card: nothing to hand over.
-      auto router = std::make_unique<PortRouter>();
-      router->slot().KeepToWallClock();
-      return {std::move(router)};
-    }
-    case ReaderKind::Sim:
-      return openSlot(nullptr);
-    case ReaderKind::Wav:
-      return slotWith(OpenRecordedSwipe(choice.path, choice.channel, choice.swipe));
-    case ReaderKind::Alsa:
-      return slotWith(LiveSwipeSource::Open(choice.path));
-    case ReaderKind::Msr:
-      return slotWith(MsrCardSource::Open(choice.path, choice.track, choice.coercivity));
+  const ReaderRow& row = RowOf(choice.kind);
+  if (!row.inAnalyzer) {
+    failure = std::string(row.name) + " geht nur mit magstripe read (die Vollbildanwendung liest die Tasten selbst); "
+              "einen Tastatur-Leser nimmt sie als --reader kbd:/dev/input/eventN";
+    return {};
   }
-  return {};
+  if (choice.kind == ReaderKind::Auto) {
+    // Its slot keeps its own card: nothing to hand over.
+    auto router = std::make_unique<PortRouter>();
+    router->slot().KeepToWallClock();
+    return {std::move(router)};
+  }
+  if (!row.open) return openSlot(nullptr);  // the slot's own card
+  SourceOpening opening = row.open(choice);
+  if (!opening.source) {
+    failure = std::move(opening.failure);
+    return {};
+  }
+  return openSlot(std::move(opening.source));
 }
 
 }  // namespace readers

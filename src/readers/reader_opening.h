@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "readers/reader_choice.h"
+#include "readers/reader_table.h"
 #include "port/parallel_port.h"
 #include "slot/card_handover.h"
 

@@ -2,20 +2,25 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <thread>
 
 #include "tui/kit/cp437.h"
 #include "platform/interrupt_watch.h"
 
 namespace readers {
 
-WaitEnd WaitForSwipe(double timeoutSeconds, const std::function<bool()>& came) {
+WaitEnd WaitForSwipe(double timeoutSeconds, const std::function<bool()>& came, bool watchKeys) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
-  platform::InterruptWatch watch;
+  std::optional<platform::InterruptWatch> watch;
+  if (watchKeys) watch.emplace();
   for (;;) {
     if (came()) return WaitEnd::kCame;
-    if (watch.Interrupted(10)) return WaitEnd::kGivenUp;
+    if (watch ? watch->Interrupted(10) : (std::this_thread::sleep_for(std::chrono::milliseconds(10)), false)) {
+      return WaitEnd::kGivenUp;
+    }
     if (Clock::now() >= deadline) return WaitEnd::kTimedOut;
   }
 }

@@ -12,8 +12,9 @@ namespace readers {
 
 enum class WaitEnd { kCame, kGivenUp, kTimedOut };
 
-// Asks `came` about every 10 ms whether the swipe is there.
-WaitEnd WaitForSwipe(double timeoutSeconds, const std::function<bool()>& came);
+// Asks `came` about every 10 ms whether the swipe is there. watchKeys: Esc
+// on standard input gives up (not where the swipe itself comes from there).
+WaitEnd WaitForSwipe(double timeoutSeconds, const std::function<bool()>& came, bool watchKeys = true);
 
 // Why nothing came (German), for a wait that did not end with the card.
 std::string WaitEndText(WaitEnd end, double timeoutSeconds);

@@ -70,6 +70,12 @@ nlohmann::json TrackJson(const TrackResult& track, bool showPan) {
                       {"repairs", repairs},
                       {"fields", FieldsJson(track, showPan)}};
   if (track.record) j["record"] = RecordJson(*track.record, showPan);
+  if (track.track) j["track"] = track.track;
+  if (track.cellsRebuilt) j["cells_rebuilt"] = true;
+  if (track.readError) {
+    j["status"] = "read_error";
+    j["read_error"] = *track.readError;
+  }
   return j;
 }
 

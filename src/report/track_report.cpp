@@ -79,6 +79,7 @@ std::string RepairLine(const decode::Repair& repair) {
 }  // namespace
 
 std::string TrackReport(const std::string& label, const TrackResult& track, bool showPan) {
+  if (track.readError) return label + ": Lesefehler: " + *track.readError + "\n";
   const decode::TrackReading& r = track.reading;
   // Without a start sentinel the cells as read are all there is.
   const bool raw = r.status == decode::TrackStatus::NoStartSentinel;
@@ -86,6 +87,7 @@ std::string TrackReport(const std::string& label, const TrackResult& track, bool
   std::string text = label + ": " + CodingText(r) + ", " +
                      (r.direction == decode::Direction::Forward ? "vorwärts" : "rückwärts") + ", " + CheckText(r) + ": " +
                      shown + "\n";
+  if (track.cellsRebuilt) text += "  Zellen aus den Zeichen des Lesers gebaut, nicht gemessen\n";
   for (const decode::Repair& repair : track.repairs) text += "  " + RepairLine(repair) + "\n";
   if (track.repairFailed) text += "  keine eindeutige Reparatur gefunden\n";
   if (r.status != decode::TrackStatus::NoData && !raw) text += "  " + CardLine(track, showPan) + "\n";

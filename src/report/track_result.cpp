@@ -22,11 +22,20 @@ TrackResult DecodeTrackResult(const model::CardRecord& record, int width, bool r
 
 std::vector<TrackResult> DecodeInput(const formats::InputReading& input, int width, bool repair) {
   std::vector<TrackResult> tracks;
-  for (const model::CardRecord& record : input.tracks) {
-    tracks.push_back(DecodeTrackResult(record, width, repair));
-    if (input.kind == formats::InputKind::RecordFile) tracks.back().record = record;
+  for (size_t i = 0; i < input.tracks.size(); ++i) {
+    tracks.push_back(DecodeTrackResult(input.tracks[i], width, repair));
+    if (input.kind == formats::InputKind::RecordFile) tracks.back().record = input.tracks[i];
+    if (i < input.sources.size()) {
+      tracks.back().track = input.sources[i].track;
+      tracks.back().cellsRebuilt = true;
+      tracks.back().readError = input.sources[i].readError;
+    }
   }
   return tracks;
+}
+
+bool TrackOk(const TrackResult& track) {
+  return !track.readError && track.reading.status == decode::TrackStatus::Ok;
 }
 
 }  // namespace report

@@ -21,7 +21,14 @@ struct TrackResult {
   bool repairFailed = false;  // a repair was asked for, needed, and none was clean
   decode::CardFields fields;
   std::optional<model::CardRecord> record;  // a record file's own record: window, coding and comment
+  int track = 0;                            // 1..3 where the reader or the input names it, else 0
+  bool cellsRebuilt = false;                // built from a reader's characters, not measured
+  std::optional<std::string> readError;     // the reader could not read the track (German)
 };
+
+// The status a track counts with: a track its reader could not read is not
+// ok, whatever its (empty) cells decode to.
+bool TrackOk(const TrackResult& track);
 
 // width 0: the coding is found by the ranking; otherwise only that width.
 TrackResult DecodeTrackResult(const model::CardRecord& record, int width, bool repair);

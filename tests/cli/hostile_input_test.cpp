@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ExistingOutput, testing::Values("B.DAT", "b.tx
 TEST(CommandLine, AnEmptyReaderIsRefused) {
   const CliRun run = RunCli({"--reader", ""});
   EXPECT_EQ(run.code, 2);
-  EXPECT_EQ(run.err, "magstripe: Ungültiger Leser \"\": unbekannte Art (erlaubt: auto, sim, wav:, alsa:, msr:)\n");
+  EXPECT_EQ(run.err, "magstripe: Ungültiger Leser \"\": unbekannte Art (erlaubt: auto, sim, wav:, alsa:, msr:, kbd:, hid:, typed)\n");
 }
 
 TEST(CommandLine, HelpShowsRequiredArgumentsAsRequired) {

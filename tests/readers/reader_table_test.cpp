@@ -1,4 +1,4 @@
-#include "readers/reader_choice.h"
+#include "readers/reader_table.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +36,20 @@ TEST_P(ReaderForms, ParsesIntoItsFields) {
 
 INSTANTIATE_TEST_SUITE_P(
     Accepted, ReaderForms,
-    testing::Values(ChoiceCase{"Auto", "auto", readers::ReaderKind::Auto, "", 0, 2},
-                    ChoiceCase{"Sim", "sim", readers::ReaderKind::Sim, "", 0, 2},
-                    ChoiceCase{"Wav", "wav:swipe.wav", readers::ReaderKind::Wav, "swipe.wav", 0, 2},
-                    ChoiceCase{"WavChannel", "wav:/tmp/a,b.wav,channel=2", readers::ReaderKind::Wav, "/tmp/a,b.wav", 2, 2},
-                    ChoiceCase{"WavSwipe", "wav:a.wav,swipe=3", readers::ReaderKind::Wav, "a.wav", 0, 2, 3},
-                    ChoiceCase{"WavChannelAndSwipe", "wav:a,b.wav,swipe=2,channel=1", readers::ReaderKind::Wav, "a,b.wav", 1, 2, 2},
-                    ChoiceCase{"AlsaWithComma", "alsa:hw:1,0", readers::ReaderKind::Alsa, "hw:1,0", 0, 2},
+    testing::Values(ChoiceCase{"Auto", "auto", readers::ReaderKind::Auto, "", 0, 0},
+                    ChoiceCase{"Sim", "sim", readers::ReaderKind::Sim, "", 0, 0},
+                    ChoiceCase{"Wav", "wav:swipe.wav", readers::ReaderKind::Wav, "swipe.wav", 0, 0},
+                    ChoiceCase{"WavChannel", "wav:/tmp/a,b.wav,channel=2", readers::ReaderKind::Wav, "/tmp/a,b.wav", 2, 0},
+                    ChoiceCase{"WavSwipe", "wav:a.wav,swipe=3", readers::ReaderKind::Wav, "a.wav", 0, 0, 3},
+                    ChoiceCase{"WavChannelAndSwipe", "wav:a,b.wav,swipe=2,channel=1", readers::ReaderKind::Wav, "a,b.wav", 1, 0, 2},
+                    ChoiceCase{"AlsaWithComma", "alsa:hw:1,0", readers::ReaderKind::Alsa, "hw:1,0", 0, 0},
                     ChoiceCase{"Msr", "msr:/dev/ttyUSB0", readers::ReaderKind::Msr, "/dev/ttyUSB0", 0, 2},
                     ChoiceCase{"MsrTrack3", "msr:/dev/hidraw1,track=3", readers::ReaderKind::Msr, "/dev/hidraw1", 0, 3},
+                    ChoiceCase{"KeyboardWedge", "kbd:/dev/input/event3", readers::ReaderKind::Kbd, "/dev/input/event3", 0, 0},
+                    ChoiceCase{"KeyboardWedgeTrack1", "kbd:/tmp/keys,1.fifo,track=1", readers::ReaderKind::Kbd,
+                               "/tmp/keys,1.fifo", 0, 1},
+                    ChoiceCase{"Hid", "hid:/dev/hidraw2,track=3", readers::ReaderKind::Hid, "/dev/hidraw2", 0, 3},
+                    ChoiceCase{"Typed", "typed", readers::ReaderKind::Typed, "", 0, 0},
                     ChoiceCase{"MsrLowCoercivityTrack1", "msr:/dev/a,b,coercivity=lo,track=1", readers::ReaderKind::Msr,
                                "/dev/a,b", 0, 1}),
     [](const testing::TestParamInfo<ChoiceCase>& p) { return std::string(p.param.name); });
@@ -78,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     Refused, ReaderChoiceRefusals,
     testing::Values(
         RefusalCase{"UnknownKind", "usb:/dev/x",
-                    "Ungültiger Leser \"usb:/dev/x\": unbekannte Art (erlaubt: auto, sim, wav:, alsa:, msr:)"},
-        RefusalCase{"Empty", "", "Ungültiger Leser \"\": unbekannte Art (erlaubt: auto, sim, wav:, alsa:, msr:)"},
+                    "Ungültiger Leser \"usb:/dev/x\": unbekannte Art (erlaubt: auto, sim, wav:, alsa:, msr:, kbd:, hid:, typed)"},
+        RefusalCase{"Empty", "", "Ungültiger Leser \"\": unbekannte Art (erlaubt: auto, sim, wav:, alsa:, msr:, kbd:, hid:, typed)"},
         RefusalCase{"TrackZero", "msr:/dev/ttyUSB0,track=0",
                     "Ungültiger Leser \"msr:/dev/ttyUSB0,track=0\": track muss eine Zahl von 1 bis 3 sein"},
         RefusalCase{"TrackFour", "msr:/dev/ttyUSB0,track=4",
@@ -95,7 +100,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "Ungültiger Leser \"wav:a.wav,swipe=0\": swipe muss eine Zahl von 1 bis 9999 sein"},
         RefusalCase{"WavChannelZero", "wav:a.wav,channel=0",
                     "Ungültiger Leser \"wav:a.wav,channel=0\": channel muss eine Zahl von 1 bis 64 sein"},
-        RefusalCase{"AlsaWithoutDevice", "alsa:", "Ungültiger Leser \"alsa:\": das Gerät fehlt"}),
+        RefusalCase{"AlsaWithoutDevice", "alsa:", "Ungültiger Leser \"alsa:\": das Gerät fehlt"},
+        RefusalCase{"MisspeltOption", "wav:t2.wav,chanel=2",
+                    "Ungültiger Leser \"wav:t2.wav,chanel=2\": unbekannte Option chanel (erlaubt: channel, swipe)"},
+        RefusalCase{"OptionOfAnotherReader", "kbd:/dev/input/event3,coercivity=lo",
+                    "Ungültiger Leser \"kbd:/dev/input/event3,coercivity=lo\": unbekannte Option coercivity (erlaubt: "
+                    "track)"},
+        RefusalCase{"KeyboardTrackFour", "kbd:/dev/input/event3,track=4",
+                    "Ungültiger Leser \"kbd:/dev/input/event3,track=4\": track muss eine Zahl von 1 bis 3 sein"},
+        RefusalCase{"TypedWithPath", "typed:/dev/stdin", "Ungültiger Leser \"typed:/dev/stdin\": typed steht allein, ohne \":\""},
+        RefusalCase{"HidWithoutPath", "hid:", "Ungültiger Leser \"hid:\": der Pfad fehlt"}),
     [](const testing::TestParamInfo<RefusalCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
