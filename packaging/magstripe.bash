@@ -9,12 +9,17 @@ _magstripe_reader() {
     wav:*) compgen -f -P wav: -- "${value#wav:}" ;;
     msr:) compgen -G '/dev/tty[UA][SC][BM]*' -P msr: ; compgen -G '/dev/hidraw*' -P msr: ;;
     msr:*) compgen -f -P msr: -- "${value#msr:}" ;;
+    kbd:*,* | hid:*,*) compgen -W "track=1 track=2 track=3" -P "${value%,*}," -- "${value##*,}" ;;
+    kbd:) compgen -G '/dev/input/by-id/*-event-kbd' -P kbd: ; compgen -G '/dev/input/event*' -P kbd: ;;
+    kbd:*) compgen -f -P kbd: -- "${value#kbd:}" ;;
+    hid:) compgen -G '/dev/hidraw*' -P hid: ;;
+    hid:*) compgen -f -P hid: -- "${value#hid:}" ;;
     alsa:*)
       local pcms=default
       command -v arecord >/dev/null 2>&1 && pcms+=" $(arecord -L 2>/dev/null | grep -v '^[[:space:]]')"
       compgen -W "$pcms" -P alsa: -- "${value#alsa:}"
       ;;
-    *) compgen -W "auto sim wav: alsa: msr:" -- "$value" ;;
+    *) compgen -W "auto sim wav: alsa: msr: kbd: hid: typed" -- "$value" ;;
   esac
 }
 
@@ -69,7 +74,7 @@ _magstripe() {
   esac
   # Paths in reader forms are quoted and marked as directories like file names.
   if [[ ($sub == "" || $sub == read || $sub == write) && ($prev == --reader || $cur == --reader=*) ]]; then
-    case ${cur#--reader=} in wav:*,* | msr:*,*) ;; wav:* | msr:*) compopt -o filenames ;; esac
+    case ${cur#--reader=} in wav:*,* | msr:*,* | kbd:*,* | hid:*,*) ;; wav:* | msr:* | kbd:* | hid:*) compopt -o filenames ;; esac
   fi
   if $files; then
     mapfile -t found < <(compgen -f -- "$cur")

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "support/build_paths.h"
 
 namespace {
 
@@ -111,5 +115,39 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TypedWithPath", "typed:/dev/stdin", "Ungültiger Leser \"typed:/dev/stdin\": typed steht allein, ohne \":\""},
         RefusalCase{"HidWithoutPath", "hid:", "Ungültiger Leser \"hid:\": der Pfad fehlt"}),
     [](const testing::TestParamInfo<RefusalCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
+
+namespace {
+
+std::string SourceFile(const std::string& name) {
+  std::ifstream in(std::string(testing_paths::kSourceDir) + "/" + name);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ReaderTable, HelpManualCompletionAndReadmeNameEveryReader) {
+  const std::string forms = readers::ReaderForms();
+  const std::string manual = SourceFile("src/cli/magstripe.1");
+  const std::string completion = SourceFile("packaging/magstripe.bash");
+  const std::string readme = SourceFile("README.md");
+  const size_t kinds = completion.find("compgen -W \"auto sim");
+  ASSERT_NE(kinds, std::string::npos);
+  // The kinds offered, each after a blank.
+  const std::string offered = " " + completion.substr(kinds + 12, completion.find('\n', kinds) - kinds - 12);
+  for (const readers::ReaderRow& row : readers::ReaderTable()) {
+    const std::string name(row.name);
+    const bool alone = row.form == row.name;
+    EXPECT_NE(forms.find("  " + std::string(row.form)), std::string::npos) << name;
+    EXPECT_NE(manual.find(alone ? ".B " + name + "\n" : ".BI " + name + ": "), std::string::npos) << name;
+    EXPECT_NE(offered.find(" " + name + (alone ? "" : ":")), std::string::npos) << name;
+    EXPECT_NE(readme.find("| `" + name + (alone ? "" : ":")), std::string::npos) << name;
+    // The analyzer opens every reader it can use; `read` takes a swipe from each.
+    EXPECT_TRUE(row.swipe) << name;
+    if (row.inAnalyzer && row.kind != readers::ReaderKind::Auto && row.kind != readers::ReaderKind::Sim) {
+      EXPECT_TRUE(row.open) << name;
+    }
+    if (!row.group.empty()) EXPECT_NE(readme.find("`" + std::string(row.group) + "`"), std::string::npos) << name;
+  }
+}
 
 }  // namespace
