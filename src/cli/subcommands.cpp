@@ -151,9 +151,9 @@ SubcommandRun DeclarePlot(CLI::App& app) {
       ->required();
   app.add_option("-o", p->options.output, "Ausgabedatei (Vorgabe: DATEI mit der Endung .svg)")->type_name("AUS.svg");
   CLI::Option* from =
-      app.add_option("--von", p->from, "Beginn des Ausschnitts in Sekunden (nur Aufnahmen)")->type_name("SEK")->check(Seconds());
+      app.add_option("--from,--von", p->from, "Beginn des Ausschnitts in Sekunden (nur Aufnahmen)")->type_name("SEK")->check(Seconds());
   CLI::Option* to =
-      app.add_option("--bis", p->to, "Ende des Ausschnitts in Sekunden (nur Aufnahmen)")->type_name("SEK")->check(Seconds());
+      app.add_option("--to,--bis", p->to, "Ende des Ausschnitts in Sekunden (nur Aufnahmen)")->type_name("SEK")->check(Seconds());
   app.add_option("--swipe", p->options.swipe, "welche Spur der Eingabe, von 1 an (Vorgabe 1)")
       ->type_name("N")
       ->check(WholeNumberIn(1, 1000));

@@ -4,9 +4,7 @@
 #include <string_view>
 
 #include "formats/output_file.h"
-#include "flux/swipe_decoder.h"
 #include "flux/swipe_synthesiser.h"
-#include "platform/wav_file.h"
 
 namespace formats {
 
@@ -31,14 +29,18 @@ bool IsWav(std::span<const char> bytes) {
          std::string_view(bytes.data() + 8, 4) == "WAVE";
 }
 
+flux::SwipeResult DecodeRecording(platform::WavBlocks& recording, int channel) {
+  flux::RecordingDecoder decoder(recording.SampleRate(), recording.Channels(), channel);
+  for (std::span<const float> block = recording.Next(); !block.empty(); block = recording.Next()) decoder.Feed(block);
+  return decoder.Finish();
+}
+
 namespace {
 
 SwipeCells Decoded(const std::unique_ptr<platform::WavBlocks>& recording, const std::string& path,
                    const std::string& error) {
   if (!recording) return {{}, {}, error, std::nullopt};  // names the file itself
-  flux::RecordingDecoder decoder(recording->SampleRate(), recording->Channels());
-  for (std::span<const float> block = recording->Next(); !block.empty(); block = recording->Next()) decoder.Feed(block);
-  const flux::SwipeResult result = decoder.Finish();
+  const flux::SwipeResult result = DecodeRecording(*recording);
   std::optional<std::string> warning;
   if (result.nonFiniteSamples > 0) {
     warning = path + ": " + std::to_string(result.nonFiniteSamples) +

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "flux/recovered_swipe.h"
+#include "flux/swipe_decoder.h"
+#include "platform/wav_file.h"
 #include "storage/bit_text.h"
 
 namespace formats {
@@ -37,6 +39,10 @@ struct SwipeCells {
   std::optional<std::string> error;         // German
   std::optional<std::string> warning;       // German: what was read in spite of a fault
 };
+
+// Every swipe of an opened recording, read a block at a time: on the channel
+// named (from 1), or on the one with the card (0).
+flux::SwipeResult DecodeRecording(platform::WavBlocks& recording, int channel = 0);
 
 // Every swipe of the recording, read a block at a time.
 SwipeCells CellsFromSwipe(const std::string& path);

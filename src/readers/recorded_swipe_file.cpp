@@ -1,10 +1,8 @@
 #include "readers/recorded_swipe_file.h"
 
-#include <span>
 #include <system_error>
 
-#include "flux/swipe_decoder.h"
-#include "platform/wav_file.h"
+#include "formats/swipe_wav.h"
 
 namespace readers {
 
@@ -18,9 +16,7 @@ RecordedSwipeOpening OpenRecordedSwipe(const std::filesystem::path& path, int ch
   if (!recording) return {nullptr, failure};
   failure = flux::RecordingDecoder::ChannelError(recording->Channels(), channel);
   if (!failure.empty()) return {nullptr, failure + ": " + path.string()};
-  flux::RecordingDecoder decoder(recording->SampleRate(), recording->Channels(), channel);
-  for (std::span<const float> block = recording->Next(); !block.empty(); block = recording->Next()) decoder.Feed(block);
-  flux::SwipeResult result = decoder.Finish();
+  flux::SwipeResult result = formats::DecodeRecording(*recording, channel);
   if (result.status != flux::SwipeStatus::kDecoded) return {nullptr, result.message + ": " + path.string()};
   if (swipe < 1 || static_cast<size_t>(swipe) > result.swipes.size()) {
     return {nullptr, "Die Aufnahme hat keinen Durchzug " + std::to_string(swipe) + " (nur " +
