@@ -34,7 +34,9 @@ check() {
   fi
 }
 
-check "magstripe " "convert decode encode plot read write"
+check "magstripe " "convert decode diff encode merge plot read write"
+check "magstripe merge -" "--force --help --json --show-pan -o"
+check "magstripe diff C" "CARD.DAT"
 check "magstripe d" "decode"
 check "magstripe --" "--help --reader --version"
 check "magstripe --reader " "alsa: auto msr: sim wav:"
