@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, MagFileRefused,
     testing::Values(
         Refused{"OtherVersion", "Filetype: Flipper Mag device\nVersion: 2\nTrack 2: ;123?\n", "Version 2"},
-        Refused{"NoTrack", "Filetype: Flipper Mag device\nVersion: 1\nTrack 1: \nTrack 2:\nTrack 3: \n", "keine Spur"},
+        Refused{"NoTrack", "Filetype: Flipper Mag device\nVersion: 1\nTrack 1: \nTrack 2:\nTrack 3: \n", "enthält keine Spur"},
         Refused{"MaskedNumber", "Filetype: Flipper Mag device\nVersion: 1\nTrack 2: ;555555******4444=2705?\n",
                 "Track 2: die Kartennummer ist maskiert"},
         Refused{"NotTheTracksCharacters", "Filetype: Flipper Mag device\nVersion: 1\nTrack 2: ;12AB?\n", "Track 2: "}),

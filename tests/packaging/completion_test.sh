@@ -37,7 +37,7 @@ check() {
 check "magstripe " "convert decode diff encode merge plot read write"
 check "magstripe merge -" "--force --help --json --show-pan -o"
 check "magstripe diff C" "CARD.DAT"
-check "magstripe d" "decode"
+check "magstripe d" "decode diff"
 check "magstripe --" "--help --reader --version"
 check "magstripe --reader " "alsa: auto msr: sim wav:"
 check "magstripe --reader w" "wav:"
