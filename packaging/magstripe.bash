@@ -38,7 +38,7 @@ _magstripe() {
 
   local sub="" word
   for word in "${words[@]:1}"; do
-    case $word in decode | encode | convert | read | write | plot) sub=$word && break ;; esac
+    case $word in decode | encode | convert | read | write | plot | diff | merge) sub=$word && break ;; esac
   done
 
   local files=false
@@ -52,14 +52,14 @@ _magstripe() {
     encode:--zeros | convert:--speed | read:--timeout | write:--timeout | write:--text | plot:--von | plot:--bis | plot:--swipe) ;;
     convert:--bpi) mapfile -t found < <(compgen -W "75 210" -- "$cur") ;;
     convert:--rate) mapfile -t found < <(compgen -W "22050 44100 48000 96000" -- "$cur") ;;
-    encode:-o | read:-o | plot:-o) files=true ;;
+    encode:-o | read:-o | plot:-o | merge:-o) files=true ;;
     *)
       case $sub:$cur in
         :--reader=* | read:--reader=* | write:--reader=*)
           mapfile -t found < <(_magstripe_reader "${cur#--reader=}" | sed 's/^/--reader=/')
           ;;
         :-*) mapfile -t found < <(compgen -W "--reader --help --version" -- "$cur") ;;
-        :*) mapfile -t found < <(compgen -W "decode encode convert read write plot" -- "$cur") ;;
+        :*) mapfile -t found < <(compgen -W "decode encode convert read write plot diff merge" -- "$cur") ;;
         decode:-*) mapfile -t found < <(compgen -W "--json --bits --repair --show-pan --help" -- "$cur") ;;
         encode:-*) mapfile -t found < <(compgen -W "--track --zeros -o --force --help" -- "$cur") ;;
         convert:-*) mapfile -t found < <(compgen -W "--bpi --speed --rate --force --show-pan --help" -- "$cur") ;;
@@ -68,7 +68,9 @@ _magstripe() {
           mapfile -t found < <(compgen -W "--reader --track --coercivity --verify --timeout --text --help" -- "$cur")
           ;;
         plot:-*) mapfile -t found < <(compgen -W "-o --von --bis --swipe --show-pan --force --help" -- "$cur") ;;
-        decode:* | convert:* | write:* | plot:*) files=true ;;
+        diff:-*) mapfile -t found < <(compgen -W "--json --show-pan --help" -- "$cur") ;;
+        merge:-*) mapfile -t found < <(compgen -W "-o --force --json --show-pan --help" -- "$cur") ;;
+        decode:* | convert:* | write:* | plot:* | diff:* | merge:*) files=true ;;
       esac
       ;;
   esac

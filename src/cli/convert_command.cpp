@@ -3,26 +3,15 @@
 #include "formats/input_file.h"
 #include "formats/output_file.h"
 #include "formats/swipe_wav.h"
+#include "report/mag_text.h"
 #include "report/track_json.h"
 #include "report/track_result.h"
-#include "decode/format.h"
-#include "decode/sentinels.h"
 #include "decode/track_reading.h"
-#include "model/view_options.h"
 #include "storage/record_codec.h"
 
 namespace cli {
 
 namespace {
-
-// Cells without a record around them get the coding the ranking finds and
-// the window the sentinel search gives it, as a card read would.
-model::CardRecord PlacedRecord(const model::CardRecord& cells) {
-  model::CardRecord record = cells;
-  record.bitsPerChar = decode::BestReading(cells, 0).bitsPerChar;
-  decode::FindSentinels(record, model::ViewOptions{}, decode::FormatFor(record.bitsPerChar, model::DecodeFormat{}));
-  return record;
-}
 
 std::optional<std::string> OneTrack(const ConvertOptions& o, const formats::InputReading& input) {
   if (input.tracks.size() == 1) return std::nullopt;
@@ -40,11 +29,16 @@ std::optional<std::string> Convert(const ConvertOptions& o, const formats::Input
     const std::string text = report::JsonLine(report::FileJson(o.input, report::DecodeInput(input, 0, false), o.showPan, input.warnings));
     return formats::WriteOutput(o.output, {text.begin(), text.end()});
   }
+  if (formats::HasExtension(o.output, ".mag")) {
+    const report::MagText mag = report::MagFileText(report::DecodeInput(input, 0, false), o.showPan);
+    if (mag.error) return o.input + ": " + *mag.error;
+    return formats::WriteOutput(o.output, {mag.text.begin(), mag.text.end()}, true);
+  }
   if (formats::HasExtension(o.output, ".dat")) {
     if (auto refused = OneTrack(o, input)) return refused;
     const model::CardRecord& track = input.tracks.front();
     const storage::RecordBytes bytes =
-        storage::EncodeRecord(input.kind == formats::InputKind::RecordFile ? track : PlacedRecord(track));
+        storage::EncodeRecord(input.kind == formats::InputKind::RecordFile ? track : decode::PlacedRecord(track));
     return formats::WriteOutput(o.output, {bytes.begin(), bytes.end()});
   }
   if (formats::HasExtension(o.output, ".wav")) {
@@ -53,7 +47,7 @@ std::optional<std::string> Convert(const ConvertOptions& o, const formats::Input
     formats::SwipeTiming timing{o.bpi.value_or(decode::BestReading(track, 0).bitsPerChar == 7 ? 210 : 75), o.speed, o.rate};
     return formats::WriteSwipe(o.output, storage::CellsOf(track), timing);
   }
-  return o.output + ": unbekanntes Ausgabeformat (erlaubt: .dat, .txt, .wav, .json)";
+  return o.output + ": unbekanntes Ausgabeformat (erlaubt: .dat, .txt, .wav, .json, .mag)";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // magstripe convert: a track from one interchange format to another, the
-// output format chosen by the extension (.dat, .txt, .wav, .json). A .json
-// written with showPan converts back to the same record file.
+// output format chosen by the extension (.dat, .txt, .wav, .json, .mag). A
+// .json written with showPan converts back to the same record file; a .mag
+// (the text card emulators load) is readable by its owner alone.
 
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@ struct ConvertOptions {
   double speed = 0.5;      // .wav: swipe speed in m/s
   int rate = 48000;        // .wav: samples per second
   bool force = false;      // replace an existing output file
-  bool showPan = false;    // .json: card numbers whole (the other formats always hold the whole track)
+  bool showPan = false;    // .json, .mag: card numbers whole (the other formats always hold the whole track)
 };
 
 ExitStatus RunConvert(const ConvertOptions& options, Streams io);

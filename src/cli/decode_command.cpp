@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "formats/input_file.h"
+#include "formats/mag_file.h"
 #include "formats/swipe_wav.h"
 #include "report/track_json.h"
 #include "report/track_report.h"
@@ -37,6 +38,7 @@ bool IsCardData(const std::string& path) {
   model::CardRecord record;
   const auto data = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   if (size == model::kRecordSize && !storage::DecodeRecord(data, record)) return true;
+  if (formats::IsMagFile(bytes)) return true;
   const storage::BitTextReading bits = storage::ReadBitText(bytes);
   return !bits.error && !bits.tracks.empty();
 }

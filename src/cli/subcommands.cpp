@@ -7,7 +7,9 @@
 
 #include "cli/convert_command.h"
 #include "cli/decode_command.h"
+#include "cli/diff_command.h"
 #include "cli/encode_command.h"
+#include "cli/merge_command.h"
 #include "cli/plot_command.h"
 #include "cli/read_command.h"
 #include "cli/write_command.h"
@@ -131,8 +133,8 @@ SubcommandRun DeclareConvert(CLI::App& app) {
       ->check(WholeNumberIn(8000, 384000));
   app.add_flag("--force", p->options.force, "eine vorhandene Ausgabedatei ersetzen");
   app.add_flag("--show-pan", p->options.showPan,
-               "Kartennummer in der .json-Ausgabe ungekürzt (nötig, um sie zurückzuwandeln); .dat, .txt und .wav "
-               "enthalten die Spur immer ganz");
+               "Kartennummer in der .json- und .mag-Ausgabe ungekürzt (nötig, um sie zurückzuwandeln oder zu "
+               "emulieren); .dat, .txt und .wav enthalten die Spur immer ganz");
   return [p](Streams io) {
     if (p->bpi > 0) p->options.bpi = p->bpi;
     return RunConvert(p->options, io);
@@ -169,10 +171,12 @@ SubcommandRun DeclarePlot(CLI::App& app) {
 constexpr Subcommand kSubcommands[] = {
     {"decode", "Spuren dekodieren, Karte erkennen", DeclareDecode},
     {"encode", "eine Spur aus Text bauen und als Kartensatz schreiben", DeclareEncode},
-    {"convert", "eine Spur in ein anderes Format umwandeln (.dat .txt .wav .json)", DeclareConvert},
+    {"convert", "eine Spur in ein anderes Format umwandeln (.dat .txt .wav .json .mag)", DeclareConvert},
     {"read", "eine Karte durchziehen, dekodieren und als Kartensatz speichern", DeclareRead},
     {"write", "einen Kartensatz oder Text auf eine Karte schreiben (Leser/Schreiber)", DeclareWrite},
     {"plot", "eine Spur als SVG-Bild zeichnen: Signal, Flusswechsel, Zellen und Zeichen", DeclarePlot},
+    {"diff", "zwei Lesungen einer Karte nach Inhalt vergleichen: Zeichen, Felder und Zellen", DeclareDiff},
+    {"merge", "mehrere Lesungen einer Karte durch Abstimmung zu einer Spur zusammenführen", DeclareMerge},
 };
 
 }  // namespace

@@ -16,32 +16,40 @@ bool MonthOk(const std::string& yymm) {
 // Track 2 holds at most 40 characters, the LRC among them.
 constexpr size_t kTrack2Text = 39;
 
-bool PaymentTrack1Plausible(std::string_view, const std::vector<std::string>& v) { return MonthOk(v[2]); }
+// Licence issuers have identification numbers 604425 and 636000 to 636062:
+// a number starting so is a licence's, never a payment card's.
+bool LicenceIssuer(std::string_view digits) {
+  if (digits.size() < 6) return false;
+  const int n = std::stoi(std::string(digits.substr(0, 6)));
+  return n == 604425 || (n >= 636000 && n <= 636062);
+}
+
+bool PaymentTrack1Plausible(std::string_view, const std::vector<std::string>& v) {
+  return MonthOk(v[2]) && !LicenceIssuer(v[0]);
+}
 
 // A longer text is a track 3 whose country and currency would read as a date.
 bool PaymentTrack2Plausible(std::string_view text, const std::vector<std::string>& v) {
-  return MonthOk(v[1]) && text.size() <= kTrack2Text;
+  return MonthOk(v[1]) && text.size() <= kTrack2Text && !LicenceIssuer(v[0]);
 }
 
-// Licence issuers have identification numbers 604425 and 636000 to 636062.
-bool LicenceIssuer(std::string_view, const std::vector<std::string>& v) {
-  const int n = std::stoi(v[0]);
-  return n == 604425 || (n >= 636000 && n <= 636062);
-}
+bool LicenceTrack2Plausible(std::string_view, const std::vector<std::string>& v) { return LicenceIssuer(v[0]); }
 
 constexpr FieldRole kText = FieldRole::Text;
 
 // Fixed-width fields are cut by the groups; variable ones end at a separator.
 // The payment tracks are tried before the licence track 1, and the licence
-// track 2 before the payment track 2, whose shape it shares.
+// track 2 before the payment track 2, whose shape it shares; a payment layout
+// never takes a licence issuer's number. A licence track 2 in the standard's
+// form may end with a separator before its end sentinel.
 const std::vector<CardLayout> kLayouts = {
-    {"aamva_track2", "Führerschein", "AAMVA", 2, R"(;(\d{6})(\d{1,13})=(\d{4})(\d{8})(\d{0,5})\?)",
+    {"aamva_track2", "Führerschein", "AAMVA", 2, R"(;(\d{6})(\d{1,13})=(\d{4})(\d{8})(\d{0,5})=?\?)",
      {{"issuer_number", "Herausgeber", kText},
       {"licence_number", "Nummer", kText},
       {"expiry", "gültig bis", kText},
       {"birth_date", "geboren", kText},
       {"licence_overflow", "Nummer (Fortsetzung)", kText}},
-     LicenceIssuer},
+     LicenceTrack2Plausible},
     {"iso7813_track2", "Zahlungskarte", "ISO 7813", 2, R"(;(\d{12,19})=(\d{4})(\d{3})[^?]*\?)",
      {{"pan", "Kartennummer", FieldRole::CardNumber},
       {"expiry", "gültig bis", FieldRole::Expiry},
@@ -70,7 +78,7 @@ const std::vector<CardLayout> kLayouts = {
      {{"state", "Staat", kText}, {"city", "Ort", kText}, {"name", "Name", kText}, {"address", "Adresse", kText}},
      nullptr},
     {"aamva_track3", "Führerschein", "AAMVA", 3,
-     R"(%(\d)(.)(.{11})(.{2})(.{10})(.{4})([12MF])(\d{3})(\d{3})(.{3})(.{3})[^?]*\?)",
+     R"(%([^?^])(.)(.{11})(.{2})(.{10})(.{4})([12MF])(\d{3})(\d{3})(.{3})(.{3})[^?]*\?)",
      {{"version", "Version", kText},
       {"security_version", "Sicherheitsversion", kText},
       {"postal_code", "PLZ", kText},
@@ -115,7 +123,8 @@ CardFields FromMatch(const CardLayout& layout, const std::smatch& m, const std::
 }
 
 // Runs of 12 digits or more: a damaged card number may fail its check digit
-// or have gained a digit, and still gives most of it away.
+// or have gained a digit, and still gives most of it away. A licence number
+// is no card number.
 std::vector<TextSpan> LikelyCardNumbers(const std::string& text) {
   std::vector<TextSpan> spans;
   size_t i = 0;
@@ -126,7 +135,9 @@ std::vector<TextSpan> LikelyCardNumbers(const std::string& text) {
     }
     size_t end = i;
     while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-    if (end - i >= kCardNumberMin) spans.push_back({i, end - i});
+    if (end - i >= kCardNumberMin && !LicenceIssuer(std::string_view(text).substr(i, end - i))) {
+      spans.push_back({i, end - i});
+    }
     i = end;
   }
   return spans;

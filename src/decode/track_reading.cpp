@@ -158,4 +158,11 @@ TrackReading BestReading(const model::CardRecord& record, int width) {
   return best;
 }
 
+model::CardRecord PlacedRecord(const model::CardRecord& cells) {
+  model::CardRecord record = cells;
+  record.bitsPerChar = BestReading(cells, 0).bitsPerChar;
+  FindSentinels(record, kView, FormatFor(record.bitsPerChar, model::DecodeFormat{}));
+  return record;
+}
+
 }  // namespace decode

@@ -47,4 +47,8 @@ TrackReading BestReading(const model::CardRecord& record, int width);
 // The order BestReading ranks by: true when a comes before b.
 bool RanksBefore(const TrackReading& a, const TrackReading& b);
 
+// Cells without a record around them placed as a card read would: the coding
+// the ranking finds, the window the sentinel search gives it.
+model::CardRecord PlacedRecord(const model::CardRecord& cells);
+
 }  // namespace decode

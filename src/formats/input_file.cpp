@@ -10,6 +10,7 @@
 #include <span>
 
 #include "formats/json_input.h"
+#include "formats/mag_file.h"
 #include "formats/swipe_wav.h"
 #include "formats/typed_text.h"
 #include "tui/kit/cp437.h"
@@ -65,6 +66,7 @@ InputReading FromCells(const std::string& path, const std::vector<storage::Track
 
 InputReading FromText(const std::string& path, const std::string& text) {
   if (IsJsonDocument(text)) return TracksFromJson(path, text);
+  if (IsMagFile(text)) return TracksFromMag(path, text);
   if (IsTypedText(text)) return TracksFromTypedText(path, text);
   storage::BitTextReading bits = storage::ReadBitText(text);
   if (bits.error) return Failed(path, *bits.error);

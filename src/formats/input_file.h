@@ -1,8 +1,8 @@
 #pragma once
 // The tracks of an input, whatever its format: a card record file, a
-// recording of a swipe, a text of bits or the JSON document decode prints
-// ("-" is standard input, a text of bits or JSON). Only regular files are
-// opened, so nothing waits on a FIFO or reads a device without end.
+// recording of a swipe, a text of bits, the JSON document decode prints or
+// the text card emulators load (.mag); "-" is standard input. Only regular
+// files are opened, so nothing waits on a FIFO or reads a device without end.
 
 #include <istream>
 #include <optional>

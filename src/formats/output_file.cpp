@@ -12,8 +12,8 @@ std::optional<std::string> RefusedExisting(const std::string& path, bool force) 
   return path + " gibt es schon (--force ersetzt die Datei)";
 }
 
-std::optional<std::string> WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const storage::FileResult written = storage::WriteFileAtomically(path, bytes);
+std::optional<std::string> WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes, bool ownerOnly) {
+  const storage::FileResult written = storage::WriteFileAtomically(path, bytes, ownerOnly);
   if (written.ok) return std::nullopt;
   return path + ": " + written.reason;
 }

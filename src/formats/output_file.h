@@ -14,7 +14,9 @@ namespace formats {
 std::optional<std::string> RefusedExisting(const std::string& path, bool force);
 
 // Writes through the atomic write of record files; the German reason, naming
-// the file, when it failed.
-std::optional<std::string> WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes);
+// the file, when it failed. ownerOnly: for a whole card number, readable by
+// its owner alone.
+std::optional<std::string> WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes,
+                                       bool ownerOnly = false);
 
 }  // namespace formats

@@ -155,7 +155,7 @@ FileResult ReadFileStart(const std::string& path, size_t size, std::vector<uint8
   return read;
 }
 
-FileResult WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+FileResult WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, bool ownerOnly) {
   if (path.empty()) return Failure(ENOENT, true);
   std::string target = path;
   if (int err = FollowLinks(target); err != 0) return Failure(err, true);
@@ -164,6 +164,7 @@ FileResult WriteFileAtomically(const std::string& path, const std::vector<uint8_
   if (exists && !S_ISREG(old.st_mode)) return NotRegular(old, true);
   if (exists && old.st_nlink > 1) return WriteInPlace(target, bytes);
 
+  const mode_t mostMode = ownerOnly ? 0600 : 07777;
   std::string temp = target + ".tmpXXXXXX";
   int fd;
   int createError = 0;
@@ -181,12 +182,12 @@ FileResult WriteFileAtomically(const std::string& path, const std::vector<uint8_
       DiscardTemporary(temp);
       return WriteInPlace(target, bytes);
     }
-    ::fchmod(fd, old.st_mode & 07777);
+    ::fchmod(fd, old.st_mode & mostMode);
   } else {
     // A new file gets the usual permissions, not mkstemp's private ones.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd, 0666 & ~mask & mostMode);
   }
   int err = WriteAll(fd, bytes);
   if (err == 0 && ::fsync(fd) != 0) err = errno;

@@ -206,7 +206,7 @@ TEST(Convert, RefusalsEndWithCode2) {
   };
   const Case cases[] = {
       {{"convert", dir.Path("A.DAT"), dir.Path("a.bin")},
-       dir.Path("a.bin") + ": unbekanntes Ausgabeformat (erlaubt: .dat, .txt, .wav, .json)"},
+       dir.Path("a.bin") + ": unbekanntes Ausgabeformat (erlaubt: .dat, .txt, .wav, .json, .mag)"},
       {{"convert", dir.Path("two.txt"), dir.Path("two.dat")},
        dir.Path("two.txt") + ": 2 Spuren, " + dir.Path("two.dat") + " fasst nur eine"},
       {{"convert", dir.Path("A.DAT"), dir.Path("no/such/dir/a.wav")},

@@ -98,6 +98,28 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"version", "1"}, {"security_version", "0"}, {"postal_code", "94043"}, {"class", "C"},
                     {"sex", "1"}, {"height", "510"}, {"weight", "170"}, {"hair", "BRO"}, {"eyes", "BLU"}},
                    {}},
+        // The standard's form ends with a separator before the end sentinel;
+        // its 19 digits would otherwise pass for a Maestro number.
+        LayoutCase{"LicenceTrack2EndingWithSeparator",
+                   ";6360100462172082009=2101198299090=?",
+                   "aamva_track2",
+                   {{"issuer_number", "636010"}, {"licence_number", "0462172082009"}, {"expiry", "2101"},
+                    {"birth_date", "19829909"}, {"licence_overflow", "0"}},
+                   {}},
+        // A licence issuer's number in a payment track's shape is no payment card, nor masked as one.
+        LayoutCase{"LicenceIssuerInAPaymentShape", ";6360141234567890=2512101?", "unknown", {}, {}},
+        LayoutCase{"LicenceTrack3VersionHash",
+                   "%#094043      C               1510170BROBLU?",
+                   "aamva_track3",
+                   {{"version", "#"}, {"security_version", "0"}, {"postal_code", "94043"}, {"class", "C"},
+                    {"sex", "1"}, {"height", "510"}, {"weight", "170"}, {"hair", "BRO"}, {"eyes", "BLU"}},
+                   {}},
+        LayoutCase{"LicenceTrack3VersionBang",
+                   "%!194043      D               2505130BLKBRO?",
+                   "aamva_track3",
+                   {{"version", "!"}, {"security_version", "1"}, {"postal_code", "94043"}, {"class", "D"},
+                    {"sex", "2"}, {"height", "505"}, {"weight", "130"}, {"hair", "BLK"}, {"eyes", "BRO"}},
+                   {}},
         // The licence track 2 shape with an issuer that issues no licences.
         LayoutCase{"LicenceShapeOfAPaymentTrack",
                    ";4111111111111111=2912101123400001?",

@@ -34,8 +34,10 @@ check() {
   fi
 }
 
-check "magstripe " "convert decode encode plot read write"
-check "magstripe d" "decode"
+check "magstripe " "convert decode diff encode merge plot read write"
+check "magstripe merge -" "--force --help --json --show-pan -o"
+check "magstripe diff C" "CARD.DAT"
+check "magstripe d" "decode diff"
 check "magstripe --" "--help --reader --version"
 check "magstripe --reader " "alsa: auto hid: kbd: msr: sim typed wav:"
 check "magstripe --reader t" "typed"
