@@ -64,7 +64,10 @@ std::optional<CharacterSwipe> KeyboardWedgeReader::Poll(int timeoutMs) {
     if (typing_.Typing()) return EndSwipe();
     return CharacterSwipe{{}, "Das Gerät " + path_ + " ist nicht mehr da (ausgesteckt?)."};
   }
-  if (typing_.Typing() && paused) return EndSwipe();
+  // A device's keys come as they are typed: a pause ends the swipe. A FIFO or
+  // file hands over events when its writer does, and their time stamps
+  // tell the pauses.
+  if (device_->IsDevice() && typing_.Typing() && paused) return EndSwipe();
   return std::nullopt;
 }
 

@@ -2,7 +2,7 @@
 // A keyboard-wedge card reader through its event device (kbd:/dev/input/eventN),
 // or a FIFO or file carrying the same 24-byte key events. While a read waits
 // the device is grabbed, so the swipe types into no other program; a swipe
-// ends at Enter or after a pause of a tenth of a second.
+// ends at Enter, after a pause of a tenth of a second, or when the stream ends.
 
 #include <chrono>
 #include <memory>

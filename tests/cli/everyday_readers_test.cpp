@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -40,6 +41,7 @@ class FeedingFifo {
   FeedingFifo(const TempDir& dir, std::vector<uint8_t> bytes, size_t piece)
       : path_(dir.Path("reader.fifo")) {
     EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+    std::signal(SIGPIPE, SIG_IGN);  // a reader that has all it wants may close early
     writer_ = std::thread([this, bytes = std::move(bytes), piece] {
       const int fd = ::open(path_.c_str(), O_WRONLY);  // waits for the reader
       for (size_t at = 0; fd >= 0 && at < bytes.size(); at += piece) {

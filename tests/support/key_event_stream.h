@@ -42,7 +42,7 @@ inline std::pair<uint16_t, bool> UsKey(char c) {
         {'\\', {KEY_BACKSLASH, false}}, {'|', {KEY_BACKSLASH, true}},  {',', {KEY_COMMA, false}},
         {'<', {KEY_COMMA, true}},       {'.', {KEY_DOT, false}},       {'>', {KEY_DOT, true}},
         {'/', {KEY_SLASH, false}},      {'?', {KEY_SLASH, true}}};
-    for (const auto& [c, key] : symbols) k[c] = key;
+    for (const auto& [character, key] : symbols) k[character] = key;
     return k;
   }();
   const auto found = keys.find(c);
