@@ -17,8 +17,9 @@ struct ChangeRange {
 
 // The times split where one swipe ends and another begins: at a gap with a
 // run of zeros (intervals of one length) on either side, one card's
-// trailing zeros and the next one's lead-in. Other gaps are pauses and stay
-// within their swipe. Every change belongs to one range.
+// trailing zeros and the next one's lead-in, or with cells of far other
+// lengths on either side. Other gaps are pauses and stay within their
+// swipe. Every change belongs to one range.
 std::vector<ChangeRange> SwipesApart(std::span<const double> times);
 
 // A swipe's times with each pause shortened to the cell or half cell it
