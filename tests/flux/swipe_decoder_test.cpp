@@ -39,6 +39,17 @@ flux::SwipeSynthesis With(flux::SwipeSynthesis how, auto change) {
   return how;
 }
 
+// The time each cell takes over the head when the hand changes speed
+// evenly within 40 cells from `from` on, each cell then taking `after` as
+// long, to the stripe's end.
+std::vector<double> SpeedStep(size_t from, double after) {
+  constexpr size_t kStepCells = 40;
+  std::vector<double> lengths(from, 1.0);
+  for (size_t k = 1; k <= kStepCells; ++k) lengths.push_back(1 + (after - 1) * static_cast<double>(k) / kStepCells);
+  lengths.resize(1024, after);
+  return lengths;
+}
+
 // A card's track: leading zeros, the characters with their LRC, zeros to the stripe's end.
 std::vector<uint8_t> CardCells(const std::vector<uint8_t>& track, double bitsPerInch, size_t leadingZeros = 20) {
   std::vector<uint8_t> cells(leadingZeros, 0);
@@ -132,6 +143,14 @@ const SwipeCase kSwipes[] = {
        h.acceleration = -0.3;
        h.reversed = true;
      }), 0},
+    {"Accelerating60Percent", 2, With(Swipe(44100, 0.6, 25), [](auto& h) { h.acceleration = 0.6; })},
+    {"Track1Accelerating60PercentReversed", 1, With(Swipe(48000, 0.7, 22), [](auto& h) {
+       h.acceleration = 0.6;
+       h.reversed = true;
+     })},
+    {"SpeedStep40PercentFaster", 2, With(Swipe(44100, 0.5, 25), [](auto& h) { h.cellStretch = SpeedStep(60, 1 / 1.4); })},
+    {"Track1SpeedStep40PercentSlower", 1,
+     With(Swipe(48000, 0.8, 22), [](auto& h) { h.cellStretch = SpeedStep(150, 1.4); })},
     {"HissThenDigitalSilence", 2, With(Swipe(48000, 0.9, 25), [](auto& h) {
        h.quietSeconds = 1;
        h.dcOffset = 0.05;
