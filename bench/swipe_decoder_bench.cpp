@@ -9,8 +9,14 @@
 // of up to the condition's share, a pulse width from narrow to two-thirds of
 // a cell, a random offset, polarity and direction, white noise at the
 // condition's SNR; where the condition says so, one cell of the data
-// stretched with its neighbours irregular (a worn spot), or three swipes of
-// different cards in one file, a second or so apart.
+// stretched with its neighbours irregular (a worn spot), or several swipes of
+// different cards in one file, a second or so apart or as close as the
+// condition says, their hiss alike or each its own; a card that stops once
+// within its data; a speed step within 40 cells.
+// Beside it, what the track decoding reports of our cells, plainly and with
+// slip repair: "ok wrong" and "repair ok wrong" count the swipes reported ok
+// with a text other than the card's, "repair gained" the right reads the
+// repair added (a repair never touches a read that was ok already).
 // Then the peak heap and speed of decoding long recordings block by block.
 
 #include <benchmark/benchmark.h>
@@ -22,16 +28,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "decode/slip_repair.h"
+#include "decode/track_reading.h"
 #include "flux/pcm.h"
 #include "flux/swipe_decoder.h"
 #include "flux/swipe_synthesiser.h"
 #include "heap_counter.h"
 #include "support/track_match.h"
 #include "slot/stripe.h"
+#include "storage/bit_text.h"
 #include "support/iso_cells.h"
 
 namespace {
@@ -49,6 +59,10 @@ struct Condition {
   int leadingZeros = -1;  // -1: 15 to 30 (track 2) or 65 (tracks 1 and 3)
   double stretch = 0;     // one data cell this much longer, its neighbours irregular
   int swipesPerFile = 1;
+  double quietBetween = 0;   // seconds between the swipes of a file; 0: 0.8 to 2
+  bool hissChanges = false;  // each swipe of a file its own level and SNR (the condition's to 30 dB)
+  double stopSeconds = 0;    // the card stops once in its data, 0.02 s to this long
+  double speedStep = 0;      // the speed changes by this share within 40 cells of the data
 };
 
 const Condition kConditions[] = {
@@ -72,6 +86,19 @@ const Condition kConditions[] = {
     {"T2 44.1k 20dB cell +50%", 2, 44100, 20, 0.1, 1.5, 0.3, -1, 0.5},
     {"T2 44.1k 20dB 3 swipes", 2, 44100, 20, 0.1, 1.5, 0.3, -1, 0, 3},
     {"T1 48k 20dB 3 swipes", 1, 48000, 20, 0.1, 1.0, 0.3, -1, 0, 3},
+    {"T2 44.1k 20dB 2 swipes 0.05s", 2, 44100, 20, 0.1, 1.5, 0.3, -1, 0, 2, 0.05},
+    {"T2 44.1k 20dB 2 swipes 0.1s", 2, 44100, 20, 0.1, 1.5, 0.3, -1, 0, 2, 0.1},
+    {"T2 44.1k 20dB 2 swipes 0.15s", 2, 44100, 20, 0.1, 1.5, 0.3, -1, 0, 2, 0.15},
+    {"T2 44.1k 20dB 2 swipes 0.2s", 2, 44100, 20, 0.1, 1.5, 0.3, -1, 0, 2, 0.2},
+    {"T2 44.1k 12-30dB 3 swipes hiss changing", 2, 44100, 12, 0.1, 1.5, 0.3, -1, 0, 3, 0, true},
+    {"T2 44.1k 20dB stop 0.02-0.2s", 2, 44100, 20, 0.1, 1.5, 0.3, -1, 0, 1, 0, false, 0.2},
+    {"T1 48k 20dB stop 0.02-0.2s", 1, 48000, 20, 0.1, 1.0, 0.3, -1, 0, 1, 0, false, 0.2},
+    {"T2 44.1k 20dB speed +-60%", 2, 44100, 20, 0.1, 1.5, 0.6},
+    {"T1 48k 20dB speed +-60%", 1, 48000, 20, 0.1, 1.0, 0.6},
+    {"T2 44.1k 20dB step 40%", 2, 44100, 20, 0.1, 1.5, 0.3, -1, 0, 1, 0, false, 0, 0.4},
+    {"T1 48k 20dB step 40%", 1, 48000, 20, 0.1, 1.0, 0.3, -1, 0, 1, 0, false, 0, 0.4},
+    {"T2 44.1k 3dB", 2, 44100, 3, 0.1, 1.5, 0.3},
+    {"T1 48k 6dB", 1, 48000, 6, 0.1, 1.0, 0.3},
 };
 
 std::string Digits(std::mt19937& random, int count) {
@@ -83,19 +110,31 @@ std::string Digits(std::mt19937& random, int count) {
 
 int Between(std::mt19937& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 
+// count digits whose last is the Luhn check digit, as on a real card.
+std::string CardNumber(std::mt19937& random, int count) {
+  std::string number = Digits(random, count);
+  int sum = 0;
+  for (int k = count - 2, doubled = 1; k >= 0; --k, doubled ^= 1) {
+    const int d = (number[static_cast<size_t>(k)] - '0') * (doubled ? 2 : 1);
+    sum += d > 9 ? d - 9 : d;
+  }
+  number.back() = static_cast<char>('0' + (10 - sum % 10) % 10);
+  return number;
+}
+
 // Realistic ISO 7813 texts: account number, name, expiry, service code,
 // discretionary data.
 std::string TrackText(int track, std::mt19937& random) {
   if (track == 1) {
     static const char* kNames[] = {"MUELLER/ANNA", "SCHMIDT/KLAUS P", "DE LA CRUZ/MARIA", "O BRIEN/SEAN",
                                    "NGUYEN/THI MINH", "WEBER/JO"};
-    std::string text = "%B" + Digits(random, Between(random, 13, 19)) + "^" +
+    std::string text = "%B" + CardNumber(random, Between(random, 13, 19)) + "^" +
                        kNames[Between(random, 0, 5)] + "^" + Digits(random, 7);
     text += Digits(random, Between(random, 0, std::max(0, 76 - static_cast<int>(text.size()))));
     return text + "?";
   }
   if (track == 2) {
-    std::string text = ";" + Digits(random, Between(random, 13, 19)) + "=" + Digits(random, 7);
+    std::string text = ";" + CardNumber(random, Between(random, 13, 19)) + "=" + Digits(random, 7);
     text += Digits(random, Between(random, 0, std::max(0, 38 - static_cast<int>(text.size()))));
     return text + "?";
   }
@@ -103,6 +142,7 @@ std::string TrackText(int track, std::mt19937& random) {
 }
 
 struct Swipe {
+  std::vector<std::string> texts;            // per swipe in the file
   std::vector<std::vector<uint8_t>> tracks;  // per swipe in the file, sentinel through LRC
   flux::Pcm pcm;
 };
@@ -114,6 +154,19 @@ std::vector<double> WornSpot(std::mt19937& random, size_t from, size_t to, doubl
   const size_t cell = static_cast<size_t>(Between(random, static_cast<int>(from) + 3, static_cast<int>(to) - 1));
   for (size_t k = cell - 3; k <= cell + 4; ++k) lengths[k] = std::uniform_real_distribution<double>(0.85, 1.15)(random);
   lengths[cell] = 1 + stretch;
+  return lengths;
+}
+
+// The speed changing by `step` (faster or slower) evenly over 40 cells
+// somewhere in the data, and staying so: as cell lengths, the time each
+// cell takes over the head.
+std::vector<double> SpeedStep(std::mt19937& random, size_t from, size_t to, size_t stripeCells, double step) {
+  constexpr size_t kStepCells = 40;
+  const double after = random() % 2 ? 1 / (1 + step) : 1 / (1 - step);
+  const size_t begin = static_cast<size_t>(Between(random, static_cast<int>(from), static_cast<int>(to - kStepCells)));
+  std::vector<double> lengths(stripeCells, after);
+  for (size_t k = 0; k < begin; ++k) lengths[k] = 1;
+  for (size_t k = 0; k < kStepCells; ++k) lengths[begin + k] = 1 + (after - 1) * static_cast<double>(k + 1) / kStepCells;
   return lengths;
 }
 
@@ -132,7 +185,8 @@ std::vector<Swipe> Generate(const Condition& c, uint32_t seed) {
     const double pulseWidth = c.swipesPerFile > 1 ? uniform(0.1, 0.67) : 0;
     const double peak = c.swipesPerFile > 1 ? uniform(0.1, 0.6) : 0;
     for (int k = 0; k < c.swipesPerFile; ++k) {
-      s.tracks.push_back(testing_support::IsoTrackCells(TrackText(c.track, random), bitsPerChar));
+      s.texts.push_back(TrackText(c.track, random));
+      s.tracks.push_back(testing_support::IsoTrackCells(s.texts.back(), bitsPerChar));
       const size_t leading = c.leadingZeros >= 0 ? static_cast<size_t>(c.leadingZeros)
                                                  : static_cast<size_t>(Between(random, 15, c.track == 2 ? 30 : 65));
       std::vector<uint8_t> cells(leading, 0);
@@ -144,14 +198,24 @@ std::vector<Swipe> Generate(const Condition& c, uint32_t seed) {
       how.sampleRate = c.sampleRate;
       how.pulseWidth = c.swipesPerFile > 1 ? pulseWidth : uniform(0.1, 0.67);
       how.acceleration = uniform(-c.acceleration, c.acceleration);
-      how.snrDb = c.snrDb;
-      how.peak = c.swipesPerFile > 1 ? peak : uniform(0.1, 0.6);
+      how.snrDb = c.hissChanges ? uniform(c.snrDb, 30) : c.snrDb;
+      how.peak = c.swipesPerFile > 1 && !c.hissChanges ? peak : uniform(0.1, 0.6);
       how.dcOffset = uniform(-0.1, 0.1);
       how.inverted = random() % 2;
       how.reversed = random() % 2;
-      how.quietSeconds = c.swipesPerFile > 1 ? uniform(0.4, 1.0) : uniform(0.05, 0.2);
+      // The quiet is drawn before and after each swipe: half the gap each.
+      how.quietSeconds = c.quietBetween > 0     ? c.quietBetween / 2
+                         : c.swipesPerFile > 1 ? uniform(0.4, 1.0)
+                                               : uniform(0.05, 0.2);
       how.seed = static_cast<uint32_t>(random());
-      if (c.stretch > 0) how.cellStretch = WornSpot(random, leading, leading + s.tracks.back().size(), c.stretch);
+      const size_t dataEnd = leading + s.tracks.back().size();
+      if (c.stretch > 0) how.cellStretch = WornSpot(random, leading, dataEnd, c.stretch);
+      if (c.speedStep > 0) how.cellStretch = SpeedStep(random, leading, dataEnd, cells.size(), c.speedStep);
+      if (c.stopSeconds > 0) {
+        const double share = uniform(static_cast<double>(leading), static_cast<double>(dataEnd)) / static_cast<double>(cells.size());
+        how.stopShare = how.reversed ? 1 - share : share;
+        how.stopSeconds = uniform(0.02, c.stopSeconds);
+      }
       const std::vector<float> samples = flux::SynthesiseSwipe(cells, how);
       s.pcm.samples.insert(s.pcm.samples.end(), samples.begin(), samples.end());
     }
@@ -213,12 +277,40 @@ const std::vector<Swipe>& SwipesFor(int index) {
   return it->second;
 }
 
-// How many of the file's swipes come out, each in its place.
-int OursFound(const Swipe& s) {
+// What the track decoding reports of one swipe's cells, as `decode` does,
+// with or without slip repair: the text when the track is ok, else nothing.
+std::optional<std::string> ReportedOk(const std::vector<uint8_t>& cells, bool repair) {
+  const std::optional<model::CardRecord> record = storage::RecordFromCells(cells);
+  if (!record) return std::nullopt;
+  decode::TrackReading reading = decode::BestReading(*record, 0);
+  if (repair && reading.status != decode::TrackStatus::Ok && reading.status != decode::TrackStatus::NoData) {
+    if (std::optional<decode::RepairedTrack> repaired = decode::RepairSlip(*record, 0)) reading = repaired->reading;
+  }
+  if (reading.status != decode::TrackStatus::Ok) return std::nullopt;
+  return reading.text;
+}
+
+struct Found {
+  int swipes = 0;  // of the file's, each in its place
+  int okWrong = 0;
+  int repairOkWrong = 0;
+  int repairGained = 0;
+};
+
+Found OursFound(const Swipe& s) {
   const flux::SwipeResult result = flux::DecodeSwipe(s.pcm);
-  int found = 0;
-  for (size_t k = 0; k < s.tracks.size() && k < result.swipes.size(); ++k) {
-    found += testing_support::CarriesTrack(result.swipes[k].Values(), s.tracks[k]) ? 1 : 0;
+  Found found;
+  for (size_t k = 0; k < result.swipes.size(); ++k) {
+    const std::vector<uint8_t> cells = result.swipes[k].Values();
+    if (k < s.tracks.size()) found.swipes += testing_support::CarriesTrack(cells, s.tracks[k]) ? 1 : 0;
+    const std::optional<std::string> plain = ReportedOk(cells, false);
+    const std::optional<std::string> repaired = ReportedOk(cells, true);
+    const auto wrong = [&](const std::optional<std::string>& text) {
+      return text && std::find(s.texts.begin(), s.texts.end(), *text) == s.texts.end();
+    };
+    found.okWrong += wrong(plain) ? 1 : 0;
+    found.repairOkWrong += wrong(repaired) ? 1 : 0;
+    found.repairGained += !plain && repaired && !wrong(repaired) ? 1 : 0;
   }
   return found;
 }
@@ -238,13 +330,20 @@ void BM_SwipeDecoder(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
   const std::vector<Swipe>& files = SwipesFor(index);
   double ours = 0;
+  double okWrong = 0;
+  double repairOkWrong = 0;
+  double repairGained = 0;
   double classic = 0;
   double swipes = 0;
   double audioSeconds = 0;
   for (const Swipe& s : files) {
     audioSeconds += static_cast<double>(s.pcm.samples.size()) / s.pcm.sampleRate;
     swipes += static_cast<double>(s.tracks.size());
-    ours += OursFound(s);
+    const Found found = OursFound(s);
+    ours += found.swipes;
+    okWrong += found.okWrong;
+    repairOkWrong += found.repairOkWrong;
+    repairGained += found.repairGained;
     classic += ClassicFound(s);
   }
   const double classicFrom = CpuSeconds();
@@ -258,6 +357,9 @@ void BM_SwipeDecoder(benchmark::State& state) {
   state.SetLabel(kConditions[index].name);
   state.counters["ours %"] = 100 * ours / swipes;
   state.counters["classic %"] = 100 * classic / swipes;
+  state.counters["ok wrong"] = okWrong;
+  state.counters["repair ok wrong"] = repairOkWrong;
+  state.counters["repair gained"] = repairGained;
   state.counters["x realtime"] =
       benchmark::Counter(audioSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["CPU x classic"] = oursCpu / std::max(classicCpu, 1e-9);

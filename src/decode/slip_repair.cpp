@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string_view>
+
+#include "decode/card_fields.h"
+#include "decode/pan.h"
 
 namespace decode {
 
@@ -38,6 +42,25 @@ Edit EditOf(RepairKind kind) {
     case RepairKind::TwoZerosToOne: break;
   }
   return {"00", "1"};
+}
+
+// What the text's card kind asks beyond parity and LRC: between its
+// sentinels a 5-bit track holds digits and separators only (its other codes
+// are the sentinels and reserved for control), a 7-bit one no start
+// sentinel; a text that begins as a payment track fits that layout with its
+// checks; and each card number has a valid check digit (on a track of no
+// known layout, every run of digits long enough to be one).
+bool CardKindHolds(const TrackReading& r) {
+  static const std::regex kFiveBitTrack(R"(^;[0-9=]*\?$)");
+  static const std::regex kSevenBitTrack(R"(^%[^%]*\?$)");
+  static const std::regex kPaymentStart(R"(^(%B\d|;\d{12,19}=))");
+  const std::string& text = r.text;
+  if (r.bitsPerChar == 5 && !std::regex_match(text, kFiveBitTrack)) return false;
+  if (r.bitsPerChar == 7 && !std::regex_match(text, kSevenBitTrack)) return false;
+  const CardFields fields = IdentifyCard(text);
+  if (!fields.layout && std::regex_search(text, kPaymentStart)) return false;
+  return std::all_of(fields.cardNumbers.begin(), fields.cardNumbers.end(),
+                     [&](const TextSpan& span) { return LuhnOk(std::string_view(text).substr(span.offset, span.length)); });
 }
 
 // The cells with one edit at position (reading order), or nothing when the
@@ -99,7 +122,8 @@ std::vector<Candidate> CleanEdits(const TrackReading& r) {
       const model::CardRecord& edited = *edit;
       // The edited cells are already in reading order: read them forward.
       TrackReading repaired = ReadAs(edited, r.bitsPerChar, Direction::Forward);
-      if (repaired.status != TrackStatus::Ok) continue;
+      if (repaired.status != TrackStatus::Ok || repaired.cells.decodeStart != r.cells.decodeStart) continue;
+      if (!FramedByZeros(repaired, model::kCellCount) || !CardKindHolds(repaired)) continue;
       const bool sameCells = std::any_of(clean.begin(), clean.end(), [&](const Candidate& c) {
         return c.editedCells.bitCount == edited.bitCount && c.editedCells.bits == edited.bits;
       });
@@ -113,6 +137,17 @@ std::vector<Candidate> CleanEdits(const TrackReading& r) {
 }
 
 }  // namespace
+
+int CellsChanged(RepairKind kind) {
+  const Edit edit = EditOf(kind);
+  return static_cast<int>(std::max(edit.removed.size(), edit.inserted.size()));
+}
+
+int RepairedTrack::CellsChanged() const {
+  int changed = 0;
+  for (const Repair& repair : repairs) changed += decode::CellsChanged(repair.kind);
+  return changed;
+}
 
 std::optional<RepairedTrack> RepairSlip(const model::CardRecord& record, int width) {
   std::vector<TrackReading> readings;

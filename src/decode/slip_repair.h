@@ -6,7 +6,12 @@
 // One edit before the first parity error may put the rest back on its grid:
 // a cell deleted, a 0 or a 1 inserted, a 1 replaced by 0 0, or 0 0 replaced
 // by a 1. Only an edit after which the whole track decodes without any error
-// and with a valid LRC counts.
+// and with a valid LRC counts, and only when the track keeps its start
+// sentinel and its length (nothing but zeros before it and after its LRC, so
+// neither a chance start sentinel nor an end sentinel made amid the data cuts
+// the card short) and its text holds what the card kind asks: the coding's
+// data characters, a layout's own checks, and a valid check digit in every
+// card number.
 
 #include <optional>
 #include <vector>
@@ -22,6 +27,9 @@ enum class RepairKind { Deleted, InsertedZero, InsertedOne, OneToTwoZeros, TwoZe
 // "deleted", "inserted_0", "inserted_1", "one_as_two_zeros", "two_zeros_as_one".
 const char* RepairKindName(RepairKind kind);
 
+// How many cells an edit changes: the cells it takes out or puts in, the more.
+int CellsChanged(RepairKind kind);
+
 struct Repair {
   // In the record's own cell order: the deleted or replaced cell (the first
   // of a replaced pair), or the index the inserted cell takes.
@@ -32,6 +40,8 @@ struct Repair {
 struct RepairedTrack {
   TrackReading reading;         // the repaired cells read cleanly
   std::vector<Repair> repairs;  // what was changed to get there
+
+  int CellsChanged() const;
 };
 
 // Tries every coding with parity (only `width` when it is not 0) in both

@@ -65,7 +65,8 @@ std::string ShownText(const model::DecodedTrack& decoded, const model::DecodeFor
 // Arbitrary data, such as a transit or access card's own coding, holds a
 // start sentinel's pattern at some width nearly always, and often an end
 // sentinel's after it. So a start sentinel counts only when what is around
-// it bears it out: a clean track; or, where each character has a parity bit,
+// it bears it out: a clean track with zeros round it (a chance track amid
+// data, even one that passes its LRC, has data round it); or, where each character has a parity bit,
 // zeros just before it (a track's lead-in, or the first cells read), and at
 // least eight characters with at most one parity error among the twelve
 // after it, since chance data fails about every second parity check. A track
@@ -76,7 +77,7 @@ bool StartSentinelBorneOut(const TrackReading& r) {
   constexpr int kLeastChars = 8;
   constexpr int kCheckedChars = 12;
   constexpr int kLeadIn = 4;
-  if (r.status == TrackStatus::Ok) return true;
+  if (r.status == TrackStatus::Ok) return FramedByZeros(r, kLeadIn);
   if (r.status == TrackStatus::NoStartSentinel || !r.format.parityCheck) return false;
   if (r.decoded.charCount < kLeastChars) return false;
   const int startCell = std::clamp<int>(r.cells.decodeStart, 0, model::kCellCount);
@@ -98,6 +99,15 @@ void WithoutStartSentinel(TrackReading& r) {
 }
 
 }  // namespace
+
+bool FramedByZeros(const TrackReading& r, int reach) {
+  const auto zero = [](uint8_t cell) { return cell == 0; };
+  const auto cells = r.cells.bits.begin();
+  const int start = std::clamp<int>(r.cells.decodeStart, 0, model::kCellCount);
+  const int after = std::clamp<int>(r.cells.decodeEnd + 2 * r.bitsPerChar, 0, model::kCellCount);
+  const int end = std::clamp<int>(std::min<int>(r.cells.bitCount, after + reach), after, model::kCellCount);
+  return std::all_of(cells + std::max(0, start - reach), cells + start, zero) && std::all_of(cells + after, cells + end, zero);
+}
 
 TrackReading ReadAs(const model::CardRecord& record, int16_t bitsPerChar, Direction direction) {
   TrackReading r;

@@ -36,6 +36,10 @@ struct TrackReading {
 // cells in the opposite order. Only cells below bitCount take part.
 TrackReading ReadAs(const model::CardRecord& record, int16_t bitsPerChar, Direction direction);
 
+// Whether the track has clocking zeros round it: `reach` cells (or as many as
+// the record has) right before its start sentinel and right after its LRC.
+bool FramedByZeros(const TrackReading& r, int reach);
+
 // Every width 4..9, or only `width` when it is not 0, both directions; the
 // best by status, then characters minus twice the parity errors, then ISO
 // 5 and 7 bits, then forward. A start sentinel that what lies around it

@@ -20,6 +20,9 @@ constexpr double kEstimateStep = 0.01;
 constexpr double kFitsClock = 0.6;
 constexpr double kMisfitCost = 2;
 constexpr double kGapCost = 6;
+// The clock the intervals are held against follows each fitting one by this
+// share: a hand that speeds up or slows down sharply keeps its swipe whole.
+constexpr double kFollowClock = 0.1;
 
 }  // namespace
 
@@ -76,9 +79,11 @@ Stretch SwipeStretch(const std::vector<double>& octaves, double clock) {
   double bestScore = 0;
   double score = 0;
   size_t from = 0;
+  double local = clock;  // follows the card's speed as it changes
   for (size_t k = 0; k < octaves.size(); ++k) {
-    const double d = octaves[k] - clock;
+    const double d = octaves[k] - local;
     const bool fits = std::abs(d) < kFitsClock || std::abs(d + 1) < kFitsClock;
+    if (fits) local += kFollowClock * (std::abs(d) < std::abs(d + 1) ? d : d + 1);
     if (score <= 0) {
       score = 0;
       from = k;

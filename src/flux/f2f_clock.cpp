@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "flux/clock_estimate.h"
+#include "flux/flux_gaps.h"
 
 namespace flux {
 
@@ -243,9 +244,8 @@ Path BestPath(std::span<const double> times, std::span<const double> octaves, do
   return path;
 }
 
-}  // namespace
-
-RecoveredSwipe RecoverCells(std::span<const double> times) {
+// The cells of times without a pause.
+RecoveredSwipe RecoverSteadyCells(std::span<const double> times) {
   RecoveredSwipe swipe;
   if (times.size() < 3) return swipe;
   std::vector<double> octaves;
@@ -315,6 +315,21 @@ RecoveredSwipe RecoverCells(std::span<const double> times) {
                          times.begin() + static_cast<std::ptrdiff_t>(toChange) + 1);
   swipe.start = swipe.cells.front().start;
   swipe.end = swipe.cells.back().end;
+  return swipe;
+}
+
+}  // namespace
+
+RecoveredSwipe RecoverCells(std::span<const double> times) {
+  const PauselessTimes pauseless(times);
+  RecoveredSwipe swipe = RecoverSteadyCells(pauseless.Times());
+  for (double& t : swipe.fluxTimes) t = pauseless.Recorded(t);
+  for (RecoveredCell& c : swipe.cells) {
+    c.start = pauseless.Recorded(c.start);
+    c.end = pauseless.Recorded(c.end);
+  }
+  swipe.start = pauseless.Recorded(swipe.start);
+  swipe.end = pauseless.Recorded(swipe.end);
   return swipe;
 }
 

@@ -18,7 +18,8 @@ namespace flux {
 
 // The times hold at most one swipe: the changes outside the longest stretch
 // that keeps the clock, and doubtful cells at either end, are the noise
-// before and after the card and are left out.
+// before and after the card and are left out. Where the card stood still the
+// clock holds: the pause reads as the cell or half cell it interrupted.
 RecoveredSwipe RecoverCells(std::span<const double> times);
 
 // Whether the cells hold a run of steady clock long enough to be a card

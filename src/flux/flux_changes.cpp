@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "flux/f2f_clock.h"
+#include "flux/flux_gaps.h"
 
 namespace flux {
 
@@ -224,9 +225,10 @@ std::vector<double> SwipeTimes(const std::vector<Pulse>& pulses) {
 }
 
 struct Candidate {
-  RecoveredSwipe swipe;
+  std::vector<RecoveredSwipe> swipes;
   long score = 0;
   double confidence = 0;  // mean over the cells
+  size_t doubtful = 0;
 };
 
 // Scores this close are the same; then the surer cells win.
@@ -238,8 +240,18 @@ bool Better(const Candidate& a, const Candidate& b) {
   return a.confidence > b.confidence;
 }
 
-double MeanPeriod(const RecoveredSwipe& swipe) {
-  return swipe.cells.empty() ? 0 : (swipe.end - swipe.start) / static_cast<double>(swipe.cells.size());
+// The mean cell period of the swipe with the most cells.
+double MeanPeriod(const std::vector<RecoveredSwipe>& swipes) {
+  const RecoveredSwipe* longest = nullptr;
+  for (const RecoveredSwipe& s : swipes) {
+    if (!longest || s.cells.size() > longest->cells.size()) longest = &s;
+  }
+  return !longest || longest->cells.empty() ? 0
+                                            : (longest->end - longest->start) / static_cast<double>(longest->cells.size());
+}
+
+bool HasOneCell(const RecoveredSwipe& swipe) {
+  return std::any_of(swipe.cells.begin(), swipe.cells.end(), [](const RecoveredCell& c) { return c.value == 1; });
 }
 
 // smoothed: the buffers the smoothing works in, kept from one try to the next.
@@ -249,44 +261,52 @@ Candidate Try(const std::vector<float>& x, double sampleRate, int length, Smooth
   if (smoothed.loudest == 0) return c;
   const double floor = std::min(kNoiseFloor * smoothed.noiseLevel, kFloorOfLoudest * smoothed.loudest);
   const std::vector<Pulse> pulses = FindPulses(smoothed.y, sampleRate, floor, length - 1);
-  c.swipe = RecoverCells(SwipeTimes(pulses));
-  const RecoveredSwipe& swipe = c.swipe;
-  long errors = 0;
-  for (const RecoveredCell& cell : swipe.cells) errors += cell.confidence < kErrorConfidence ? 1 : 0;
-  const long score = static_cast<long>(swipe.cells.size()) - kErrorWeight * errors;
-  if (!HasSteadyClock(swipe) || score <= 0) {
-    // No swipe at this smoothing: its cells would mislead the next choice.
-    c.swipe = {};
-    return c;
+  std::vector<double> times;
+  for (const Pulse& p : pulses) times.push_back(p.time);
+  double confidence = 0;
+  size_t cells = 0;
+  for (const ChangeRange& range : SwipesApart(times)) {
+    const auto from = pulses.begin() + static_cast<std::ptrdiff_t>(range.first);
+    RecoveredSwipe swipe =
+        RecoverCells(SwipeTimes(std::vector<Pulse>(from, pulses.begin() + static_cast<std::ptrdiff_t>(range.last) + 1)));
+    long errors = 0;
+    for (const RecoveredCell& cell : swipe.cells) errors += cell.confidence < kErrorConfidence ? 1 : 0;
+    const long score = static_cast<long>(swipe.cells.size()) - kErrorWeight * errors;
+    // No swipe here at this smoothing (cells of a lead-in alone carry
+    // nothing): its cells would mislead the next choice.
+    if (!HasSteadyClock(swipe) || score <= 0 || !HasOneCell(swipe)) continue;
+    c.score += score;
+    for (const RecoveredCell& cell : swipe.cells) confidence += cell.confidence;
+    cells += swipe.cells.size();
+    c.doubtful += swipe.DoubtfulCount();
+    c.swipes.push_back(std::move(swipe));
   }
-  c.score = score;
-  for (const RecoveredCell& cell : swipe.cells) c.confidence += cell.confidence;
-  c.confidence /= static_cast<double>(swipe.cells.size());
+  if (cells > 0) c.confidence = confidence / static_cast<double>(cells);
   return c;
 }
 
 }  // namespace
 
-RecoveredSwipe FindSwipe(std::span<const float> samples, double sampleRate) {
+std::vector<RecoveredSwipe> FindSwipes(std::span<const float> samples, double sampleRate) {
   const std::vector<float> x = WithoutOffset(samples, sampleRate);
   // A first look with moderate smoothing finds the half-cell; then only the
   // lengths that suit it are tried, or all when the first look found nothing,
   // until one gives cells with hardly any doubt (a worn cell stays doubtful).
   Smoothed smoothed;
   const Candidate probe = Try(x, sampleRate, kProbeSmoothing, smoothed);
-  const double halfCell = MeanPeriod(probe.swipe) / 2 * sampleRate;
+  const double halfCell = MeanPeriod(probe.swipes) / 2 * sampleRate;
   Candidate best = probe;
   for (int length : kSmoothingLadder) {
-    if (best.score > 0 && best.swipe.DoubtfulCount() <= kSureDoubtful) break;
+    if (best.score > 0 && best.doubtful <= kSureDoubtful * best.swipes.size()) break;
     if (static_cast<size_t>(length) * 8 > samples.size()) break;
     if (length == kProbeSmoothing) continue;
     if (halfCell > 0 && length < kSmoothingFromHalfCell * halfCell) continue;
-    const double bestPeriod = MeanPeriod(best.swipe);
+    const double bestPeriod = MeanPeriod(best.swipes);
     if (bestPeriod > 0 && length > kSmoothingOfHalfCell * bestPeriod / 2 * sampleRate) break;
     Candidate c = Try(x, sampleRate, length, smoothed);
     if (Better(c, best)) best = std::move(c);
   }
-  return std::move(best.swipe);
+  return std::move(best.swipes);
 }
 
 }  // namespace flux

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "flux/f2f_clock.h"
 #include "flux/flux_changes.h"
 
 namespace flux {
@@ -21,10 +20,11 @@ constexpr double kQuietShare = 0.1;
 constexpr double kQuietFloor = 2e-4;
 // A block louder than kSoundOverQuiet times the quiet level is sound; a
 // stretch has held a swipe's worth of sound once one block was kLoudOverQuiet
-// times the quiet, and closes after kSilenceSeconds without sound.
+// times the quiet, and closes after kSilenceSeconds without sound: longer
+// than a hand stands still mid-swipe.
 constexpr double kSoundOverQuiet = 1.4;
 constexpr double kLoudOverQuiet = 1.8;
-constexpr double kSilenceSeconds = 0.2;
+constexpr double kSilenceSeconds = 0.35;
 // Kept from before the first sound; the longest stretch searched at once
 // (longer than the slowest swipe).
 constexpr double kPreRollSeconds = 0.1;
@@ -119,8 +119,7 @@ void SwipeStream::EndBlock() {
 }
 
 void SwipeStream::CloseStretch() {
-  RecoveredSwipe found = FindSwipe(stretch_, sampleRate_);
-  if (HasSteadyClock(found)) {
+  for (RecoveredSwipe& found : FindSwipes(stretch_, sampleRate_)) {
     Shift(found, static_cast<double>(stretchStart_) / sampleRate_);
     found_.push_back(std::move(found));
   }

@@ -41,17 +41,20 @@ std::vector<float> SynthesiseSwipe(const std::vector<uint8_t>& cells, const Swip
 
   // Speed v0 + a t, from v0 to v0 (1 + acceleration), averaging the mean speed.
   const double v0 = 2 * how.metresPerSecond / (2 + how.acceleration);
-  const double duration = length / how.metresPerSecond;
-  const double a = v0 * how.acceleration / duration;
-  auto timeAt = [&](double x) { return a == 0 ? x / v0 : (std::sqrt(v0 * v0 + 2 * a * x) - v0) / a; };
+  const double moving = length / how.metresPerSecond;
+  const double a = v0 * how.acceleration / moving;
+  auto movingTime = [&](double x) { return a == 0 ? x / v0 : (std::sqrt(v0 * v0 + 2 * a * x) - v0) / a; };
+  const double stopAt = how.stopShare >= 0 ? how.stopShare * length : length + 1;
+  const double stopped = how.stopShare >= 0 ? how.stopSeconds : 0;
+  auto timeAt = [&](double x) { return movingTime(x) + (x > stopAt ? stopped : 0); };
 
   const double rate = how.sampleRate;
   const size_t quiet = static_cast<size_t>(how.quietSeconds * rate);
-  std::vector<double> signal(2 * quiet + static_cast<size_t>(std::ceil(duration * rate)) + 1, 0.0);
+  std::vector<double> signal(2 * quiet + static_cast<size_t>(std::ceil((moving + stopped) * rate)) + 1, 0.0);
   double sign = how.inverted ? -1 : 1;
   for (double x : positions) {
     const double t = timeAt(x);
-    const double speed = v0 + a * t;
+    const double speed = v0 + a * movingTime(x);
     const double centre = static_cast<double>(quiet) + t * rate;
     const double width = std::max(kNarrowestPulseSamples, how.pulseWidth * cellMetres / speed * rate);
     const double sigma = width / kHalfHeightPerSigma;

@@ -2,8 +2,8 @@
 // F2F cells -> the samples a read head on a sound-card input would give for
 // one swipe: a pulse per flux change, alternating in sign, its height
 // following the card's speed; the speed changing evenly during the swipe;
-// white noise, an offset, either polarity, either direction; quiet before
-// and after.
+// a stop on the way where asked; white noise, an offset, either polarity,
+// either direction; quiet before and after.
 
 #include <cstdint>
 #include <limits>
@@ -27,6 +27,10 @@ struct SwipeSynthesis {
   // Per cell, its length on the stripe over the nominal one (a worn or badly
   // written spot); missing cells are nominal.
   std::vector<double> cellStretch;
+  // The hand stops once: when this share of the stripe (in swipe order) has
+  // passed the head, the card stands still for stopSeconds; below 0, never.
+  double stopShare = -1;
+  double stopSeconds = 0;
 };
 
 std::vector<float> SynthesiseSwipe(const std::vector<uint8_t>& cells, const SwipeSynthesis& how);

@@ -68,6 +68,7 @@ nlohmann::json TrackJson(const TrackResult& track, bool showPan) {
                       {"lrc_ok", r.lrcOk},
                       {"bits", ShownCells(track, showPan)},
                       {"repairs", repairs},
+                      {"cells_changed", track.cellsChanged},
                       {"fields", FieldsJson(track, showPan)}};
   if (track.record) j["record"] = RecordJson(*track.record, showPan);
   if (track.track) j["track"] = track.track;

@@ -84,9 +84,16 @@ std::string TrackReport(const std::string& label, const TrackResult& track, bool
   // Without a start sentinel the cells as read are all there is.
   const bool raw = r.status == decode::TrackStatus::NoStartSentinel;
   const std::string shown = raw ? ShownCells(track, showPan) : kit::Cp437ToUtf8(ShownText(track, showPan));
-  std::string text = label + ": " + CodingText(r) + ", " +
-                     (r.direction == decode::Direction::Forward ? "vorwärts" : "rückwärts") + ", " + CheckText(r) + ": " +
-                     shown + "\n";
+  // A repaired track is ok only after its cells were changed: it says so.
+  const std::string repaired = track.repairs.empty() ? std::string()
+                               : " nach Reparatur (" + std::to_string(track.cellsChanged) +
+                                     (track.cellsChanged == 1 ? " Zelle" : " Zellen") + " geändert)";
+  // No coding was borne out, so neither a width nor a direction is claimed.
+  const std::string reading = raw ? std::string("Zellen ohne bekannte Kodierung")
+                                  : CodingText(r) + ", " +
+                                        (r.direction == decode::Direction::Forward ? "vorwärts" : "rückwärts") + ", " +
+                                        CheckText(r) + repaired;
+  std::string text = label + ": " + reading + ": " + shown + "\n";
   if (track.cellsRebuilt) text += "  Zellen aus den Zeichen des Lesers gebaut, nicht gemessen\n";
   for (const decode::Repair& repair : track.repairs) text += "  " + RepairLine(repair) + "\n";
   if (track.repairFailed) text += "  keine eindeutige Reparatur gefunden\n";

@@ -10,6 +10,7 @@ TrackResult DecodeTrackResult(const model::CardRecord& record, int width, bool r
                       result.reading.status != decode::TrackStatus::NoData;
   if (repair && needed) {
     if (std::optional<decode::RepairedTrack> repaired = decode::RepairSlip(record, width)) {
+      result.cellsChanged = repaired->CellsChanged();
       result.reading = std::move(repaired->reading);
       result.repairs = std::move(repaired->repairs);
     } else {

@@ -18,6 +18,7 @@ struct TrackResult {
   storage::TrackCells cells;  // as read from the input, never changed
   decode::TrackReading reading;
   std::vector<decode::Repair> repairs;
+  int cellsChanged = 0;       // by the repairs
   bool repairFailed = false;  // a repair was asked for, needed, and none was clean
   decode::CardFields fields;
   std::optional<model::CardRecord> record;  // a record file's own record: window, coding and comment

@@ -182,7 +182,7 @@ TEST(Decode, CellsThatHoldNoTrackAreShownAsReadWithoutStartSentinel) {
       "0010000010100111100010111101010111101111000000000000";
   const CliRun run = RunCli({"decode", "-"}, cells + "\n");
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.out, "-: ISO 5-Bit, vorwärts, keine Startmarke: " + cells + "\n");
+  EXPECT_EQ(run.out, "-: Zellen ohne bekannte Kodierung: " + cells + "\n");
 
   const json t = json::parse(RunCli({"decode", "--json", "-"}, cells + "\n").out)["tracks"][0];
   EXPECT_EQ(t["status"], "no_start_sentinel");
@@ -363,6 +363,8 @@ TEST(Decode, RepairReportsTheEditAndLeavesTheFileAlone) {
   EXPECT_EQ(t["text"], text);
   ASSERT_EQ(t["repairs"].size(), 1u);
   EXPECT_EQ(t["repairs"][0]["kind"], clean.bits[lost] ? "inserted_1" : "inserted_0");
+  EXPECT_EQ(t["cells_changed"], 1);
+  EXPECT_EQ(json::parse(plain.out)["tracks"][0]["cells_changed"], 0);
   EXPECT_EQ(dir.Read("slip.dat"), slipped);
 
   // The repair shifts cells, so the mask covers as far as it may have moved them.
@@ -375,6 +377,7 @@ TEST(Decode, RepairReportsTheEditAndLeavesTheFileAlone) {
   const std::string line = std::string("  repariert: ") + (clean.bits[lost] ? "1" : "0") + " als Zelle " +
                            std::to_string(t["repairs"][0]["cell"].get<int>()) + " eingefügt\n";
   EXPECT_NE(report.out.find(line), std::string::npos) << report.out;
+  EXPECT_NE(report.out.find(", LRC gut nach Reparatur (1 Zelle geändert): "), std::string::npos) << report.out;
 }
 
 TEST(Decode, RepairNamesAClockMisreadByItsCells) {

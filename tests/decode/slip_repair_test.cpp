@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -152,24 +153,77 @@ TEST(SlipRepair, NeverGivesAnotherCleanText) {
 }
 
 TEST(SlipRepair, RunOfEqualCharactersIsAmbiguousAndLeftAlone) {
-  // Shifting a run of 1s reads 0s and 2s in pairs, which keeps parity and LRC.
-  const std::vector<uint8_t> clean = SwipeCells(";4111111111111111=2912101123400001?", 2);
-  EXPECT_FALSE(decode::RepairSlip(RecordOf(*Slipped(clean, TrackStart(2) + 60, Damage::Lost)), 0));
+  // Shifting a run of 1s reads 0s and 2s in pairs, which keeps parity and
+  // LRC; in the discretionary data no check digit tells them apart.
+  const char* text = ";6011000990139424=2912101111111111?";
+  const std::vector<uint8_t> clean = SwipeCells(text, 2);
+  EXPECT_FALSE(decode::RepairSlip(RecordOf(*Slipped(clean, TrackStart(2) + 150, Damage::Lost)), 0));
 }
 
-TEST(SlipRepair, ASlipThatAMisreadExplainsAsWellIsLeftAlone) {
-  // Deleting the extra cell and joining two 0s eight cells on both read clean.
-  const std::vector<uint8_t> clean = SwipeCells(kTrack2, 2);
-  EXPECT_FALSE(decode::RepairSlip(RecordOf(*Slipped(clean, TrackStart(2) + 96, Damage::Extra)), 0));
+// Other edits than the true one read clean too, here; the card's checks
+// leave only the true one.
+TEST(SlipRepair, CleanEditsThatTheCardsChecksRuleOutDoNotCount) {
+  struct Case {
+    const char* text;
+    int track;
+    int offset;
+    Damage damage;
+  };
+  const Case cases[] = {
+      // In the card number: the shifted 0s and 2s fail its check digit.
+      {";4111111111111111=2912101123400001?", 2, 60, Damage::Lost},
+      // Deleting the extra cell and joining two 0s eight cells on both read clean.
+      {kTrack2, 2, 96, Damage::Extra},
+      // Read backwards at 7 bits, joining two 0s gives a clean track of nonsense.
+      {"%B4556737586899855^DOE/JOHN^2705201000012345000?", 1, 148, Damage::Extra},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> clean = SwipeCells(c.text, c.track);
+    const std::optional<decode::RepairedTrack> repaired =
+        decode::RepairSlip(RecordOf(*Slipped(clean, TrackStart(c.track) + c.offset, c.damage)), 0);
+    ASSERT_TRUE(repaired) << c.text;
+    EXPECT_EQ(repaired->reading.text, c.text);
+    EXPECT_EQ(repaired->CellsChanged(), 1);
+  }
 }
 
-TEST(SlipRepair, ACleanEditInTheOtherDirectionMakesItAmbiguous) {
-  // Read backwards at 7 bits, which ranks first here, joining two 0s gives a
-  // clean track of nonsense; forwards, deleting the extra cell gives the card.
-  const char* text = "%B4556737586899855^DOE/JOHN^2705201000012345000?";
-  const std::vector<uint8_t> clean = SwipeCells(text, 1);
-  EXPECT_FALSE(decode::RepairSlip(RecordOf(*Slipped(clean, TrackStart(1) + 148, Damage::Extra)), 0));
+// A repair is taken only when the track keeps its length and the card's
+// checks hold: the same slip, repaired on the card, is refused where the
+// repaired text would not be a whole, plausible card.
+struct CheckCase {
+  const char* name;
+  const char* text;
+  const char* before;  // cells just before the track's lead-in
+  const char* after;   // cells just after its trailing zeros
+  bool repaired;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+class RepairChecks : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(RepairChecks, HoldOrTheRepairIsRefused) {
+  const CheckCase& c = GetParam();
+  std::vector<uint8_t> cells;
+  for (const char* p = c.before; *p; ++p) cells.push_back(static_cast<uint8_t>(*p - '0'));
+  const std::vector<uint8_t> track = SwipeCells(c.text, 2);
+  cells.insert(cells.end(), track.begin(), track.end());
+  for (const char* p = c.after; *p; ++p) cells.push_back(static_cast<uint8_t>(*p - '0'));
+  const int lost = static_cast<int>(std::strlen(c.before)) + TrackStart(2) + 83;
+  const std::optional<decode::RepairedTrack> repaired = decode::RepairSlip(RecordOf(*Slipped(cells, lost, Damage::Lost)), 0);
+  ASSERT_EQ(repaired.has_value(), c.repaired);
+  if (repaired) EXPECT_EQ(repaired->reading.text, c.text);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, RepairChecks,
+    testing::Values(CheckCase{"WholePlausibleCard", kTrack2, "", "", true},
+                    CheckCase{"CardNumberFailsLuhn", ";6011000990139425=2912101123456789?", "", "", false},
+                    CheckCase{"ExpiryMonth13", ";6011000990139424=2913101123456789?", "", "", false},
+                    CheckCase{"ControlCharacterInData", ";6011000990139424=29121011234567:9?", "", "", false},
+                    CheckCase{"DataBeforeTheTrack", kTrack2, "1101", "", false},
+                    CheckCase{"DataAfterTheTrack", kTrack2, "", "10011", false}),
+    [](const testing::TestParamInfo<CheckCase>& p) { return std::string(p.param.name); });
 
 TEST(SlipRepair, TwoSeparateSlipsAreNotMadeClean) {
   const std::vector<uint8_t> clean = SwipeCells(kTrack2, 2);

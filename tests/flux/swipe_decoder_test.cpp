@@ -39,6 +39,17 @@ flux::SwipeSynthesis With(flux::SwipeSynthesis how, auto change) {
   return how;
 }
 
+// The time each cell takes over the head when the hand changes speed
+// evenly within 40 cells from `from` on, each cell then taking `after` as
+// long, to the stripe's end.
+std::vector<double> SpeedStep(size_t from, double after) {
+  constexpr size_t kStepCells = 40;
+  std::vector<double> lengths(from, 1.0);
+  for (size_t k = 1; k <= kStepCells; ++k) lengths.push_back(1 + (after - 1) * static_cast<double>(k) / kStepCells);
+  lengths.resize(1024, after);
+  return lengths;
+}
+
 // A card's track: leading zeros, the characters with their LRC, zeros to the stripe's end.
 std::vector<uint8_t> CardCells(const std::vector<uint8_t>& track, double bitsPerInch, size_t leadingZeros = 20) {
   std::vector<uint8_t> cells(leadingZeros, 0);
@@ -132,6 +143,14 @@ const SwipeCase kSwipes[] = {
        h.acceleration = -0.3;
        h.reversed = true;
      }), 0},
+    {"Accelerating60Percent", 2, With(Swipe(44100, 0.6, 25), [](auto& h) { h.acceleration = 0.6; })},
+    {"Track1Accelerating60PercentReversed", 1, With(Swipe(48000, 0.7, 22), [](auto& h) {
+       h.acceleration = 0.6;
+       h.reversed = true;
+     })},
+    {"SpeedStep40PercentFaster", 2, With(Swipe(44100, 0.5, 25), [](auto& h) { h.cellStretch = SpeedStep(60, 1 / 1.4); })},
+    {"Track1SpeedStep40PercentSlower", 1,
+     With(Swipe(48000, 0.8, 22), [](auto& h) { h.cellStretch = SpeedStep(150, 1.4); })},
     {"HissThenDigitalSilence", 2, With(Swipe(48000, 0.9, 25), [](auto& h) {
        h.quietSeconds = 1;
        h.dcOffset = 0.05;
@@ -240,5 +259,83 @@ TEST(SwipeDecoding, TakesNonFiniteSamplesForSilence) {
   EXPECT_EQ(result.nonFiniteSamples, 2u);
   EXPECT_TRUE(CarriesTrack(FirstCells(result), TrackCells(2)));
 }
+
+}  // namespace
+
+namespace {
+
+// Two cards swiped one after the other with little quiet between them, each
+// at its own speed and direction; where the case says so, each with its own
+// level and hiss.
+struct CloseCase {
+  const char* name;
+  double quietSeconds;
+  bool hissChanges;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class CloseSwipes : public testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseSwipes, AreBothFoundAndRead) {
+  const CloseCase& c = GetParam();
+  const std::vector<uint8_t> tracks[] = {testing_support::IsoTrackCells(";5500000000000004=2705201000000000?", 5),
+                                         testing_support::IsoTrackCells(";6011000990139424=3001101999999999?", 5)};
+  flux::Pcm pcm = Mono({}, 44100);
+  for (size_t k = 0; k < 2; ++k) {
+    flux::SwipeSynthesis how = Swipe(44100, k == 0 ? 0.35 : 0.9, c.hissChanges && k == 1 ? 12 : 22);
+    how.peak = c.hissChanges && k == 1 ? 0.15 : 0.5;
+    how.reversed = k == 1;
+    how.quietSeconds = c.quietSeconds / 2;  // before and after each swipe
+    how.seed = 20 + static_cast<uint32_t>(k);
+    const std::vector<float> samples = flux::SynthesiseSwipe(CardCells(tracks[k], 75, 15), how);
+    pcm.samples.insert(pcm.samples.end(), samples.begin(), samples.end());
+  }
+  const flux::SwipeResult result = flux::DecodeSwipe(pcm);
+  ASSERT_EQ(result.swipes.size(), 2u);
+  for (size_t k = 0; k < 2; ++k) EXPECT_TRUE(CarriesTrack(result.swipes[k].Values(), tracks[k])) << "swipe " << k;
+  EXPECT_LT(result.swipes[0].end, result.swipes[1].start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quiet, CloseSwipes,
+                         testing::Values(CloseCase{"Apart50ms", 0.05, false}, CloseCase{"Apart100ms", 0.1, false},
+                                         CloseCase{"Apart150ms", 0.15, false}, CloseCase{"Apart200ms", 0.2, false},
+                                         CloseCase{"Apart100msHissChanging", 0.1, true}),
+                         [](const testing::TestParamInfo<CloseCase>& p) { return std::string(p.param.name); });
+
+// A hand that stops the card for a moment mid-swipe: the head stands still,
+// no flux changes, and then the swipe goes on.
+struct StopCase {
+  const char* name;
+  int track;
+  double stopSeconds;
+  double stopShare;  // where, along the stripe in swipe order
+  bool reversed;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class CardThatStops : public testing::TestWithParam<StopCase> {};
+
+TEST_P(CardThatStops, IsReadWholeAsOneSwipe) {
+  const StopCase& c = GetParam();
+  SwipeCase swipe{c.name, c.track, Swipe(c.track == 1 ? 48000 : 44100, 0.5, 22)};
+  swipe.how.stopSeconds = c.stopSeconds;
+  swipe.how.stopShare = c.stopShare;
+  swipe.how.reversed = c.reversed;
+  const flux::SwipeResult result = flux::DecodeSwipe(Recording(swipe));
+  ASSERT_EQ(result.swipes.size(), 1u);
+  const std::vector<uint8_t> expected = TrackCells(c.track);
+  EXPECT_TRUE(CarriesTrack(result.swipes.front().Values(), expected));
+  EXPECT_EQ(result.swipes.front().cells.size(), CardCells(expected, c.track == 1 ? 210 : 75).size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, CardThatStops,
+                         testing::Values(StopCase{"Track2Stops20ms", 2, 0.02, 0.3, false},
+                                         StopCase{"Track2Stops100msReversed", 2, 0.1, 0.45, true},
+                                         StopCase{"Track2Stops300ms", 2, 0.3, 0.2, false},
+                                         StopCase{"Track1Stops50ms", 1, 0.05, 0.25, false},
+                                         StopCase{"Track1Stops200msReversed", 1, 0.2, 0.6, true}),
+                         [](const testing::TestParamInfo<StopCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
