@@ -212,7 +212,9 @@ TEST_P(RepairChecks, HoldOrTheRepairIsRefused) {
   const int lost = static_cast<int>(std::strlen(c.before)) + TrackStart(2) + 83;
   const std::optional<decode::RepairedTrack> repaired = decode::RepairSlip(RecordOf(*Slipped(cells, lost, Damage::Lost)), 0);
   ASSERT_EQ(repaired.has_value(), c.repaired);
-  if (repaired) EXPECT_EQ(repaired->reading.text, c.text);
+  if (repaired) {
+    EXPECT_EQ(repaired->reading.text, c.text);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
