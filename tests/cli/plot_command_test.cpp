@@ -139,12 +139,12 @@ TEST(Plot, AMaskedCardNumberIsNotInTheCellsNorInTheSignal) {
   EXPECT_EQ(static_cast<size_t>(std::count(masked["texts"].begin(), masked["texts"].end(), "*")), hiddenDigits * (1 + 5))
       << "each hidden digit as '*' and each of its five cells as '*'";
   EXPECT_EQ(masked["cells"], decoded["bits"].get<std::string>().size());
-  EXPECT_LT(masked["fluxMarkers"], decoded["fluxChanges"]);
+  EXPECT_LT(masked["fluxMarkers"], decoded["flux_changes"]);
 
   ASSERT_EQ(RunCli({"plot", "--show-pan", dir.Path("card.wav"), "-o", dir.Path("whole.svg")}).code, 0);
   const json whole = Checked(dir.Path("whole.svg")).facts;
   EXPECT_EQ(whole["chars"], json(Characters(text)));
-  EXPECT_EQ(whole["fluxMarkers"], decoded["fluxChanges"]);
+  EXPECT_EQ(whole["fluxMarkers"], decoded["flux_changes"]);
   EXPECT_EQ(std::count(whole["texts"].begin(), whole["texts"].end(), "*"), 0);
 }
 
@@ -176,7 +176,7 @@ TEST(Plot, RecordingShowsTheSignalAndOneMarkerPerFluxChange) {
   EXPECT_EQ(f["fluxMarkers"], cells.size() + ones + 1);
   EXPECT_TRUE(f["signal"]);
   const json decoded = DecodeJson(dir.Path("swipe.wav"), true);
-  EXPECT_EQ(f["fluxMarkers"], decoded["fluxChanges"]);
+  EXPECT_EQ(f["fluxMarkers"], decoded["flux_changes"]);
   EXPECT_EQ(f["chars"], json(Characters(decoded["text"])));
   EXPECT_EQ(f["cells"], decoded["bits"].get<std::string>().size());
   EXPECT_TRUE(f["speed"]);
@@ -227,7 +227,7 @@ TEST(Plot, EachSwipeOfARecording) {
     ASSERT_EQ(run.code, 0) << run.err;
     const json f = Checked(out).facts;
     EXPECT_EQ(f["chars"], json(Characters(texts[i])));
-    EXPECT_EQ(f["fluxMarkers"], decoded[i]["fluxChanges"]);
+    EXPECT_EQ(f["fluxMarkers"], decoded[i]["flux_changes"]);
     const std::string title = f["title"];
     EXPECT_NE(title.find("Durchzug " + std::to_string(i + 1) + " ("), std::string::npos) << title;
   }
