@@ -143,7 +143,7 @@ SubcommandRun DeclareRead(CLI::App& app) {
           ""));
   app.add_option("--timeout", p->options.timeoutSeconds, "so lange auf die Karte warten (Vorgabe 30)")
       ->type_name("SEK")
-      ->check(PositiveNumber());
+      ->transform(PositiveNumber());
   app.add_option("-o", p->options.output, "als Kartensatz speichern; bei mehreren Spuren NAME-1.DAT …")
       ->type_name("DATEI");
   app.add_flag("--force", p->options.force, "vorhandene Kartensätze ersetzen");
@@ -159,6 +159,13 @@ SubcommandRun DeclareRead(CLI::App& app) {
     if (reader.error) return Usage(io, *reader.error);
     options.reader = reader.choice;
     options.track = p->track.empty() || p->track == "all" ? 0 : p->track[0] - '0';
+    // Only a reader-writer has a head per track; any other reader hears one track, whichever the card was swiped past.
+    if (options.track != 0 && options.reader.kind != readers::ReaderKind::Msr) {
+      return Usage(io,
+                   "--track " + p->track + " gilt nur für msr:; " + options.readerText +
+                       " liefert die eine Spur, die sein Lesekopf gehört hat, gleich welche es ist",
+                   "read");
+    }
     return RunRead(options, io);
   };
 }
