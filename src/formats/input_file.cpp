@@ -94,6 +94,7 @@ InputReading FromSwipe(const std::string& path, SwipeCells swipe, const std::opt
   InputReading reading;
   if (swipe.error) {
     reading.error = swipe.error;  // names the file itself
+    reading.recordingWithoutCard = swipe.noCard;
   } else {
     reading = FromCells(path, swipe.tracks);
     if (!reading.error) reading.swipes = std::move(swipe.spans);

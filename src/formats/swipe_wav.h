@@ -36,6 +36,7 @@ struct SwipeCells {
   std::vector<SwipeSpan> spans;             // beside them
   std::optional<std::string> error;         // German
   std::optional<std::string> warning;       // German: what was read in spite of a fault
+  bool noCard = false;                      // the recording was read whole, and held no swipe
 };
 
 // Every swipe of the recording, read a block at a time.

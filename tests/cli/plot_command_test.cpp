@@ -243,8 +243,8 @@ TEST(Plot, BadInputGetsDecodesMessageAndCode) {
   dir.Write("empty.txt", "# nothing here\n");
   dir.Write("text.wav", "kein Klang");
   dir.Write("broken.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
-  ASSERT_EQ(platform::WriteWav(dir.Path("silence.wav"), std::vector<float>(48000, 0.0f), 48000), "");
-  for (const char* name : {"none.dat", "short.DAT", "bits.txt", "empty.txt", "text.wav", "broken.wav", "silence.wav"}) {
+  // A recording read whole that holds no card is drawn (plot_screen_test); these are not read at all.
+  for (const char* name : {"none.dat", "short.DAT", "bits.txt", "empty.txt", "text.wav", "broken.wav"}) {
     const CliRun decoded = RunCli({"decode", dir.Path(name)});
     const CliRun plotted = RunCli({"plot", dir.Path(name), "-o", dir.Path("out.svg")});
     EXPECT_EQ(plotted.code, 2) << name;
@@ -271,6 +271,7 @@ TEST(Plot, OptionsThatDoNotFitAreRefused) {
   TempDir dir;
   dir.Write("two.txt", Bits(decode::BuildTrack(";1?", 2, 10).record) + "\n" +
                            Bits(decode::BuildTrack(";2?", 2, 10).record) + "\n");
+  dir.Write("bits.svg", dir.Read("two.txt"));  // a text of bits under a picture's name
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -279,7 +280,7 @@ TEST(Plot, OptionsThatDoNotFitAreRefused) {
       {{"plot", dir.Path("two.txt"), "--von", "1"}, "--von und --bis gelten nur für Aufnahmen"},
       {{"plot", dir.Path("two.txt"), "--swipe", "3"}, dir.Path("two.txt") + ": keine Spur 3, nur 2"},
       {{"plot", "-"}, "plot braucht -o, wenn die Eingabe - ist"},
-      {{"plot", dir.Path("two.txt"), "-o", dir.Path("two.txt"), "--force"}, dir.Path("two.txt") + " ist die Eingabe"},
+      {{"plot", dir.Path("bits.svg"), "-o", dir.Path("bits.svg"), "--force"}, dir.Path("bits.svg") + " ist die Eingabe"},
   };
   for (const Case& c : cases) {
     const CliRun run = RunCli(c.args);
