@@ -153,7 +153,7 @@ SubcommandRun DeclareRead(CLI::App& app) {
     ReadOptions options = p->options;
     if (options.readerText.empty()) options.readerText = readers::ReaderFromEnvironment();
     if (options.readerText.empty()) {
-      return Usage(io, "read braucht einen Leser: --reader sim, wav:DATEI, alsa:GERÄT oder msr:GERÄT");
+      return Usage(io, "read braucht einen Leser: --reader sim, wav:DATEI, alsa:GERÄT oder msr:GERÄT", "read");
     }
     const readers::ReaderChoiceParse reader = readers::ParseReaderChoice(options.readerText);
     if (reader.error) return Usage(io, *reader.error);

@@ -108,7 +108,7 @@ SubcommandRun DeclareEncode(CLI::App& app) {
       ->type_name("")
       ->required();
   return [p](Streams io) {
-    if (p->options.text.empty()) return Usage(io, "encode braucht den Text der Spur");
+    if (p->options.text.empty()) return Usage(io, "encode braucht den Text der Spur", "encode");
     if (p->zeros >= 0) p->options.leadingZeros = p->zeros;
     return RunEncode(p->options, io);
   };

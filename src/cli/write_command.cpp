@@ -121,9 +121,9 @@ SubcommandRun DeclareWrite(CLI::App& app) {
   app.add_option("DATEI", p->options.file, "der Kartensatz (.DAT) oder ein Bit-Text mit einer Spur")->type_name("");
   return [p](Streams io) {
     WriteOptions options = p->options;
-    if (options.file.empty() == options.text.empty()) return Usage(io, "write braucht eine DATEI oder --text TEXT");
+    if (options.file.empty() == options.text.empty()) return Usage(io, "write braucht eine DATEI oder --text TEXT", "write");
     if (options.readerText.empty()) options.readerText = readers::ReaderFromEnvironment();
-    if (options.readerText.empty()) return Usage(io, "write braucht einen Leser/Schreiber: --reader msr:GERÄT");
+    if (options.readerText.empty()) return Usage(io, "write braucht einen Leser/Schreiber: --reader msr:GERÄT", "write");
     const readers::ReaderChoiceParse reader = readers::ParseReaderChoice(options.readerText);
     if (reader.error) return Usage(io, *reader.error);
     options.reader = reader.choice;

@@ -64,6 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "magstripe: --track 1 gilt nur für msr:; wav:swipe.wav liefert die eine Spur, die sein "
                     "Lesekopf gehört hat, gleich welche es ist\n"
                     "Aufrufe und Optionen zeigt: magstripe read --help\n"},
+        MistakeCase{"EncodeWithoutText", "encode --track 2 ''", 2,
+                    "magstripe: encode braucht den Text der Spur\nAufrufe und Optionen zeigt: magstripe encode --help\n",
+                    {"CARD.DAT"}},
+        MistakeCase{"WriteWithoutWhat", "write --reader msr:/dev/null", 2,
+                    "magstripe: write braucht eine DATEI oder --text TEXT\n"
+                    "Aufrufe und Optionen zeigt: magstripe write --help\n"},
         MistakeCase{"SpeedWithADecimalComma", "convert card.dat slow.wav --speed 0,8", 0, ""},
         MistakeCase{"SpeedWithADecimalPoint", "convert card.dat slow.wav --speed 0.8", 0, ""},
         MistakeCase{"TimesWithADecimalComma", "plot swipe.wav --von 0,01 --bis 0,2", 0, ""},
