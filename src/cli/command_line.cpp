@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/nearest_first.h"
 #include "cli/subcommands.h"
 
 namespace cli {
@@ -30,6 +31,45 @@ CLI::App* AddSubcommand(CLI::App& app, const char* name, const char* description
 
 Invocation Done(int exitCode) { return {exitCode, readers::ReaderChoice{}}; }
 
+// The subcommand named on the command line, or null.
+const CLI::App* Called(const CLI::App& app) {
+  const auto called = app.get_subcommands();
+  return called.empty() ? nullptr : called.front();
+}
+
+std::string CalledName(const CLI::App& app) {
+  const CLI::App* called = Called(app);
+  return called ? called->get_name() : "";
+}
+
+// The options of a command as typed: --long, or -s where there is no long name.
+std::vector<std::string> OptionNames(const CLI::App& command) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : command.get_options()) {
+    if (!option->get_lnames().empty()) {
+      names.push_back("--" + option->get_lnames().front());
+    } else if (!option->get_snames().empty()) {
+      names.push_back("-" + option->get_snames().front());
+    }
+  }
+  return names;
+}
+
+// What was left over, with what would have been taken in its place, the nearest first.
+std::string Unknown(const CLI::App& app, const std::string& extra) {
+  const CLI::App* called = Called(app);
+  if (extra.starts_with("-")) {
+    const CLI::App& command = called ? *called : app;
+    const std::string typed = extra.substr(0, extra.find('='));
+    const std::string who = called ? called->get_name() : "magstripe";
+    return "unbekannte Option " + typed + "; " + who + " kennt " + ListOf(NearestFirst(typed, OptionNames(command)));
+  }
+  if (called) return "überzähliges Argument für " + called->get_name() + ": " + extra;
+  std::vector<std::string> names;
+  for (const Subcommand& entry : Subcommands()) names.emplace_back(entry.name);
+  return "unbekannter Unterbefehl " + extra + "; es gibt " + ListOf(NearestFirst(extra, names));
+}
+
 // Names the first required argument of the called subcommand that is missing.
 std::string MissingArgument(const CLI::App& app) {
   for (const CLI::App* sub : app.get_subcommands()) {
@@ -38,12 +78,6 @@ std::string MissingArgument(const CLI::App& app) {
     }
   }
   return "ein Pflichtargument fehlt";
-}
-
-std::string Joined(const std::vector<std::string>& words) {
-  std::string text;
-  for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
-  return text;
 }
 
 }  // namespace
@@ -81,17 +115,17 @@ Invocation RunCommandLine(const std::vector<std::string>& args, const char* read
     io.out << app.version() << "\n";
     return Done(kExitOk);
   } catch (const CLI::RequiredError&) {
-    return Done(Usage(io, MissingArgument(app)));
+    return Done(Usage(io, MissingArgument(app), CalledName(app)));
   } catch (const CLI::ValidationError& e) {
-    return Done(Usage(io, std::string("ungültiger Wert bei ") + e.what()));
+    return Done(Usage(io, std::string("ungültiger Wert bei ") + e.what(), CalledName(app)));
   } catch (const CLI::ParseError& e) {
-    return Done(Usage(io, std::string("ungültiger Aufruf (") + e.what() + ")"));
+    return Done(Usage(io, std::string("ungültiger Aufruf (") + e.what() + ")", CalledName(app)));
   }
 
   // The library keeps the "--" that ends the options among the extras; it is none.
   std::vector<std::string> extras = app.remaining(true);
   std::erase(extras, "--");
-  if (!extras.empty()) return Done(Usage(io, "unbekannte Option oder überzähliges Argument: " + Joined(extras)));
+  if (!extras.empty()) return Done(Usage(io, Unknown(app, extras.front()), CalledName(app)));
 
   for (auto& [sub, run] : runs)
     if (sub->parsed()) return Done(run(io));

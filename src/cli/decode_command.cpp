@@ -115,7 +115,7 @@ ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
         nlohmann::json& track = document["tracks"][i];
         track["start"] = swipe.start;
         track["end"] = swipe.end;
-        track["fluxChanges"] = swipe.fluxChanges;
+        track["flux_changes"] = swipe.fluxChanges;
       }
       io.out << report::JsonLine(document);
       continue;

@@ -9,6 +9,7 @@
 #include "cli/decode_command.h"
 #include "formats/input_file.h"
 #include "formats/output_file.h"
+#include "flux/swipe_decoder.h"
 #include "plot/plot_scene.h"
 #include "plot/plot_svg.h"
 #include "plot/signal_envelope.h"
@@ -31,9 +32,9 @@ ExitStatus Failed(Streams io, const std::string& message) {
 
 // The swipe's signal from its recording, read a block at a time, and its
 // flux changes and cells as the swipe decoder found them when the input was
-// read. The German reason when the recording or the time asked for is not
-// there.
-std::optional<std::string> AddRecording(plot::PlotPicture& picture, const PlotOptions& options, const formats::SwipeSpan& swipe) {
+// read; without a swipe (null), the whole recording's signal. The German
+// reason when the recording or the time asked for is not there.
+std::optional<std::string> AddRecording(plot::PlotPicture& picture, const PlotOptions& options, const formats::SwipeSpan* swipe) {
   // Standard input has been read by then; its signal is not there a second time.
   if (options.file == "-") return std::string("plot braucht eine Aufnahme als Datei, nicht auf der Standardeingabe");
   std::string error;
@@ -41,18 +42,19 @@ std::optional<std::string> AddRecording(plot::PlotPicture& picture, const PlotOp
   if (!recording) return error;
   const double rate = recording->SampleRate();
   const double length = static_cast<double>(recording->Frames()) / rate;
-  const double margin = std::max(kLeastMargin, kMarginShare * (swipe.end - swipe.start));
-  // Either end given: the other is the recording's.
-  const bool chosen = options.from || options.to;
-  const double from = options.from.value_or(chosen ? 0.0 : std::max(0.0, swipe.start - margin));
-  const double to = std::min(length, options.to.value_or(chosen ? length : swipe.end + margin));
+  // Either end given, or no swipe: the other is the recording's.
+  const bool chosen = options.from || options.to || !swipe;
+  const double margin = swipe ? std::max(kLeastMargin, kMarginShare * (swipe->end - swipe->start)) : 0;
+  const double from = options.from.value_or(chosen ? 0.0 : std::max(0.0, swipe->start - margin));
+  const double to = std::min(length, options.to.value_or(chosen ? length : swipe->end + margin));
   if (from >= length) return "--von liegt hinter dem Ende der Aufnahme";
   if (to <= from) return "--bis muss nach --von liegen";
 
-  plot::AddCellTimes(picture, swipe.recovered);
-  plot::SignalEnvelope envelope(rate, from, to, plot::AddSignal(picture, {from, to, swipe.recovered.fluxTimes}));
+  const std::span<const double> fluxTimes = swipe ? std::span<const double>(swipe->recovered.fluxTimes) : std::span<const double>();
+  if (swipe) plot::AddCellTimes(picture, swipe->recovered);
+  plot::SignalEnvelope envelope(rate, from, to, plot::AddSignal(picture, {from, to, fluxTimes}));
   const auto channels = static_cast<size_t>(recording->Channels());
-  const auto channel = static_cast<size_t>(std::max(swipe.channel, 1) - 1);
+  const auto channel = static_cast<size_t>(std::max(swipe ? swipe->channel : 1, 1) - 1);
   const double lastFrame = std::ceil(to * rate) + 1;  // the rest of the recording is not shown
   std::vector<float> samples;
   double frames = 0;
@@ -79,15 +81,20 @@ std::string DefaultPlotName(const std::string& input) {
 }
 
 ExitStatus RunPlot(const PlotOptions& options, Streams io) {
-  if (options.file == "-" && options.output.empty()) return Usage(io, "plot braucht -o, wenn die Eingabe - ist");
+  if (options.file == "-" && options.output.empty()) return Usage(io, "plot braucht -o, wenn die Eingabe - ist", "plot");
+  if (!options.output.empty() && !formats::HasExtension(options.output, ".svg")) {
+    return Usage(io, options.output + ": plot zeichnet SVG-Bilder, der Name muss auf .svg enden", "plot");
+  }
   const formats::InputReading input = formats::ReadInput(options.file, io.in);
   for (const std::string& warning : input.warnings) io.err << "magstripe: " << warning << "\n";
-  if (input.error) return Failed(io, *input.error);
+  // A recording without a card is drawn all the same: its signal shows why nothing decodes.
+  const bool noCard = input.error && input.recordingWithoutCard;
+  if (input.error && !noCard) return Failed(io, *input.error);
   if (input.kind != formats::InputKind::Swipe && (options.from || options.to)) {
-    return Usage(io, "--von und --bis gelten nur für Aufnahmen");
+    return Usage(io, "--von und --bis gelten nur für Aufnahmen", "plot");
   }
   const size_t count = input.tracks.size();
-  if (static_cast<size_t>(options.swipe) > count) {
+  if (!noCard && static_cast<size_t>(options.swipe) > count) {
     const std::string what = input.kind == formats::InputKind::Swipe ? ": keinen Durchzug " : ": keine Spur ";
     return Failed(io, options.file + what + std::to_string(options.swipe) + ", nur " + std::to_string(count));
   }
@@ -96,15 +103,25 @@ ExitStatus RunPlot(const PlotOptions& options, Streams io) {
   if (std::optional<std::string> refused = formats::RefusedExisting(output, options.force)) return Failed(io, *refused);
 
   const auto index = static_cast<size_t>(options.swipe - 1);
-  const std::vector<report::TrackResult> tracks = report::DecodeInput(input, 0, false);
-  const report::TrackResult& track = tracks[index];
-  plot::PlotPicture picture = plot::TrackPicture(TrackLabel(options.file, input, index), track, options.showPan);
-  if (index < input.swipes.size()) {
-    if (std::optional<std::string> why = AddRecording(picture, options, input.swipes[index])) return Failed(io, *why);
+  bool decodedOk = false;
+  plot::PlotPicture picture;
+  if (noCard) {
+    picture.file = options.file;
+    picture.status = flux::kNoCardMessage;
+  } else {
+    const report::TrackResult track = report::DecodeInput(input, 0, false)[index];
+    picture = plot::TrackPicture(TrackLabel(options.file, input, index), track, options.showPan);
+    decodedOk = track.reading.status == decode::TrackStatus::Ok;
+  }
+  if (noCard || index < input.swipes.size()) {
+    const formats::SwipeSpan* swipe = noCard ? nullptr : &input.swipes[index];
+    if (std::optional<std::string> why = AddRecording(picture, options, swipe)) return Failed(io, *why);
   }
   const std::string svg = plot::PlotSvg(picture);
   if (std::optional<std::string> why = formats::WriteOutput(output, {svg.begin(), svg.end()})) return Failed(io, *why);
-  return track.reading.status == decode::TrackStatus::Ok ? kExitOk : kExitNotAllOk;
+  if (noCard) io.err << "magstripe: " << *input.error << "; das Bild zeigt das Signal\n";
+  io.out << output << " geschrieben\n";
+  return decodedOk ? kExitOk : kExitNotAllOk;
 }
 
 }  // namespace cli

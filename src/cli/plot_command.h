@@ -25,7 +25,8 @@ std::string DefaultPlotName(const std::string& input);
 
 // 0 when the track decoded with status ok, 1 when it did not (the picture is
 // written all the same), 2 when the input could not be read or the picture
-// not written.
+// not written. A recording without a card gives its signal alone, and 1.
+// The picture's name is printed once it is written.
 ExitStatus RunPlot(const PlotOptions& options, Streams io);
 
 }  // namespace cli

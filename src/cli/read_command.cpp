@@ -148,7 +148,7 @@ SubcommandRun DeclareRead(CLI::App& app) {
           ""));
   app.add_option("--timeout", p->options.timeoutSeconds, "so lange auf die Karte warten (Vorgabe 30)")
       ->type_name("SEK")
-      ->check(PositiveNumber());
+      ->transform(PositiveNumber());
   app.add_option("-o", p->options.output, "als Kartensatz speichern; bei mehreren Spuren NAME-1.DAT …")
       ->type_name("DATEI");
   app.add_flag("--force", p->options.force, "vorhandene Kartensätze ersetzen");
@@ -159,12 +159,21 @@ SubcommandRun DeclareRead(CLI::App& app) {
     if (options.readerText.empty()) options.readerText = readers::ReaderFromEnvironment();
     if (options.readerText.empty()) {
       return Usage(io, "read braucht einen Leser: --reader sim, wav:DATEI, alsa:GERÄT, msr:GERÄT, kbd:GERÄT, hid:GERÄT "
-                       "oder typed");
+                       "oder typed", "read");
     }
     const readers::ReaderChoiceParse reader = readers::ParseReaderChoice(options.readerText);
     if (reader.error) return Usage(io, *reader.error);
     options.reader = reader.choice;
     options.track = p->track.empty() || p->track == "all" ? 0 : p->track[0] - '0';
+    // A reader-writer has a head per track and a keyboard or HID reader decodes every track; any other reader
+    // hears one track, whichever the card was swiped past.
+    if (options.track != 0 && readers::RowOf(options.reader.kind).tracks != readers::TracksGiven::kEveryTrack) {
+      return Usage(io,
+                   "--track " + p->track + " gilt nur für Leser mit allen Spuren (msr:, kbd:, hid:, typed); " +
+                       options.readerText +
+                       " liefert die eine Spur, die sein Lesekopf gehört hat, gleich welche es ist",
+                   "read");
+    }
     return RunRead(options, io);
   };
 }

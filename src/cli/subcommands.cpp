@@ -1,6 +1,7 @@
 #include "cli/subcommands.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -18,7 +19,10 @@ namespace cli {
 
 namespace {
 
-std::optional<double> NumberIn(const std::string& text, double low, double high) {
+// Numbers are printed with a decimal comma, so one is read as well as a point:
+// the text becomes the point's form, which the option's conversion then reads.
+std::optional<double> NumberIn(std::string& text, double low, double high) {
+  std::replace(text.begin(), text.end(), ',', '.');
   double value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
@@ -106,7 +110,7 @@ SubcommandRun DeclareEncode(CLI::App& app) {
       ->type_name("")
       ->required();
   return [p](Streams io) {
-    if (p->options.text.empty()) return Usage(io, "encode braucht den Text der Spur");
+    if (p->options.text.empty()) return Usage(io, "encode braucht den Text der Spur", "encode");
     if (p->zeros >= 0) p->options.leadingZeros = p->zeros;
     return RunEncode(p->options, io);
   };
@@ -127,7 +131,7 @@ SubcommandRun DeclareConvert(CLI::App& app) {
       ->check(WholeNumberIn(10, 1000));
   app.add_option("--speed", p->options.speed, "Durchzugsgeschwindigkeit in m/s (Vorgabe 0,5)")
       ->type_name("M/S")
-      ->check(PositiveNumber());
+      ->transform(PositiveNumber());
   app.add_option("--rate", p->options.rate, "Abtastrate der WAV-Ausgabe in Hz (Vorgabe 48000)")
       ->type_name("HZ")
       ->check(WholeNumberIn(8000, 384000));
@@ -153,9 +157,9 @@ SubcommandRun DeclarePlot(CLI::App& app) {
       ->required();
   app.add_option("-o", p->options.output, "Ausgabedatei (Vorgabe: DATEI mit der Endung .svg)")->type_name("AUS.svg");
   CLI::Option* from =
-      app.add_option("--from,--von", p->from, "Beginn des Ausschnitts in Sekunden (nur Aufnahmen)")->type_name("SEK")->check(Seconds());
+      app.add_option("--from,--von", p->from, "Beginn des Ausschnitts in Sekunden (nur Aufnahmen)")->type_name("SEK")->transform(Seconds());
   CLI::Option* to =
-      app.add_option("--to,--bis", p->to, "Ende des Ausschnitts in Sekunden (nur Aufnahmen)")->type_name("SEK")->check(Seconds());
+      app.add_option("--to,--bis", p->to, "Ende des Ausschnitts in Sekunden (nur Aufnahmen)")->type_name("SEK")->transform(Seconds());
   app.add_option("--swipe", p->options.swipe, "welche Spur der Eingabe, von 1 an (Vorgabe 1)")
       ->type_name("N")
       ->check(WholeNumberIn(1, 1000));
@@ -183,9 +187,9 @@ constexpr Subcommand kSubcommands[] = {
 
 std::span<const Subcommand> Subcommands() { return kSubcommands; }
 
-ExitStatus Usage(Streams io, const std::string& message) {
+ExitStatus Usage(Streams io, const std::string& message, const std::string& subcommand) {
   io.err << "magstripe: " << message << "\n"
-         << "Aufrufe und Optionen zeigt: magstripe --help\n";
+         << "Aufrufe und Optionen zeigt: magstripe " << (subcommand.empty() ? "" : subcommand + " ") << "--help\n";
   return kExitUsage;
 }
 

@@ -29,11 +29,14 @@ struct Subcommand {
 std::span<const Subcommand> Subcommands();
 
 // Validators run on the text before CLI11 converts it, so a bad value gets
-// their German message instead of the library's.
+// their German message instead of the library's. Numbers take a decimal comma
+// or point; options of fractions add theirs with transform(), which keeps the
+// text in the point's form for the conversion.
 CLI::Validator WholeNumberIn(int low, int high);
 CLI::Validator PositiveNumber();
 
-// A usage error: the message and where to find help, on standard error.
-ExitStatus Usage(Streams io, const std::string& message);
+// A usage error: the message and where to find help (the subcommand's own,
+// where one is named), on standard error.
+ExitStatus Usage(Streams io, const std::string& message, const std::string& subcommand = "");
 
 }  // namespace cli

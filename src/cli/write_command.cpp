@@ -116,15 +116,15 @@ SubcommandRun DeclareWrite(CLI::App& app) {
   app.add_flag("--verify", p->options.verify, "die Karte danach noch einmal lesen und Zelle für Zelle vergleichen");
   app.add_option("--timeout", p->options.timeoutSeconds, "so lange auf jede Karte warten (Vorgabe 30)")
       ->type_name("SEK")
-      ->check(PositiveNumber());
+      ->transform(PositiveNumber());
   app.add_option("--text", p->options.text, "statt einer Datei: die Zeichen der Spur, mit Start- und Endezeichen")
       ->type_name("TEXT");
   app.add_option("DATEI", p->options.file, "der Kartensatz (.DAT) oder ein Bit-Text mit einer Spur")->type_name("");
   return [p](Streams io) {
     WriteOptions options = p->options;
-    if (options.file.empty() == options.text.empty()) return Usage(io, "write braucht eine DATEI oder --text TEXT");
+    if (options.file.empty() == options.text.empty()) return Usage(io, "write braucht eine DATEI oder --text TEXT", "write");
     if (options.readerText.empty()) options.readerText = readers::ReaderFromEnvironment();
-    if (options.readerText.empty()) return Usage(io, "write braucht einen Leser/Schreiber: --reader msr:GERÄT");
+    if (options.readerText.empty()) return Usage(io, "write braucht einen Leser/Schreiber: --reader msr:GERÄT", "write");
     const readers::ReaderChoiceParse reader = readers::ParseReaderChoice(options.readerText);
     if (reader.error) return Usage(io, *reader.error);
     options.reader = reader.choice;

@@ -64,11 +64,31 @@ InputReading FromCells(const std::string& path, const std::vector<storage::Track
   return reading;
 }
 
+// Whether the first thing besides blanks and comments is a bit: a text that
+// starts otherwise was never meant as a text of bits.
+bool StartsWithBits(std::string_view text) {
+  bool inComment = false;
+  for (char c : text) {
+    if (c == '\n') {
+      inComment = false;
+    } else if (c == '#') {
+      inComment = true;
+    } else if (!inComment && c != ' ' && c != '\t' && c != '\r') {
+      return c == '0' || c == '1';
+    }
+  }
+  return true;
+}
+
 InputReading FromText(const std::string& path, const std::string& text) {
   if (IsJsonDocument(text)) return TracksFromJson(path, text);
   if (IsMagFile(text)) return TracksFromMag(path, text);
   if (IsTypedText(text)) return TracksFromTypedText(path, text);
   storage::BitTextReading bits = storage::ReadBitText(text);
+  if (bits.error && !StartsWithBits(text)) {
+    return Failed(path, "keine Eingabe, die magstripe liest (Kartensatz, Tonaufnahme, Bit-Text aus 0 und 1, JSON von "
+                        "decode oder convert); als Bit-Text gelesen: " + *bits.error);
+  }
   if (bits.error) return Failed(path, *bits.error);
   return FromCells(path, bits.tracks);
 }
@@ -78,6 +98,7 @@ InputReading FromSwipe(const std::string& path, SwipeCells swipe, const std::opt
   InputReading reading;
   if (swipe.error) {
     reading.error = swipe.error;  // names the file itself
+    reading.recordingWithoutCard = swipe.noCard;
   } else {
     reading = FromCells(path, swipe.tracks);
     if (!reading.error) reading.swipes = std::move(swipe.spans);

@@ -34,6 +34,7 @@ struct InputReading {
   std::vector<std::string> warnings;      // German, naming the file: read in spite of a fault
   std::vector<SwipeSpan> swipes;          // a recording: where each track's swipe lies, beside tracks
   std::vector<TrackSource> sources;       // typed swipes: each track's source, beside tracks
+  bool recordingWithoutCard = false;      // with the error: a recording that was read, but held no swipe
 };
 
 // By content first (a recording the sound library reads; a JSON document

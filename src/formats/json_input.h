@@ -1,7 +1,8 @@
 #pragma once
-// The tracks of a JSON document that decode or convert wrote, read back: the
+// The tracks of JSON documents that decode or convert wrote, read back: the
 // cells of each track, and a record file's whole record where the document
-// kept it.
+// kept it. A file may hold several documents, one a line, as decode --json
+// writes them for several inputs.
 
 #include <string>
 #include <string_view>
@@ -10,10 +11,12 @@
 
 namespace formats {
 
-// An object's opening brace is the first thing that is not blank.
+// An object's opening brace is the first thing that is not blank (or a byte-order mark).
 bool IsJsonDocument(std::string_view bytes);
 
-// A document with masked cells cannot be read back: it names --show-pan.
+// A document with masked cells cannot be read back: it names --show-pan. One
+// of any other shape, nested deeper than decode ever writes, or with more
+// tracks than a text of bits may hold, is refused with the reason.
 InputReading TracksFromJson(const std::string& path, std::string_view text);
 
 }  // namespace formats

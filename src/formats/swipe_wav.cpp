@@ -46,7 +46,9 @@ SwipeCells Decoded(const std::unique_ptr<platform::WavBlocks>& recording, const 
     warning = path + ": " + std::to_string(result.nonFiniteSamples) +
               " Abtastwerte ohne Zahlenwert (NaN oder unendlich) als 0 gelesen";
   }
-  if (result.status != flux::SwipeStatus::kDecoded) return {{}, {}, path + ": " + result.message, warning};
+  if (result.status != flux::SwipeStatus::kDecoded) {
+    return {{}, {}, path + ": " + result.message, warning, result.status == flux::SwipeStatus::kNoCard};
+  }
   SwipeCells cells;
   cells.warning = warning;
   for (const flux::RecoveredSwipe& found : result.swipes) {

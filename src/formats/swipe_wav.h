@@ -38,6 +38,7 @@ struct SwipeCells {
   std::vector<SwipeSpan> spans;             // beside them
   std::optional<std::string> error;         // German
   std::optional<std::string> warning;       // German: what was read in spite of a fault
+  bool noCard = false;                      // the recording was read whole, and held no swipe
 };
 
 // Every swipe of an opened recording, read a block at a time: on the channel

@@ -21,6 +21,11 @@ constexpr double kCellHeight = 22;
 constexpr double kAxisHeight = 28;
 constexpr double kSpeedHeight = 70;
 constexpr double kGap = 10;
+// The header and legend above the rows, drawn at their size.
+constexpr double kHeaderHeight = 96;
+// A wide picture shown fitted to a screen this wide keeps its header and
+// legend as large as a narrow one shows them.
+constexpr double kScreenWidth = 1400;
 // Cell values are written only where a digit fits.
 constexpr double kNarrowestLabelledCell = 7;
 // The speed at a cell is averaged over this many cells around it, so single
@@ -92,7 +97,7 @@ class Across {
 };
 
 struct Rows {
-  double signal = 0;  // each row's top; 0 where the row is not drawn
+  double signal = 0;  // each row's top; 0 where the row is not drawn (no cells: only the signal)
   double axis = 0;
   double note = 0;
   double chars = 0;
@@ -102,17 +107,22 @@ struct Rows {
 };
 
 // The time axis belongs to the signal: the cells' values come under it.
-Rows Layout(const PlotPicture& p, const Across& across) {
+// header: the height the header and legend take.
+Rows Layout(const PlotPicture& p, const Across& across, double header) {
   Rows r;
-  double y = 96;
+  double y = header;
   if (!p.envelope.empty()) {
     r.signal = y;
     r.axis = y + kSignalHeight;
     y = r.axis + kAxisHeight;
-    if (!across.Timed()) {
+    if (!across.Timed() && !p.cells.empty()) {
       r.note = y;
       y += 18;
     }
+  }
+  if (p.cells.empty()) {
+    r.height = y + 12;
+    return r;
   }
   r.chars = y;
   r.cells = y + kCharHeight + 2;
@@ -123,7 +133,11 @@ Rows Layout(const PlotPicture& p, const Across& across) {
 
 void Header(SvgDocument& svg, const PlotPicture& p) {
   svg.Text(kLeft, 28, "title", "magstripe plot: " + p.file);
-  svg.Text(kLeft, 50, p.ok ? "" : "warn", p.coding + ", " + p.direction + ", " + p.status);
+  std::string line;
+  for (const std::string& part : {p.coding, p.direction, p.status}) {
+    if (!part.empty()) line += (line.empty() ? "" : ", ") + part;
+  }
+  svg.Text(kLeft, 50, p.ok ? "" : "warn", line);
 }
 
 struct LegendItem {
@@ -136,8 +150,9 @@ std::vector<LegendItem> LegendItems(const PlotPicture& p, const Across& across) 
   std::vector<LegendItem> items;
   if (!p.envelope.empty()) {
     items.push_back({"signal", true, "Signal"});
-    items.push_back({"flux", true, "Flusswechsel"});
+    items.push_back({"flux", true, p.fluxTimes.empty() && p.cells.empty() ? "keine Flusswechsel gefunden" : "Flusswechsel"});
   }
+  if (p.cells.empty()) return items;  // a recording without a card: its signal alone
   if (across.Timed()) items.push_back({"grid", true, "Zellgrenze"});
   items.push_back({"c0", false, "Zelle 0"});
   items.push_back({"c1", false, "Zelle 1"});
@@ -326,21 +341,28 @@ void Speed(SvgDocument& svg, const PlotPicture& p, const Across& across, double 
 
 std::string PlotSvg(const PlotPicture& p) {
   const Across across(p);
-  const Rows rows = Layout(p, across);
   const std::vector<LegendItem> legend = LegendItems(p, across);
-  SvgDocument svg(kLeft + std::max(across.Width(), LegendWidth(legend)) + kRight, rows.height, kStyle);
+  const double width = kLeft + std::max(across.Width(), LegendWidth(legend)) + kRight;
+  // In tenths, as the document writes it.
+  const double scale = std::ceil(std::max(1.0, width / kScreenWidth) * 10) / 10;
+  const Rows rows = Layout(p, across, kHeaderHeight * scale);
+  SvgDocument svg(width, rows.height, kStyle);
   svg.Title("magstripe plot: " + p.file);
   svg.Element("rect", {{"x", "0"}, {"y", "0"}, {"width", "100%"}, {"height", "100%"}, {"fill", "#fff"}});
+  svg.Open("g", {{"transform", "scale(" + SvgNumber(scale) + ")"}});
   Header(svg, p);
   Legend(svg, legend);
+  svg.Close("g");
   if (!p.envelope.empty()) {
     Signal(svg, p, across, rows.signal);
     TimeAxis(svg, p, across, rows.axis);
   }
   if (rows.note > 0) svg.Text(kLeft, rows.note + 12, "name", "Zellen in ihrer Reihenfolge, ohne Zeitbezug");
-  Chars(svg, p, across, rows.chars);
-  Cells(svg, p, across, rows.cells);
-  Speed(svg, p, across, rows.speed);
+  if (rows.cells > 0) {
+    Chars(svg, p, across, rows.chars);
+    Cells(svg, p, across, rows.cells);
+    Speed(svg, p, across, rows.speed);
+  }
   return svg.Finish();
 }
 

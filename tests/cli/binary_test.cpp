@@ -2,30 +2,16 @@
 // and standard error come out as the in-process runs say.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "cli/cli_rig.h"
-#include "support/build_paths.h"
 
 namespace {
 
+using cli_testing::RunBinary;
 using cli_testing::TempDir;
-
-struct BinaryRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-BinaryRun RunBinary(const TempDir& dir, const std::string& arguments, const std::string& environment = "") {
-  const std::string command = "cd '" + dir.Path("") + "' && " + environment + " '" + testing_paths::kMagstripeBinary + "' " +
-                              arguments + " >out.txt 2>err.txt </dev/null";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("out.txt"), dir.Read("err.txt")};
-}
+using BinaryRun = cli_testing::CliRun;
 
 TEST(Binary, VersionAndBadReader) {
   TempDir dir;

@@ -83,6 +83,7 @@ struct UsageCase {
   const char* name;
   std::vector<std::string> args;
   const char* message;
+  const char* help;  // the command whose --help the message points to
 };
 
 // Printed by name, so the test's name is the same on every run.
@@ -94,27 +95,30 @@ TEST_P(UsageErrors, EndWithCode2AndAGermanMessage) {
   const cli_testing::CliRun run = RunCli(GetParam().args);
   EXPECT_EQ(run.code, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, std::string("magstripe: ") + GetParam().message + "\nAufrufe und Optionen zeigt: magstripe --help\n");
+  EXPECT_EQ(run.err, std::string("magstripe: ") + GetParam().message + "\nAufrufe und Optionen zeigt: " +
+                         GetParam().help + " --help\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, UsageErrors,
     testing::Values(
-        UsageCase{"UnknownOption", {"--colour"}, "unbekannte Option oder überzähliges Argument: --colour"},
+        UsageCase{"UnknownOption", {"--colour"}, "unbekannte Option --colour; magstripe kennt --help, --reader, --version",
+                  "magstripe"},
         UsageCase{"UnknownDecodeOption", {"decode", "--fast", "a.dat"},
-                  "unbekannte Option oder überzähliges Argument: --fast"},
-        UsageCase{"UnknownSubcommandWord", {"decrypt"}, "unbekannte Option oder überzähliges Argument: decrypt"},
+                  "unbekannte Option --fast; decode kennt --help, --json, --bits, --repair, --show-pan", "magstripe decode"},
+        UsageCase{"UnknownSubcommandWord", {"decrypt"},
+                  "unbekannter Unterbefehl decrypt; es gibt decode, encode, convert, read, write, plot", "magstripe"},
         UsageCase{"BitsOutOfRange", {"decode", "--bits", "3", "a.dat"},
-                  "ungültiger Wert bei --bits: erlaubt sind auto und 4 bis 9"},
+                  "ungültiger Wert bei --bits: erlaubt sind auto und 4 bis 9", "magstripe decode"},
         UsageCase{"TrackOutOfRange", {"encode", "--track", "4", ";1?"},
-                  "ungültiger Wert bei --track: muss eine ganze Zahl von 1 bis 3 sein"},
-        UsageCase{"DecodeWithoutFiles", {"decode", "--json"}, "decode braucht DATEI"},
-        UsageCase{"EncodeWithoutTrack", {"encode", ";1?"}, "encode braucht --track"},
-        UsageCase{"EncodeWithoutText", {"encode", "--track", "2"}, "encode braucht TEXT"},
-        UsageCase{"ConvertWithoutOutput", {"convert", "a.dat"}, "convert braucht AUS"},
-        UsageCase{"ConvertWithoutAnything", {"convert"}, "convert braucht EIN"},
+                  "ungültiger Wert bei --track: muss eine ganze Zahl von 1 bis 3 sein", "magstripe encode"},
+        UsageCase{"DecodeWithoutFiles", {"decode", "--json"}, "decode braucht DATEI", "magstripe decode"},
+        UsageCase{"EncodeWithoutTrack", {"encode", ";1?"}, "encode braucht --track", "magstripe encode"},
+        UsageCase{"EncodeWithoutText", {"encode", "--track", "2"}, "encode braucht TEXT", "magstripe encode"},
+        UsageCase{"ConvertWithoutOutput", {"convert", "a.dat"}, "convert braucht AUS", "magstripe convert"},
+        UsageCase{"ConvertWithoutAnything", {"convert"}, "convert braucht EIN", "magstripe convert"},
         UsageCase{"SpeedNotANumber", {"convert", "a.dat", "b.wav", "--speed", "fast"},
-                  "ungültiger Wert bei --speed: muss eine positive Zahl sein"}),
+                  "ungültiger Wert bei --speed: muss eine positive Zahl sein", "magstripe convert"}),
     [](const testing::TestParamInfo<UsageCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

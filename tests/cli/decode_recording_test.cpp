@@ -63,7 +63,7 @@ TEST(DecodeRecording, ReportsEverySwipeInOrderWithItsTimesAndDirection) {
     size_t ones = 0;
     const std::string bits = tracks[k]["bits"];
     for (char b : bits) ones += b == '1' ? 1 : 0;
-    EXPECT_EQ(tracks[k]["fluxChanges"], bits.size() + ones + 1) << "swipe " << k;
+    EXPECT_EQ(tracks[k]["flux_changes"], bits.size() + ones + 1) << "swipe " << k;
   }
 
   const CliRun text = RunCli({"decode", dir.Path("three.wav")});

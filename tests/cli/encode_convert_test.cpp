@@ -191,8 +191,8 @@ TEST(Convert, MaskedJsonIsNotTakenForTheCard) {
   const CliRun back = RunCli({"convert", dir.Path("a.json"), dir.Path("B.DAT")});
   EXPECT_EQ(back.code, 2);
   EXPECT_EQ(back.err, "magstripe: " + dir.Path("a.json") +
-                          ": Spur 1: die Kartennummer ist maskiert; ein Dokument aus convert --show-pan lässt sich "
-                          "zurückwandeln\n");
+                          ": Eintrag 1 in \"tracks\": die Kartennummer ist maskiert; nur ein Dokument aus decode --json "
+                          "oder convert mit --show-pan lässt sich zurücklesen\n");
   EXPECT_FALSE(dir.Exists("B.DAT"));
 }
 

@@ -146,7 +146,7 @@ TEST(JsonInput, ABadDocumentSaysWhatIsWrong) {
       {"{\"tracks\": [", "kein lesbares JSON-Dokument"},
       {"{\"file\": \"a\"}", "enthält keine Spur"},
       {"{\"tracks\": [{\"text\": \";1?\"}]}", "kein Dokument von magstripe decode oder convert (\"bits\" oder \"record\" fehlt)"},
-      {"{\"tracks\": [{\"bits\": \"01\"}, {\"bits\": \"0x\"}]}", "Spur 2: \"bits\" enthält andere Zeichen als 0 und 1"},
+      {"{\"tracks\": [{\"bits\": \"01\"}, {\"bits\": \"0x\"}]}", "Eintrag 2 in \"tracks\": \"bits\" enthält andere Zeichen als 0 und 1"},
   };
   for (const auto& c : kCases) {
     const CliRun run = RunCli({"decode", "-"}, c.input);

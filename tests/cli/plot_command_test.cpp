@@ -139,12 +139,12 @@ TEST(Plot, AMaskedCardNumberIsNotInTheCellsNorInTheSignal) {
   EXPECT_EQ(static_cast<size_t>(std::count(masked["texts"].begin(), masked["texts"].end(), "*")), hiddenDigits * (1 + 5))
       << "each hidden digit as '*' and each of its five cells as '*'";
   EXPECT_EQ(masked["cells"], decoded["bits"].get<std::string>().size());
-  EXPECT_LT(masked["fluxMarkers"], decoded["fluxChanges"]);
+  EXPECT_LT(masked["fluxMarkers"], decoded["flux_changes"]);
 
   ASSERT_EQ(RunCli({"plot", "--show-pan", dir.Path("card.wav"), "-o", dir.Path("whole.svg")}).code, 0);
   const json whole = Checked(dir.Path("whole.svg")).facts;
   EXPECT_EQ(whole["chars"], json(Characters(text)));
-  EXPECT_EQ(whole["fluxMarkers"], decoded["fluxChanges"]);
+  EXPECT_EQ(whole["fluxMarkers"], decoded["flux_changes"]);
   EXPECT_EQ(std::count(whole["texts"].begin(), whole["texts"].end(), "*"), 0);
 }
 
@@ -176,7 +176,7 @@ TEST(Plot, RecordingShowsTheSignalAndOneMarkerPerFluxChange) {
   EXPECT_EQ(f["fluxMarkers"], cells.size() + ones + 1);
   EXPECT_TRUE(f["signal"]);
   const json decoded = DecodeJson(dir.Path("swipe.wav"), true);
-  EXPECT_EQ(f["fluxMarkers"], decoded["fluxChanges"]);
+  EXPECT_EQ(f["fluxMarkers"], decoded["flux_changes"]);
   EXPECT_EQ(f["chars"], json(Characters(decoded["text"])));
   EXPECT_EQ(f["cells"], decoded["bits"].get<std::string>().size());
   EXPECT_TRUE(f["speed"]);
@@ -227,7 +227,7 @@ TEST(Plot, EachSwipeOfARecording) {
     ASSERT_EQ(run.code, 0) << run.err;
     const json f = Checked(out).facts;
     EXPECT_EQ(f["chars"], json(Characters(texts[i])));
-    EXPECT_EQ(f["fluxMarkers"], decoded[i]["fluxChanges"]);
+    EXPECT_EQ(f["fluxMarkers"], decoded[i]["flux_changes"]);
     const std::string title = f["title"];
     EXPECT_NE(title.find("Durchzug " + std::to_string(i + 1) + " ("), std::string::npos) << title;
   }
@@ -243,8 +243,8 @@ TEST(Plot, BadInputGetsDecodesMessageAndCode) {
   dir.Write("empty.txt", "# nothing here\n");
   dir.Write("text.wav", "kein Klang");
   dir.Write("broken.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
-  ASSERT_EQ(platform::WriteWav(dir.Path("silence.wav"), std::vector<float>(48000, 0.0f), 48000), "");
-  for (const char* name : {"none.dat", "short.DAT", "bits.txt", "empty.txt", "text.wav", "broken.wav", "silence.wav"}) {
+  // A recording read whole that holds no card is drawn (plot_screen_test); these are not read at all.
+  for (const char* name : {"none.dat", "short.DAT", "bits.txt", "empty.txt", "text.wav", "broken.wav"}) {
     const CliRun decoded = RunCli({"decode", dir.Path(name)});
     const CliRun plotted = RunCli({"plot", dir.Path(name), "-o", dir.Path("out.svg")});
     EXPECT_EQ(plotted.code, 2) << name;
@@ -271,6 +271,7 @@ TEST(Plot, OptionsThatDoNotFitAreRefused) {
   TempDir dir;
   dir.Write("two.txt", Bits(decode::BuildTrack(";1?", 2, 10).record) + "\n" +
                            Bits(decode::BuildTrack(";2?", 2, 10).record) + "\n");
+  dir.Write("bits.svg", dir.Read("two.txt"));  // a text of bits under a picture's name
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -279,7 +280,7 @@ TEST(Plot, OptionsThatDoNotFitAreRefused) {
       {{"plot", dir.Path("two.txt"), "--von", "1"}, "--von und --bis gelten nur für Aufnahmen"},
       {{"plot", dir.Path("two.txt"), "--swipe", "3"}, dir.Path("two.txt") + ": keine Spur 3, nur 2"},
       {{"plot", "-"}, "plot braucht -o, wenn die Eingabe - ist"},
-      {{"plot", dir.Path("two.txt"), "-o", dir.Path("two.txt"), "--force"}, dir.Path("two.txt") + " ist die Eingabe"},
+      {{"plot", dir.Path("bits.svg"), "-o", dir.Path("bits.svg"), "--force"}, dir.Path("bits.svg") + " ist die Eingabe"},
   };
   for (const Case& c : cases) {
     const CliRun run = RunCli(c.args);

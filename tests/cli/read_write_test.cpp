@@ -2,11 +2,9 @@
 // pseudo-terminal, a recording and the simulated slot's card.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -15,13 +13,13 @@
 #include "flux/swipe_synthesiser.h"
 #include "slot/demo_card.h"
 #include "support/alsa_file_input.h"
-#include "support/build_paths.h"
 #include "support/iso_cells.h"
 #include "support/msr_emulator.h"
 
 namespace {
 
 using cli_testing::CliRun;
+using cli_testing::RunBinary;
 using cli_testing::RunCli;
 using cli_testing::TempDir;
 using nlohmann::json;
@@ -66,24 +64,11 @@ class SwipingHand {
   std::thread thread_;
 };
 
-struct BinaryRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-BinaryRun RunBinary(const TempDir& dir, const std::string& arguments) {
-  const std::string command = "cd '" + dir.Path("") + "' && '" + testing_paths::kMagstripeBinary + "' " + arguments +
-                              " >out.txt 2>err.txt </dev/null";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("out.txt"), dir.Read("err.txt")};
-}
-
 TEST(ReadCommand, ReadsEveryTrackOfAReaderWriterAndSavesOneFileEach) {
   MsrEmulator device;
   InsertCard(device);
   TempDir dir;
-  BinaryRun read;
+  CliRun read;
   {
     SwipingHand hand(device);
     read = RunBinary(dir, "read --reader msr:" + device.path() + " -o X.DAT --json --show-pan");
@@ -215,7 +200,7 @@ TEST(WriteCommand, WritesARecordThatReadsBackAsItsText) {
   InsertCard(device);
   TempDir dir;
   ASSERT_EQ(RunCli({"encode", "--track", "2", "-o", dir.Path("X.DAT"), ";5412751234123456=2512101000000000?"}).code, 0);
-  BinaryRun write;
+  CliRun write;
   {
     SwipingHand hand(device);
     write = RunBinary(dir, "write --reader msr:" + device.path() + " X.DAT");

@@ -10,7 +10,7 @@ namespace {
 using nlohmann::json;
 
 const std::set<std::string> kKnown = {
-    "$schema", "title", "description", "$defs", "$ref", "type", "enum", "properties", "required",
+    "$schema", "$comment", "title", "description", "$defs", "$ref", "type", "enum", "properties", "required",
     "additionalProperties", "items", "minItems", "maxItems", "pattern", "minimum", "maximum", "if", "then"};
 
 bool HasType(const json& value, const std::string& type) {
