@@ -14,10 +14,12 @@ namespace {
 
 CardSwipe Failed(std::string why) { return {{}, std::nullopt, std::move(why)}; }
 
-CardSwipe FromReaderWriter(const ReaderChoice& reader, int track, double timeoutSeconds) {
+CardSwipe FromReaderWriter(const ReaderChoice& reader, int track, double timeoutSeconds,
+                           const std::optional<devices::MsrDensities>& densities) {
   devices::MsrOpening opening = platform::OpenMsrDevice(reader.path, track ? track : reader.track, reader.coercivity);
   if (!opening.device) return Failed(opening.failure);
   devices::MsrDevice& device = *opening.device;
+  if (densities) device.SetDensities(*densities);
   devices::MsrOutcome outcome;
   if (auto why = AwaitDeviceCard(
           device, [&] { return device.StartRawRead(); }, timeoutSeconds, outcome)) {
@@ -51,10 +53,11 @@ CardSwipe FromSource(Opening opening, double timeoutSeconds) {
 
 }  // namespace
 
-CardSwipe SwipeCard(const ReaderChoice& reader, int track, double timeoutSeconds) {
+CardSwipe SwipeCard(const ReaderChoice& reader, int track, double timeoutSeconds,
+                    const std::optional<devices::MsrDensities>& densities) {
   switch (reader.kind) {
     case ReaderKind::Msr:
-      return FromReaderWriter(reader, track, timeoutSeconds);
+      return FromReaderWriter(reader, track, timeoutSeconds, densities);
     case ReaderKind::Alsa:
       return FromSource(LiveSwipeSource::Open(reader.path), timeoutSeconds);
     case ReaderKind::Wav:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/msr_device.h"
 #include "readers/reader_choice.h"
 #include "storage/bit_text.h"
 
@@ -25,7 +26,9 @@ struct CardSwipe {
 };
 
 // Waits at most timeoutSeconds for the swipe; Esc or Ctrl-C give it up. For a
-// reader-writer, track 0 asks for every track, else only that one.
-CardSwipe SwipeCard(const ReaderChoice& reader, int track, double timeoutSeconds);
+// reader-writer, track 0 asks for every track, else only that one, read at
+// the densities given (else at those the device has).
+CardSwipe SwipeCard(const ReaderChoice& reader, int track, double timeoutSeconds,
+                    const std::optional<devices::MsrDensities>& densities = std::nullopt);
 
 }  // namespace readers
