@@ -204,7 +204,8 @@ TEST(WriteCommand, VerifiesBySecondSwipeAndTellsALowCoercivityWriteThatDidNotTak
   };
   const Case cases[] = {{"hi", {}, 0, "geprüft"},
                         {"lo", unaware, 1, "weicht ab"},
-                        {"lo", {}, 2, "Schreibfehler bei LoCo: eine HiCo-Karte braucht hohe Koerzitivkraft"}};
+                        {"lo", {}, 2, "Schreibfehler bei LoCo: eine HiCo-Karte braucht hohe Koerzitivkraft; mit "
+                                      "--coercivity hi noch einmal versuchen"}};
   for (const Case& c : cases) {
     // Powers up low, with a high-coercivity card.
     MsrEmulator device(MsrEmulator::Behaviour::kFaithful, MsrEmulator::Transport::kSerial, c.conduct);
