@@ -27,9 +27,9 @@ void DeclareCardWork(CLI::App& app, CardWorkText& text, CardWorkOptions which) {
           ""));
   if (which == CardWorkOptions::kWithCoercivity) return;
   app.add_option("--bpi", text.bitsPerInch, "Schreibdichte je Spur, z. B. 1=210,2=75,3=210 (Vorgabe ISO)")
-      ->type_name("SPUR=BPI,…");
+      ->type_name("SPUR=BPI,...");
   app.add_option("--bits", text.bitsPerChar, "Bits je Zeichen je Spur, z. B. 1=7,2=5,3=5 (Vorgabe ISO)")
-      ->type_name("SPUR=BITS,…");
+      ->type_name("SPUR=BITS,...");
 }
 
 std::optional<std::string> ResolveCardWork(CardWorkText& text, const std::string& command) {

@@ -165,9 +165,9 @@ SubcommandRun DeclareRead(CLI::App& app) {
   app.add_flag("--json", p->options.json, "ein JSON-Dokument statt Text");
   app.add_flag("--show-pan", p->options.showPan, "Kartennummer ungekürzt zeigen");
   app.add_option("--bpi", p->bitsPerInch, "msr: Lesedichte je Spur, z. B. 1=210,2=75,3=210 (Vorgabe ISO)")
-      ->type_name("SPUR=BPI,…");
+      ->type_name("SPUR=BPI,...");
   app.add_option("--bits", p->bitsPerChar, "msr: Bits je Zeichen je Spur, z. B. 1=7,2=5,3=5 (Vorgabe: erkannt)")
-      ->type_name("SPUR=BITS,…");
+      ->type_name("SPUR=BITS,...");
   return [p](Streams io) {
     ReadOptions options = p->options;
     if (options.readerText.empty()) options.readerText = readers::ReaderFromEnvironment();

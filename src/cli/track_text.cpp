@@ -52,7 +52,13 @@ TextTrack BuildTextTrack(std::string_view text, int track, int bitsPerChar, int 
   if (sentinelled.error) return {{}, std::nullopt, sentinelled.error};
   // The builder's coding follows its track number: 1 is the 7-bit one.
   const decode::TrackBuild build = decode::BuildTrack(sentinelled.text, width == 7 ? 1 : 2, leadingZeros);
-  if (build.error) return {{}, std::nullopt, "Spur " + std::to_string(track) + ": " + *build.error};
+  if (build.error) {
+    // The builder names the track whose coding it used; another width on
+    // this track is said first.
+    const bool isoWidth = width == (track == 1 ? 7 : 5);
+    const std::string which = "Spur " + std::to_string(track) + " mit " + std::to_string(width) + " Bit: ";
+    return {{}, std::nullopt, isoWidth ? *build.error : which + *build.error};
+  }
   if (std::optional<std::string> tooLong = TooLongForTheCard(storage::CellsOf(build.record), track, density)) {
     return {{}, std::nullopt, tooLong};
   }

@@ -303,7 +303,7 @@ TEST(WriteBatch, ABadTableIsRefusedBeforeAnyCardNamingTheRow) {
     const char* says;
   };
   const Case cases[] = {
-      {"track2\n;123=45?\n;12a=45?\n", "cards.csv, Zeile 3: Spur 2: Zeichen \"a\" an Stelle 4"},
+      {"track2\n;123=45?\n;12a=45?\n", "cards.csv, Zeile 3: Zeichen \"a\" an Stelle 4 gehört nicht zum Zeichensatz von Spur 2"},
       {"track2\n;1234567890123456789012345678901234567890123456789=1?\n", "Zeile 2: Spur 2 ist mit"},
       {"track2,track3\n;1?\n", "cards.csv, Zeile 2: 1 Felder, die Kopfzeile hat 2"},
       {"track2\n;12?34?\n", "Zeile 2: Spur 2: \"?\" an Stelle 4"},
