@@ -38,35 +38,50 @@ _magstripe() {
 
   local sub="" word
   for word in "${words[@]:1}"; do
-    case $word in decode | encode | convert | read | write | plot | diff | merge) sub=$word && break ;; esac
+    case $word in decode | encode | convert | read | write | plot | diff | merge | copy | erase | device) sub=$word && break ;; esac
   done
 
   local files=false
   local -a found=()
   case $sub:$prev in
-    :--reader | read:--reader | write:--reader) mapfile -t found < <(_magstripe_reader "$cur") ;;
+    :--reader | read:--reader | write:--reader | copy:--reader | erase:--reader | device:--reader)
+      mapfile -t found < <(_magstripe_reader "$cur")
+      ;;
     decode:--bits) mapfile -t found < <(compgen -W "auto 4 5 6 7 8 9" -- "$cur") ;;
     encode:--track | write:--track) mapfile -t found < <(compgen -W "1 2 3" -- "$cur") ;;
-    read:--track) mapfile -t found < <(compgen -W "1 2 3 all" -- "$cur") ;;
-    write:--coercivity) mapfile -t found < <(compgen -W "hi lo" -- "$cur") ;;
+    read:--track | erase:--track) mapfile -t found < <(compgen -W "1 2 3 all" -- "$cur") ;;
+    write:--coercivity | copy:--coercivity | erase:--coercivity) mapfile -t found < <(compgen -W "hi lo" -- "$cur") ;;
+    read:--bpi | write:--bpi | copy:--bpi) mapfile -t found < <(compgen -W "1=210,2=75,3=210" -- "$cur") ;;
+    read:--bits | write:--bits | copy:--bits) mapfile -t found < <(compgen -W "1=7,2=5,3=5" -- "$cur") ;;
+    copy:--tracks) mapfile -t found < <(compgen -W "1,2,3 1 2 3 1,2 2,3 1,3" -- "$cur") ;;
+    write:--batch) files=true ;;
+    write:--from | write:--number | write:--count | copy:--timeout | erase:--timeout | device:--timeout) ;;
     encode:--zeros | convert:--speed | read:--timeout | write:--timeout | write:--text | plot:--von | plot:--bis | plot:--swipe) ;;
     convert:--bpi) mapfile -t found < <(compgen -W "75 210" -- "$cur") ;;
     convert:--rate) mapfile -t found < <(compgen -W "22050 44100 48000 96000" -- "$cur") ;;
     encode:-o | read:-o | plot:-o | merge:-o) files=true ;;
     *)
       case $sub:$cur in
-        :--reader=* | read:--reader=* | write:--reader=*)
+        :--reader=* | read:--reader=* | write:--reader=* | copy:--reader=* | erase:--reader=* | device:--reader=*)
           mapfile -t found < <(_magstripe_reader "${cur#--reader=}" | sed 's/^/--reader=/')
           ;;
         :-*) mapfile -t found < <(compgen -W "--reader --help --version" -- "$cur") ;;
-        :*) mapfile -t found < <(compgen -W "decode encode convert read write plot diff merge" -- "$cur") ;;
+        :*) mapfile -t found < <(compgen -W "decode encode convert read write plot diff merge copy erase device" -- "$cur") ;;
         decode:-*) mapfile -t found < <(compgen -W "--json --bits --repair --show-pan --help" -- "$cur") ;;
         encode:-*) mapfile -t found < <(compgen -W "--track --zeros -o --force --help" -- "$cur") ;;
         convert:-*) mapfile -t found < <(compgen -W "--bpi --speed --rate --force --show-pan --help" -- "$cur") ;;
-        read:-*) mapfile -t found < <(compgen -W "--reader --track --timeout -o --force --json --show-pan --help" -- "$cur") ;;
-        write:-*)
-          mapfile -t found < <(compgen -W "--reader --track --coercivity --verify --timeout --text --help" -- "$cur")
+        read:-*)
+          mapfile -t found < <(compgen -W "--reader --track --timeout -o --force --json --show-pan --bpi --bits --help" -- "$cur")
           ;;
+        write:-*)
+          local options="--reader --track --coercivity --verify --timeout --text --bpi --bits --batch --from --number --count"
+          mapfile -t found < <(compgen -W "$options --help" -- "$cur")
+          ;;
+        copy:-*)
+          mapfile -t found < <(compgen -W "--reader --tracks --verify --coercivity --timeout --bpi --bits --help" -- "$cur")
+          ;;
+        erase:-*) mapfile -t found < <(compgen -W "--reader --track --coercivity --timeout --help" -- "$cur") ;;
+        device:-*) mapfile -t found < <(compgen -W "--reader --timeout --json --help" -- "$cur") ;;
         plot:-*) mapfile -t found < <(compgen -W "-o --von --bis --swipe --show-pan --force --help" -- "$cur") ;;
         diff:-*) mapfile -t found < <(compgen -W "--json --show-pan --help" -- "$cur") ;;
         merge:-*) mapfile -t found < <(compgen -W "-o --force --json --show-pan --help" -- "$cur") ;;
@@ -75,7 +90,8 @@ _magstripe() {
       ;;
   esac
   # Paths in reader forms are quoted and marked as directories like file names.
-  if [[ ($sub == "" || $sub == read || $sub == write) && ($prev == --reader || $cur == --reader=*) ]]; then
+  if [[ ($sub == "" || $sub == read || $sub == write || $sub == copy || $sub == erase || $sub == device) &&
+    ($prev == --reader || $cur == --reader=*) ]]; then
     case ${cur#--reader=} in wav:*,* | msr:*,* | kbd:*,* | hid:*,*) ;; wav:* | msr:* | kbd:* | hid:*) compopt -o filenames ;; esac
   fi
   if $files; then

@@ -26,7 +26,7 @@ std::optional<std::vector<report::TrackResult>> Tracks(const std::string& file, 
 }  // namespace
 
 ExitStatus RunDiff(const DiffOptions& options, Streams io) {
-  if (options.a == "-" && options.b == "-") return Usage(io, "diff liest nur eine der beiden Eingaben von -");
+  if (options.a == "-" && options.b == "-") return Usage(io, "diff liest nur eine der beiden Eingaben von -", "diff");
   const auto a = Tracks(options.a, io);
   const auto b = a ? Tracks(options.b, io) : std::nullopt;
   if (!a || !b) return kExitUsage;

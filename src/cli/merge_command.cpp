@@ -37,7 +37,7 @@ void Collect(const formats::InputReading& input, bool lone, Groups& groups) {
 }  // namespace
 
 ExitStatus RunMerge(const MergeOptions& options, Streams io) {
-  if (std::count(options.files.begin(), options.files.end(), "-") > 1) return Usage(io, "merge liest nur eine Eingabe von -");
+  if (std::count(options.files.begin(), options.files.end(), "-") > 1) return Usage(io, "merge liest nur eine Eingabe von -", "merge");
   if (auto refused = formats::RefusedExisting(options.output, options.force); refused && !options.output.empty()) {
     io.err << "magstripe: " << *refused << "\n";
     return kExitUsage;
@@ -53,7 +53,7 @@ ExitStatus RunMerge(const MergeOptions& options, Streams io) {
     Collect(input, options.files.size() == 1, groups);
   }
   if (!options.output.empty() && groups.size() > 1) {
-    return Usage(io, "-o fasst eine Spur, zusammengeführt sind " + std::to_string(groups.size()));
+    return Usage(io, "-o fasst eine Spur, zusammengeführt sind " + std::to_string(groups.size()), "merge");
   }
   ExitStatus exitCode = kExitOk;
   nlohmann::json tracks = nlohmann::json::array();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "cli/track_settings.h"
 #include "readers/card_swipe.h"
 #include "formats/input_file.h"
 #include "report/track_json.h"
@@ -23,7 +24,8 @@ struct ReadTrack {
   model::CardRecord record;  // to save: the cells as read, the window where the decoding put it
 };
 
-std::vector<ReadTrack> DecodeTracks(const readers::CardSwipe& swipe, std::ostream& err) {
+std::vector<ReadTrack> DecodeTracks(const readers::CardSwipe& swipe, const std::array<int, 3>& bitsPerChar,
+                                    std::ostream& err) {
   std::vector<ReadTrack> tracks;
   for (const readers::SwipedTrack& swiped : swipe.tracks) {
     storage::TrackCells cells = swiped.cells;
@@ -33,10 +35,16 @@ std::vector<ReadTrack> DecodeTracks(const readers::CardSwipe& swipe, std::ostrea
       cells.resize(model::kCellCount);
     }
     const model::CardRecord read = *storage::RecordFromCells(cells);
-    report::TrackResult result = report::DecodeTrackResult(read, 0, false);
+    const int width = swiped.track ? bitsPerChar[swiped.track - 1] : 0;
+    report::TrackResult result = report::DecodeTrackResult(read, width, false);
     result.track = swiped.track;
     result.cellsRebuilt = swiped.rebuilt;
     result.readError = swiped.readError;
+    if (cells.empty()) {
+      // Nothing on the track: said so, with no characters made up from no cells.
+      result.reading.text.clear();
+      result.reading.status = decode::TrackStatus::NoData;
+    }
     model::CardRecord record = result.reading.direction == decode::Direction::Forward ? result.reading.cells : read;
     record.bitsPerChar = result.reading.bitsPerChar;
     tracks.push_back({swiped.track, std::move(result), record});
@@ -62,7 +70,11 @@ void Report(const ReadOptions& options, const std::vector<ReadTrack>& tracks, st
   if (options.json) {
     std::vector<report::TrackResult> results;
     for (const ReadTrack& t : tracks) results.push_back(t.result);
-    out << report::FileJson(options.readerText, results, options.showPan).dump() << "\n";
+    nlohmann::json document = report::FileJson(options.readerText, results, options.showPan);
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+      if (tracks[i].track) document["tracks"][i]["track"] = tracks[i].track;
+    }
+    out << document.dump() << "\n";
     return;
   }
   for (const ReadTrack& t : tracks) {
@@ -107,14 +119,15 @@ ExitStatus RunRead(const ReadOptions& options, Streams io) {
     io.err << "magstripe: " << *existing << " gibt es schon (--force ersetzt die Datei)\n";
     return kExitUsage;
   }
-  const readers::CardSwipe swipe = readers::SwipeCard(options.reader, options.track, options.timeoutSeconds);
+  const readers::CardSwipe swipe =
+      readers::SwipeCard(options.reader, options.track, options.timeoutSeconds, options.densities);
   if (swipe.error) {
     io.err << "magstripe: " << options.readerText << ": " << *swipe.error << "\n";
     return kExitUsage;
   }
   if (swipe.note) io.err << "magstripe: " << options.readerText << ": " << *swipe.note << "\n";
 
-  const std::vector<ReadTrack> tracks = DecodeTracks(swipe, io.err);
+  const std::vector<ReadTrack> tracks = DecodeTracks(swipe, options.bitsPerChar, io.err);
   ExitStatus exitCode = StatusOf(tracks, tracks.size() > 1);
   Report(options, tracks, io.out);
 
@@ -135,6 +148,8 @@ SubcommandRun DeclareRead(CLI::App& app) {
   struct Parsed {
     ReadOptions options;
     std::string track;
+    std::string bitsPerInch;
+    std::string bitsPerChar;
   };
   auto p = std::make_shared<Parsed>();
   app.add_option("--reader", p->options.readerText, "der Leser (Vorgabe: $MAGSTRIPE_READER)")->type_name("LESER");
@@ -154,6 +169,10 @@ SubcommandRun DeclareRead(CLI::App& app) {
   app.add_flag("--force", p->options.force, "vorhandene Kartensätze ersetzen");
   app.add_flag("--json", p->options.json, "ein JSON-Dokument statt Text");
   app.add_flag("--show-pan", p->options.showPan, "Kartennummer ungekürzt zeigen");
+  app.add_option("--bpi", p->bitsPerInch, "msr: Lesedichte je Spur, z. B. 1=210,2=75,3=210 (Vorgabe ISO)")
+      ->type_name("SPUR=BPI,...");
+  app.add_option("--bits", p->bitsPerChar, "msr: Bits je Zeichen je Spur, z. B. 1=7,2=5,3=5 (Vorgabe: erkannt)")
+      ->type_name("SPUR=BITS,...");
   return [p](Streams io) {
     ReadOptions options = p->options;
     if (options.readerText.empty()) options.readerText = readers::ReaderFromEnvironment();
@@ -162,7 +181,7 @@ SubcommandRun DeclareRead(CLI::App& app) {
                        "oder typed", "read");
     }
     const readers::ReaderChoiceParse reader = readers::ParseReaderChoice(options.readerText);
-    if (reader.error) return Usage(io, *reader.error);
+    if (reader.error) return Usage(io, *reader.error, "read");
     options.reader = reader.choice;
     options.track = p->track.empty() || p->track == "all" ? 0 : p->track[0] - '0';
     // A reader-writer has a head per track and a keyboard or HID reader decodes every track; any other reader
@@ -173,6 +192,19 @@ SubcommandRun DeclareRead(CLI::App& app) {
                        options.readerText +
                        " liefert die eine Spur, die sein Lesekopf gehört hat, gleich welche es ist",
                    "read");
+    }
+    if ((!p->bitsPerInch.empty() || !p->bitsPerChar.empty()) && !readers::RowOf(options.reader.kind).canWrite) {
+      return Usage(io, "--bpi und --bits gelten nur für einen Leser/Schreiber (--reader msr:GERÄT)", "read");
+    }
+    if (!p->bitsPerInch.empty()) {
+      const TrackValuesParse parsed = ParseBitsPerInch(p->bitsPerInch);
+      if (parsed.error) return Usage(io, *parsed.error, "read");
+      options.densities = DensitiesOf(parsed.values);
+    }
+    if (!p->bitsPerChar.empty()) {
+      const TrackValuesParse parsed = ParseBitsPerChar(p->bitsPerChar);
+      if (parsed.error) return Usage(io, *parsed.error, "read");
+      options.bitsPerChar = parsed.values;
     }
     return RunRead(options, io);
   };

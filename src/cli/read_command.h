@@ -2,9 +2,12 @@
 // magstripe read: waits for one swipe through the chosen reader, decodes each
 // track as decode does, and saves the tracks as record files when asked.
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "cli/exit_status.h"
+#include "devices/msr_device.h"
 #include "readers/reader_table.h"
 #include "cli/streams.h"
 #include "cli/subcommands.h"
@@ -20,6 +23,8 @@ struct ReadOptions {
   bool force = false;      // replace existing record files
   bool json = false;
   bool showPan = false;
+  std::optional<devices::MsrDensities> densities;  // a reader-writer's, from --bpi; none: as the device has them
+  std::array<int, 3> bitsPerChar{};                // a reader-writer's track's width, from --bits; 0: found
 };
 
 // 0 when every track read decoded cleanly, 1 when one did not, 2 when nothing

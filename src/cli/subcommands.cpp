@@ -7,10 +7,13 @@
 #include <optional>
 
 #include "cli/convert_command.h"
+#include "cli/copy_command.h"
 #include "cli/decode_command.h"
 #include "cli/diff_command.h"
 #include "cli/encode_command.h"
 #include "cli/merge_command.h"
+#include "cli/device_command.h"
+#include "cli/erase_command.h"
 #include "cli/plot_command.h"
 #include "cli/read_command.h"
 #include "cli/write_command.h"
@@ -106,7 +109,7 @@ SubcommandRun DeclareEncode(CLI::App& app) {
       ->check(WholeNumberIn(0, 1000));
   app.add_option("-o", p->options.output, "Ausgabedatei (Vorgabe CARD.DAT)")->type_name("DATEI");
   app.add_flag("--force", p->options.force, "eine vorhandene Ausgabedatei ersetzen");
-  app.add_option("TEXT", p->options.text, "die Zeichen der Spur, mit Start- und Endezeichen")
+  app.add_option("TEXT", p->options.text, "die Zeichen der Spur; fehlende Start- und Endezeichen werden ergänzt")
       ->type_name("")
       ->required();
   return [p](Streams io) {
@@ -181,6 +184,9 @@ constexpr Subcommand kSubcommands[] = {
     {"plot", "eine Spur als SVG-Bild zeichnen: Signal, Flusswechsel, Zellen und Zeichen", DeclarePlot},
     {"diff", "zwei Lesungen einer Karte nach Inhalt vergleichen: Zeichen, Felder und Zellen", DeclareDiff},
     {"merge", "mehrere Lesungen einer Karte durch Abstimmung zu einer Spur zusammenführen", DeclareMerge},
+    {"copy", "eine Karte Zelle für Zelle auf eine leere kopieren (Leser/Schreiber)", DeclareCopy},
+    {"erase", "Spuren einer Karte löschen (Leser/Schreiber)", DeclareErase},
+    {"device", "den Leser/Schreiber abfragen: Modell, Firmware, Koerzitivkraft", DeclareDevice},
 };
 
 }  // namespace

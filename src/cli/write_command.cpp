@@ -1,15 +1,12 @@
 #include "cli/write_command.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <memory>
 
-#include "formats/input_file.h"
-#include "readers/swipe_wait.h"
+#include "cli/card_batch.h"
+#include "cli/track_text.h"
 #include "decode/track_building.h"
-#include "devices/msr_device.h"
-#include "readers/msr_card_source.h"
-#include "platform/msr_link_open.h"
+#include "formats/input_file.h"
 
 namespace cli {
 
@@ -20,13 +17,16 @@ struct Cells {
   std::optional<std::string> error;  // German
 };
 
-Cells CellsToWrite(const WriteOptions& options, int track, std::istream& in) {
+Cells CellsToWrite(const WriteOptions& options, int track, Streams io) {
   if (!options.text.empty()) {
-    const decode::TrackBuild build = decode::BuildTrack(options.text, track, decode::DefaultLeadingZeros(track));
+    const TextTrack build =
+        BuildTextTrack(options.text, track, options.work.bitsPerChar[track - 1], decode::DefaultLeadingZeros(track),
+                       DensitiesOf(options.work.bitsPerInch)[track - 1]);
     if (build.error) return {{}, build.error};
+    if (build.added) io.err << "magstripe: " << *build.added << "\n";
     return {storage::CellsOf(build.record), std::nullopt};
   }
-  const formats::InputReading input = formats::ReadInput(options.file, in);
+  const formats::InputReading input = formats::ReadInput(options.file, io.in);
   if (input.error) return {{}, input.error};
   if (input.tracks.size() != 1) {
     return {{},
@@ -36,102 +36,83 @@ Cells CellsToWrite(const WriteOptions& options, int track, std::istream& in) {
   return {storage::CellsOf(input.tracks[0]), std::nullopt};
 }
 
-// The cells from the first 1 to the last: what a raw read gives back of a
-// written track, whatever the zeros around it.
-storage::TrackCells Recorded(const storage::TrackCells& cells) {
-  const auto first = std::find(cells.begin(), cells.end(), 1);
-  const auto last = std::find(cells.rbegin(), cells.rend(), 1).base();
-  return first < last ? storage::TrackCells(first, last) : storage::TrackCells{};
-}
-
 }  // namespace
 
 ExitStatus RunWrite(const WriteOptions& options, Streams io) {
-  if (!readers::RowOf(options.reader.kind).canWrite) {
-    io.err << "magstripe: " << options.readerText
-           << " kann keine Karten schreiben; schreiben geht nur mit einem Leser/Schreiber (--reader "
-           << readers::WritingReaders() << ")\n";
-    return kExitUsage;
-  }
-  const int track = options.track.value_or(options.reader.track);
-  const Cells toWrite = CellsToWrite(options, track, io.in);
+  const CardWork& work = options.work;
+  const int track = options.track.value_or(work.reader.track);
+  const Cells toWrite = CellsToWrite(options, track, io);
   if (toWrite.error) {
     io.err << "magstripe: " << *toWrite.error << "\n";
     return kExitUsage;
   }
-  devices::MsrOpening opening =
-      platform::OpenMsrDevice(options.reader.path, track, options.coercivity.value_or(options.reader.coercivity));
+  devices::MsrOpening opening = OpenCardDevice(work);
   if (!opening.device) {
     io.err << "magstripe: " << opening.failure << "\n";
     return kExitUsage;
   }
   devices::MsrDevice& device = *opening.device;
-  const auto failed = [&](const std::string& why) {
-    io.err << "magstripe: " << options.readerText << ": " << why << "\n";
-    return kExitUsage;
-  };
-  const devices::MsrDensity density = readers::MsrDensityNear(readers::MsrTrackBitsPerInch(track));
+  devices::MsrTrackCells tracks;
+  tracks[track - 1] = toWrite.cells;
   devices::MsrOutcome outcome;
-  io.err << "Karte durch den Leser/Schreiber ziehen (Spur " << track << ") …\n";
-  if (auto why = readers::AwaitDeviceCard(
-          device, [&] { return device.StartRawWrite(toWrite.cells, density); }, options.timeoutSeconds, outcome)) {
-    return failed(*why);
+  if (auto why = AwaitCard(device, work, "Karte durch den Leser/Schreiber ziehen (Spur " + std::to_string(track) + ")",
+                           [&] { return device.StartRawWrite(tracks); }, outcome, io)) {
+    return DeviceFailure(work, CardFailure(*why, outcome, "die Karte"), io);
   }
   if (!options.verify) return kExitOk;
-
-  io.err << "Geschrieben. Zum Prüfen die Karte noch einmal durchziehen …\n";
-  if (auto why = readers::AwaitDeviceCard(
-          device, [&] { return device.StartRawRead(); }, options.timeoutSeconds, outcome)) {
-    return failed(*why);
+  if (auto why = AwaitCard(device, work, "Geschrieben. Zum Prüfen die Karte noch einmal durchziehen",
+                           [&] { return device.StartRawRead(); }, outcome, io)) {
+    return DeviceFailure(work, *why, io);
   }
-  const storage::TrackCells written = Recorded(toWrite.cells);
-  const storage::TrackCells read = Recorded(outcome.Track(track));
-  if (read == written) {
-    io.out << "Spur " << track << " geprüft: " << written.size() << " Zellen wie geschrieben\n";
-    return kExitOk;
-  }
-  const auto [w, r] = std::mismatch(written.begin(), written.end(), read.begin(), read.end());
-  io.out << "Spur " << track << " weicht ab: geschrieben " << written.size() << " Zellen, gelesen " << read.size()
-         << ", erste Abweichung bei Zelle " << (w - written.begin()) << " (ab der ersten 1)\n";
-  return kExitNotAllOk;
+  const TrackCheck check = CheckTrack(track, toWrite.cells, outcome.Track(track));
+  io.out << check.line << "\n";
+  return check.same ? kExitOk : kExitNotAllOk;
 }
 
 SubcommandRun DeclareWrite(CLI::App& app) {
   struct Parsed {
     WriteOptions options;
+    CardWorkText work;
     int track = 0;
-    std::string coercivity;
+    long long number = -1;
   };
   auto p = std::make_shared<Parsed>();
-  app.add_option("--reader", p->options.readerText, "der Leser/Schreiber (Vorgabe: $MAGSTRIPE_READER)")
-      ->type_name("LESER");
+  DeclareCardWork(app, p->work, CardWorkOptions::kWithDensities);
   app.add_option("--track", p->track, "Spur 1, 2 oder 3 (Vorgabe: die des Lesers)")
       ->type_name("1|2|3")
       ->check(WholeNumberIn(1, 3));
-  app.add_option("--coercivity", p->coercivity, "hohe (hi) oder niedrige (lo) Koerzitivkraft (Vorgabe: die des Lesers)")
-      ->type_name("hi|lo")
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string { return text == "hi" || text == "lo" ? "" : "erlaubt sind hi und lo"; },
-          ""));
   app.add_flag("--verify", p->options.verify, "die Karte danach noch einmal lesen und Zelle für Zelle vergleichen");
-  app.add_option("--timeout", p->options.timeoutSeconds, "so lange auf jede Karte warten (Vorgabe 30)")
-      ->type_name("SEK")
-      ->transform(PositiveNumber());
-  app.add_option("--text", p->options.text, "statt einer Datei: die Zeichen der Spur, mit Start- und Endezeichen")
+  app.add_option("--text", p->options.text,
+                 "statt einer Datei: die Zeichen der Spur (fehlende Start- und Endezeichen werden ergänzt); mit "
+                 "--number steht {n} oder {n:016} für die Nummer")
       ->type_name("TEXT");
+  app.add_option("--batch", p->options.batch,
+                 "eine Karte je Zeile einer Tabelle (CSV, Kopfzeile mit track1, track2, track3)")
+      ->type_name("TABELLE.csv");
+  app.add_option("--from", p->options.from, "mit dieser Zeile der Tabelle (oder dieser Karte der Nummern) beginnen")
+      ->type_name("ZEILE")
+      ->check(WholeNumberIn(1, 1000000));
+  app.add_option("--number", p->number, "nummerierte Karten aus --text, mit dieser Nummer beginnend")
+      ->type_name("START")
+      ->check(WholeNumberIn(0, 999999999));
+  app.add_option("--count", p->options.count, "so viele nummerierte Karten")
+      ->type_name("N")
+      ->check(WholeNumberIn(1, 100000));
   app.add_option("DATEI", p->options.file, "der Kartensatz (.DAT) oder ein Bit-Text mit einer Spur")->type_name("");
   return [p](Streams io) {
     WriteOptions options = p->options;
-    if (options.file.empty() == options.text.empty()) return Usage(io, "write braucht eine DATEI oder --text TEXT", "write");
-    if (options.readerText.empty()) options.readerText = readers::ReaderFromEnvironment();
-    if (options.readerText.empty()) return Usage(io, "write braucht einen Leser/Schreiber: --reader msr:GERÄT", "write");
-    const readers::ReaderChoiceParse reader = readers::ParseReaderChoice(options.readerText);
-    if (reader.error) return Usage(io, *reader.error);
-    options.reader = reader.choice;
-    if (p->track) options.track = p->track;
-    if (!p->coercivity.empty()) {
-      options.coercivity = p->coercivity == "hi" ? devices::MsrCoercivity::kHigh : devices::MsrCoercivity::kLow;
+    if (p->number >= 0) options.number = p->number;
+    const int sources = !options.file.empty() + (!options.text.empty() && !options.number) + !options.batch.empty() +
+                        options.number.has_value();
+    if (sources != 1) return Usage(io, "write braucht genau eins: DATEI, --text TEXT, --batch TABELLE oder --number", "write");
+    if (options.number && (options.text.empty() || options.count == 0)) {
+      return Usage(io, "--number braucht --text TEXT und --count N", "write");
     }
+    if (options.from && options.batch.empty() && !options.number) return Usage(io, "--from gilt nur mit --batch oder --number", "write");
+    if (auto error = ResolveCardWork(p->work, "write")) return Usage(io, *error, "write");
+    options.work = p->work.work;
+    if (p->track) options.track = p->track;
+    if (!options.batch.empty() || options.number) return RunWriteBatch(options, io);
     return RunWrite(options, io);
   };
 }

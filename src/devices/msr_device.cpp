@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "tui/kit/cp437.h"
 
@@ -34,6 +35,8 @@ MsrCells WithLeadingZeros(const MsrCells& cells, int track) {
   framed.insert(framed.end(), cells.begin(), cells.end());
   return framed;
 }
+
+std::size_t MsrCardCells(MsrDensity density) { return density == MsrDensity::k210Bpi ? 709 : 253; }
 
 std::optional<std::string> MsrTrackFailure(int track) {
   if (track >= 1 && track <= kMsrTrackCount) return std::nullopt;
@@ -69,11 +72,23 @@ bool MsrDevice::Greet() {
     Fail(Failure::kLost);
     return false;
   }
+  // A garbled or late answer is taken like silence and the test asked
+  // again; the device counts as garbled only when nothing better came.
+  // A late answer to one try is welcome as the next one's; only the command
+  // after the greeting waits for the answers still owed.
+  bool garbled = false;
+  Clock::time_point owed{};
   do {
     const int left = MillisecondsUntil(deadline);
-    if (Ask(MsrCommunicationTestCommand(), ParseMsrCommunicationTest, std::min(left, kGreetingTryMs))) return true;
-    if (failure_ != Failure::kSilent) return false;
+    owed = std::max(owed, std::exchange(lateUntil_, Clock::time_point{}));
+    const bool answered =
+        Ask(MsrCommunicationTestCommand(), ParseMsrCommunicationTest, std::min(left, kGreetingTryMs)).has_value();
+    lateUntil_ = std::max(owed, lateUntil_);
+    if (answered) return true;
+    if (failure_ == Failure::kLost) return false;
+    garbled = garbled || failure_ == Failure::kGarbled;
   } while (Clock::now() < deadline);
+  if (garbled) Fail(Failure::kGarbled);
   return false;
 }
 
@@ -106,16 +121,30 @@ void MsrDevice::Fail(Failure failure) {
   }
 }
 
-template <typename Parser>
-auto MsrDevice::Ask(const MsrBytes& command, Parser parse, int timeoutMs)
-    -> std::optional<decltype(parse(MsrBytes{}).value)> {
+bool MsrDevice::SendCommand(const MsrBytes& command) {
+  MsrBytes late;
+  while (Clock::now() < lateUntil_) {
+    if (!link_->Receive(late, MillisecondsUntil(lateUntil_))) {
+      Fail(Failure::kLost);
+      return false;
+    }
+  }
   link_->Flush();
   if (!link_->Send(command)) {
     Fail(Failure::kLost);
-    return std::nullopt;
+    return false;
   }
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  return true;
+}
+
+template <typename Parser>
+auto MsrDevice::Ask(const MsrBytes& command, Parser parse, int timeoutMs)
+    -> std::optional<decltype(parse(MsrBytes{}).value)> {
+  if (!SendCommand(command)) return std::nullopt;
+  const Clock::time_point sent = Clock::now();
+  const Clock::time_point deadline = sent + std::chrono::milliseconds(timeoutMs);
   MsrBytes answer;
+  bool garbled = false;
   for (;;) {
     const auto parsed = parse(answer);
     if (parsed.state == MsrParse::kDone) {
@@ -123,11 +152,15 @@ auto MsrDevice::Ask(const MsrBytes& command, Parser parse, int timeoutMs)
       return parsed.value;
     }
     if (parsed.state == MsrParse::kMalformed) {
-      Fail(Failure::kGarbled);
-      return std::nullopt;
+      // Noise, or the tail of an earlier answer: skipped up to the next ESC.
+      garbled = true;
+      const auto next = std::find(answer.begin() + 1, answer.end(), kMsrEsc);
+      answer.erase(answer.begin(), next);
+      continue;
     }
     if (Clock::now() >= deadline) {
-      Fail(Failure::kSilent);
+      if (!garbled) lateUntil_ = sent + std::chrono::milliseconds(kMsrLateAnswerMs);
+      Fail(garbled ? Failure::kGarbled : Failure::kSilent);
       return std::nullopt;
     }
     if (!link_->Receive(answer, MillisecondsUntil(deadline))) {
@@ -153,6 +186,8 @@ std::optional<uint8_t> MsrDevice::Model() {
   return model;
 }
 
+std::optional<MsrCoercivity> MsrDevice::Coercivity() { return Ask(MsrGetCoercivityCommand(), ParseMsrCoercivity); }
+
 std::optional<std::string> MsrDevice::Firmware() {
   const std::optional<std::string> firmware = Ask(MsrFirmwareCommand(), ParseMsrFirmware);
   if (firmware) statusLine_ = kit::Cp437FromUtf8("Gerät: Firmware ") + *firmware;
@@ -175,7 +210,7 @@ bool MsrDevice::SetBitsPerCharForRaw() {
 // set before every write and erase, and read back.
 bool MsrDevice::SetCoercivity() {
   if (!AskOk(MsrSetCoercivityCommand(coercivity_))) return false;
-  const std::optional<MsrCoercivity> set = Ask(MsrGetCoercivityCommand(), ParseMsrCoercivity);
+  const std::optional<MsrCoercivity> set = Coercivity();
   if (!set) return false;
   if (*set != coercivity_) {
     statusLine_ =
@@ -186,12 +221,10 @@ bool MsrDevice::SetCoercivity() {
   return true;
 }
 
+bool MsrDevice::SetDensity(int track, MsrDensity density) { return AskOk(MsrSetDensityCommand(track, density)); }
+
 bool MsrDevice::StartWaitingForCard(const MsrBytes& command, Waiting waiting) {
-  link_->Flush();
-  if (!link_->Send(command)) {
-    Fail(Failure::kLost);
-    return false;
-  }
+  if (!SendCommand(command)) return false;
   answer_.clear();
   waiting_ = waiting;
   statusLine_ = kit::Cp437FromUtf8("Gerät wartet auf die Karte");
@@ -199,30 +232,76 @@ bool MsrDevice::StartWaitingForCard(const MsrBytes& command, Waiting waiting) {
 }
 
 bool MsrDevice::StartRawRead() {
+  for (int track = 1; densitiesChosen_ && track <= kMsrTrackCount; ++track) {
+    if (!SetDensity(track, densities_[track - 1])) return false;
+  }
   return SetBitsPerCharForRaw() && StartWaitingForCard(MsrRawReadCommand(), Waiting::kRead);
 }
 
 bool MsrDevice::StartRawWrite(std::span<const uint8_t> cells, MsrDensity density) {
-  // The device lays down its own leading zeros: it gets the cells from the
-  // first 1 on and is told how many zeros went before it.
-  const std::size_t zeros = static_cast<std::size_t>(std::find(cells.begin(), cells.end(), 1) - cells.begin());
-  MsrRawTracks tracks;
-  tracks[track_ - 1] = RawWriteBytesFromCells(cells.subspan(zeros));
-  const std::optional<MsrBytes> command = MsrRawWriteCommand(tracks);
+  MsrDensities densities = densities_;
+  densities[track_ - 1] = density;
+  MsrTrackCells tracks;
+  tracks[track_ - 1] = MsrCells(cells.begin(), cells.end());
+  return StartRawWrite(tracks, densities);
+}
+
+bool MsrDevice::StartRawWrite(const MsrTrackCells& tracks) { return StartRawWrite(tracks, densities_); }
+
+bool MsrDevice::StartRawWrite(const MsrTrackCells& tracks, const MsrDensities& densities) {
+  // The device lays down its own leading zeros: it is told how many went
+  // before the first 1 and gets the cells from there on. ESC z counts at
+  // most 255, and tracks 1 and 3 share a count.
+  const auto zerosOf = [&](int index) -> std::size_t {
+    if (!tracks[index]) return 255;
+    const MsrCells& cells = *tracks[index];
+    return std::min<std::size_t>(255, static_cast<std::size_t>(std::find(cells.begin(), cells.end(), 1) - cells.begin()));
+  };
+  const std::size_t outerZeros = std::min(zerosOf(0), zerosOf(2));
+  const std::size_t track2Zeros = zerosOf(1);
+  MsrRawTracks bytes;
+  for (int i = 0; i < kMsrTrackCount; ++i) {
+    if (!tracks[i]) continue;
+    const std::span<const uint8_t> cells(*tracks[i]);
+    bytes[i] = RawWriteBytesFromCells(cells.subspan(std::min(cells.size(), i == 1 ? track2Zeros : outerZeros)));
+  }
+  const std::optional<MsrBytes> command = MsrRawWriteCommand(bytes);
   if (!command) {
     statusLine_ =
         kit::Cp437FromUtf8("Spur zu lang für das Gerät (höchstens " + std::to_string(kMsrMaxTrackBytes * 8) + " Bits)");
     return false;
   }
-  const uint8_t ownZeros = static_cast<uint8_t>(std::min<std::size_t>(zeros, 255));
-  const MsrBytes setZeros = track_ == 2 ? MsrSetLeadingZerosCommand(MsrDefaultLeadingZeros(1), ownZeros)
-                                        : MsrSetLeadingZerosCommand(ownZeros, MsrDefaultLeadingZeros(2));
-  return AskOk(MsrSetDensityCommand(track_, density)) && SetCoercivity() && AskOk(setZeros) && SetBitsPerCharForRaw() &&
-         StartWaitingForCard(*command, Waiting::kStatus);
+  for (int track = 1; track <= kMsrTrackCount; ++track) {
+    if (tracks[track - 1] && !SetDensity(track, densities[track - 1])) return false;
+  }
+  const auto zerosByte = [](std::size_t zeros, int track) {
+    return static_cast<uint8_t>(zeros == 255 ? MsrDefaultLeadingZeros(track) : zeros);
+  };
+  const MsrBytes setZeros = MsrSetLeadingZerosCommand(zerosByte(outerZeros, 1), zerosByte(track2Zeros, 2));
+  return SetCoercivity() && AskOk(setZeros) && SetBitsPerCharForRaw() && StartWaitingForCard(*command, Waiting::kStatus);
 }
 
 bool MsrDevice::StartErase() {
   return SetCoercivity() && StartWaitingForCard(MsrEraseCommand(MsrEraseSelect(track_)), Waiting::kStatus);
+}
+
+bool MsrDevice::StartErase(const std::array<bool, kMsrTrackCount>& tracks) {
+  const std::optional<uint8_t> select = MsrEraseSelectOf(tracks);
+  if (!select) {
+    statusLine_ = kit::Cp437FromUtf8("keine Spur zum Löschen gewählt");
+    return false;
+  }
+  return SetCoercivity() && StartWaitingForCard(MsrEraseCommand(*select), Waiting::kStatus);
+}
+
+std::string MsrDevice::WriteErrorLine() {
+  // Short enough for the prompt line.
+  const std::optional<MsrCoercivity> set = Coercivity();
+  if (!set) return kit::Cp437FromUtf8("Schreibfehler (Koerzitivkraft nicht abfragbar)");
+  if (*set == MsrCoercivity::kLow) {
+    return kit::Cp437FromUtf8("Schreibfehler bei LoCo: eine HiCo-Karte braucht hohe Koerzitivkraft");
+  }
+  return kit::Cp437FromUtf8("Schreibfehler bei HiCo: Karte beschädigt oder falsch eingelegt?");
 }
 
 MsrOutcome MsrDevice::Finish(MsrOutcome outcome, std::string statusLine) {
@@ -263,11 +342,15 @@ MsrOutcome MsrDevice::Poll() {
   if (status == static_cast<uint8_t>(MsrStatus::kSwipeError)) {
     return Finish({MsrOutcomeKind::kSwipeError, {}, false}, MsrStatusText(status));
   }
+  if ((status == kReadError || status == kMsrRefused) && waiting_ == Waiting::kStatus) {
+    waiting_ = Waiting::kNothing;
+    return Finish({MsrOutcomeKind::kDeviceError, {}, false}, WriteErrorLine());
+  }
   return Finish({MsrOutcomeKind::kDeviceError, {}, false}, MsrStatusText(status));
 }
 
 void MsrDevice::Cancel() {
-  if (link_->Send(MsrResetCommand())) PauseAfterReset();
+  if (link_->SendCancel(MsrResetCommand())) PauseAfterReset();
   waiting_ = Waiting::kNothing;
   statusLine_ = kit::Cp437FromUtf8("Gerät zurückgesetzt");
 }

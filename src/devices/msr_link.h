@@ -14,6 +14,9 @@ class MsrLink {
   virtual ~MsrLink() = default;
   // Sends all bytes and waits until they have left; false on an I/O error.
   virtual bool Send(std::span<const uint8_t> bytes) = 0;
+  // Sends the reset that cancels a command waiting for a card; links with a
+  // path of their own for it (HID feature reports) take that.
+  virtual bool SendCancel(std::span<const uint8_t> bytes) { return Send(bytes); }
   // Appends what arrives within timeoutMs (0: only what is there already);
   // false on an I/O error (the device went away).
   virtual bool Receive(MsrBytes& into, int timeoutMs) = 0;

@@ -50,6 +50,14 @@ bool IsFailureStatus(uint8_t status) {
 
 uint8_t MsrEraseSelect(int track) { return static_cast<uint8_t>(track == 1 ? 0 : track == 2 ? 2 : 4); }
 
+std::optional<uint8_t> MsrEraseSelectOf(const std::array<bool, kMsrTrackCount>& tracks) {
+  // Track 1 alone is select 0, so it cannot be a bit of its own: with others
+  // it is their sum plus 1.
+  const uint8_t others = static_cast<uint8_t>((tracks[1] ? 2 : 0) + (tracks[2] ? 4 : 0));
+  if (!tracks[0]) return others ? std::optional<uint8_t>(others) : std::nullopt;
+  return others ? static_cast<uint8_t>(others + 1) : uint8_t{0};
+}
+
 uint8_t MsrDensityCode(int track, MsrDensity density) {
   const bool high = density == MsrDensity::k210Bpi;
   switch (track) {
@@ -154,6 +162,7 @@ MsrParsed<uint8_t> ParseMsrStatus(std::span<const uint8_t> bytes) {
 
 MsrParsed<bool> ParseMsrCommunicationTest(std::span<const uint8_t> bytes) {
   if (bytes.empty()) return NeedMore<bool>();
+  if (bytes[0] == 'y') return Done(true, 1);  // some USB-serial adapters lose the ESC
   if (bytes[0] != kMsrEsc) return Malformed<bool>();
   if (bytes.size() < 2) return NeedMore<bool>();
   if (bytes[1] != 'y') return Malformed<bool>();

@@ -34,6 +34,9 @@ inline constexpr uint8_t kMsrRefused = 'A';
 // The erase select byte for one track (1, 2 or 3): 0, 2 or 4; the device
 // takes sums of them for several tracks.
 uint8_t MsrEraseSelect(int track);
+// The select byte for several tracks (index 0 is track 1): with others,
+// track 1 adds 1 (1 and 2: 3, all: 7); none chosen: none.
+std::optional<uint8_t> MsrEraseSelectOf(const std::array<bool, kMsrTrackCount>& tracks);
 
 // Recording density of one track.
 enum class MsrDensity { k75Bpi, k210Bpi };
@@ -90,7 +93,8 @@ struct MsrRawAnswer {
 MsrParsed<MsrRawAnswer> ParseMsrRawBlock(std::span<const uint8_t> bytes, bool withStatus);
 // ESC <status>: the answer to a raw write, an erase or a density setting.
 MsrParsed<uint8_t> ParseMsrStatus(std::span<const uint8_t> bytes);
-// ESC y: the device is there.
+// ESC y: the device is there. A y alone is taken too: some USB-serial
+// adapters drop the ESC of the first answer.
 MsrParsed<bool> ParseMsrCommunicationTest(std::span<const uint8_t> bytes);
 // ESC h or ESC l: the coercivity set. The devices tested answer in lower
 // case, the manual says upper case: both are taken.

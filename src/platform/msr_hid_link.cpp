@@ -19,11 +19,17 @@ bool SendHidFeatureReport(int fd, std::span<const uint8_t> numbered) {
 
 MsrHidLink::~MsrHidLink() { ::close(fd_); }
 
-bool MsrHidLink::Send(std::span<const uint8_t> bytes) {
+bool MsrHidLink::Send(std::span<const uint8_t> bytes) { return SendReports(bytes, false); }
+
+bool MsrHidLink::SendCancel(std::span<const uint8_t> bytes) { return SendReports(bytes, true); }
+
+bool MsrHidLink::SendReports(std::span<const uint8_t> bytes, bool featureFirst) {
   for (const devices::MsrHidReport& report : devices::MsrHidReportsFromMessage(bytes)) {
     std::array<uint8_t, 1 + devices::kMsrHidReportSize> numbered{};
     std::copy(report.begin(), report.end(), numbered.begin() + 1);
-    if (!WriteAllToDevice(fd_, numbered) && !sendFeature_(fd_, numbered)) return false;
+    const bool sent = featureFirst ? sendFeature_(fd_, numbered) || WriteAllToDevice(fd_, numbered)
+                                   : WriteAllToDevice(fd_, numbered) || sendFeature_(fd_, numbered);
+    if (!sent) return false;
   }
   return true;
 }

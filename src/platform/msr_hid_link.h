@@ -2,8 +2,9 @@
 // A reader-writer behind the kernel's hidraw device (/dev/hidrawN): each
 // read gives one 64-byte input report; each write is one output report after
 // the report number 0 (the device numbers none). Where the device does not
-// take an output report, the same report goes as a feature report, as some
-// drivers send the reset that cancels a pending read.
+// take an output report, the same report goes as a feature report. The reset
+// that cancels a pending read goes as a feature report first, the path the
+// MSR605X's vendor software takes, and as an output report where that fails.
 
 #include <span>
 
@@ -25,12 +26,15 @@ class MsrHidLink : public devices::MsrLink {
   MsrHidLink& operator=(const MsrHidLink&) = delete;
 
   bool Send(std::span<const uint8_t> bytes) override;
+  bool SendCancel(std::span<const uint8_t> bytes) override;
   bool Receive(devices::MsrBytes& into, int timeoutMs) override;
   void Flush() override;
 
  private:
   // Appends the payload of every report waiting now; false on an error.
   bool ReadWaitingReports(devices::MsrBytes& into);
+  // Each report of the message by the first way that takes it.
+  bool SendReports(std::span<const uint8_t> bytes, bool featureFirst);
   int fd_;
   HidFeatureSender sendFeature_;
 };

@@ -58,26 +58,29 @@ CardSwipe FromCharacters(CharacterReader* reader, const std::string& failure, in
 
 }  // namespace
 
-CardSwipe SwipeCard(const ReaderChoice& reader, int track, double timeoutSeconds) {
-  return RowOf(reader.kind).swipe(reader, track, timeoutSeconds);
+CardSwipe SwipeCard(const ReaderChoice& reader, int track, double timeoutSeconds,
+                    const std::optional<devices::MsrDensities>& densities) {
+  return RowOf(reader.kind).swipe(reader, {track, timeoutSeconds, densities});
 }
 
-CardSwipe SwipeFromParallelPort(const ReaderChoice&, int, double) {
+CardSwipe SwipeFromParallelPort(const ReaderChoice&, const SwipeRequest&) {
   return Failed("der Parallelport-Leser geht nur in der Vollbildanwendung; "
                 "--reader sim, wav:DATEI, alsa:GERÄT, msr:GERÄT, kbd:GERÄT, hid:GERÄT oder typed angeben");
 }
 
-CardSwipe SwipeFromDemoCard(const ReaderChoice&, int, double) {
+CardSwipe SwipeFromDemoCard(const ReaderChoice&, const SwipeRequest&) {
   return HeadTrack(slot::DemoCardCells());
 }
 
-CardSwipe SwipeFromReaderWriter(const ReaderChoice& reader, int track, double timeoutSeconds) {
+CardSwipe SwipeFromReaderWriter(const ReaderChoice& reader, const SwipeRequest& request) {
+  const int track = request.track;
   devices::MsrOpening opening = platform::OpenMsrDevice(reader.path, track ? track : reader.track, reader.coercivity);
   if (!opening.device) return Failed(opening.failure);
   devices::MsrDevice& device = *opening.device;
+  if (request.densities) device.SetDensities(*request.densities);
   devices::MsrOutcome outcome;
   if (auto why = AwaitDeviceCard(
-          device, [&] { return device.StartRawRead(); }, timeoutSeconds, outcome)) {
+          device, [&] { return device.StartRawRead(); }, request.timeoutSeconds, outcome)) {
     return Failed(*why);
   }
   CardSwipe swipe;
@@ -91,7 +94,8 @@ CardSwipe SwipeFromReaderWriter(const ReaderChoice& reader, int track, double ti
 }
 
 // A recording or a live input: the slot's card source that listens to it.
-CardSwipe SwipeFromSource(const ReaderChoice& reader, int, double timeoutSeconds) {
+CardSwipe SwipeFromSource(const ReaderChoice& reader, const SwipeRequest& request) {
+  const double timeoutSeconds = request.timeoutSeconds;
   SourceOpening opening = RowOf(reader.kind).open(reader);
   if (!opening.source) return Failed(opening.failure);
   slot::CardSource& source = *opening.source;
@@ -106,22 +110,22 @@ CardSwipe SwipeFromSource(const ReaderChoice& reader, int, double timeoutSeconds
   return HeadTrack(std::move(heard->cells));
 }
 
-CardSwipe SwipeFromKeyboard(const ReaderChoice& reader, int track, double timeoutSeconds) {
+CardSwipe SwipeFromKeyboard(const ReaderChoice& reader, const SwipeRequest& request) {
   std::string failure;
   std::unique_ptr<KeyboardWedgeReader> opened = KeyboardWedgeReader::Open(reader.path, failure);
-  return FromCharacters(opened.get(), failure, track, timeoutSeconds, true);
+  return FromCharacters(opened.get(), failure, request.track, request.timeoutSeconds, true);
 }
 
-CardSwipe SwipeFromHid(const ReaderChoice& reader, int track, double timeoutSeconds) {
+CardSwipe SwipeFromHid(const ReaderChoice& reader, const SwipeRequest& request) {
   std::string failure;
   std::unique_ptr<HidSwipeReader> opened = HidSwipeReader::Open(reader.path, failure);
-  return FromCharacters(opened.get(), failure, track, timeoutSeconds, true);
+  return FromCharacters(opened.get(), failure, request.track, request.timeoutSeconds, true);
 }
 
-CardSwipe SwipeFromTyped(const ReaderChoice&, int track, double timeoutSeconds) {
+CardSwipe SwipeFromTyped(const ReaderChoice&, const SwipeRequest& request) {
   // The swipe comes on standard input: Esc cannot be watched for there, Ctrl-C ends the program.
   TypedLineReader reader;
-  return FromCharacters(&reader, {}, track, timeoutSeconds, false);
+  return FromCharacters(&reader, {}, request.track, request.timeoutSeconds, false);
 }
 
 }  // namespace readers

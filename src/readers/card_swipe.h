@@ -28,16 +28,18 @@ struct CardSwipe {
 };
 
 // Waits at most timeoutSeconds for the swipe; Esc or Ctrl-C give it up. Track
-// 0 asks for every track the reader gives, else only that one.
-CardSwipe SwipeCard(const ReaderChoice& reader, int track, double timeoutSeconds);
+// 0 asks for every track the reader gives, else only that one; a
+// reader-writer reads at the densities given (else at those the device has).
+CardSwipe SwipeCard(const ReaderChoice& reader, int track, double timeoutSeconds,
+                    const std::optional<devices::MsrDensities>& densities = std::nullopt);
 
 // The swipes of the reader table's rows.
-CardSwipe SwipeFromParallelPort(const ReaderChoice& reader, int track, double timeoutSeconds);
-CardSwipe SwipeFromDemoCard(const ReaderChoice& reader, int track, double timeoutSeconds);
-CardSwipe SwipeFromSource(const ReaderChoice& reader, int track, double timeoutSeconds);
-CardSwipe SwipeFromReaderWriter(const ReaderChoice& reader, int track, double timeoutSeconds);
-CardSwipe SwipeFromKeyboard(const ReaderChoice& reader, int track, double timeoutSeconds);
-CardSwipe SwipeFromHid(const ReaderChoice& reader, int track, double timeoutSeconds);
-CardSwipe SwipeFromTyped(const ReaderChoice& reader, int track, double timeoutSeconds);
+CardSwipe SwipeFromParallelPort(const ReaderChoice& reader, const SwipeRequest& request);
+CardSwipe SwipeFromDemoCard(const ReaderChoice& reader, const SwipeRequest& request);
+CardSwipe SwipeFromSource(const ReaderChoice& reader, const SwipeRequest& request);
+CardSwipe SwipeFromReaderWriter(const ReaderChoice& reader, const SwipeRequest& request);
+CardSwipe SwipeFromKeyboard(const ReaderChoice& reader, const SwipeRequest& request);
+CardSwipe SwipeFromHid(const ReaderChoice& reader, const SwipeRequest& request);
+CardSwipe SwipeFromTyped(const ReaderChoice& reader, const SwipeRequest& request);
 
 }  // namespace readers

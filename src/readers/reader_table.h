@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "devices/msr_device.h"
 #include "devices/msr_protocol.h"
 #include "slot/card_source.h"
 
@@ -42,6 +43,13 @@ struct SourceOpening {
 
 struct CardSwipe;
 
+// What one swipe for `read` asks of a reader.
+struct SwipeRequest {
+  int track = 0;  // 0: every track the reader gives, else only that one
+  double timeoutSeconds = 30;
+  std::optional<devices::MsrDensities> densities;  // a reader-writer reads at these, else at its own
+};
+
 struct ReaderRow {
   ReaderKind kind;
   std::string_view name;    // "wav": the form starts "wav:"; "auto", "sim" and "typed" stand alone
@@ -53,8 +61,8 @@ struct ReaderRow {
   TracksGiven tracks;
   // The card source the analyzer's slot plays; none for auto and sim, which bring their own.
   SourceOpening (*open)(const ReaderChoice& choice);
-  // One swipe for `read`: track 0 asks for every track the reader gives.
-  CardSwipe (*swipe)(const ReaderChoice& choice, int track, double timeoutSeconds);
+  // One swipe for `read`.
+  CardSwipe (*swipe)(const ReaderChoice& choice, const SwipeRequest& request);
 };
 
 std::span<const ReaderRow> ReaderTable();

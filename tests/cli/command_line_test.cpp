@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownDecodeOption", {"decode", "--fast", "a.dat"},
                   "unbekannte Option --fast; decode kennt --help, --json, --bits, --repair, --show-pan", "magstripe decode"},
         UsageCase{"UnknownSubcommandWord", {"decrypt"},
-                  "unbekannter Unterbefehl decrypt; es gibt decode, encode, convert, read, write, plot", "magstripe"},
+                  "unbekannter Unterbefehl decrypt; es gibt decode, merge, copy, erase, device, encode, convert, read, write, plot, diff", "magstripe"},
         UsageCase{"BitsOutOfRange", {"decode", "--bits", "3", "a.dat"},
                   "ungültiger Wert bei --bits: erlaubt sind auto und 4 bis 9", "magstripe decode"},
         UsageCase{"TrackOutOfRange", {"encode", "--track", "4", ";1?"},

@@ -24,17 +24,13 @@ std::string Manual() {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The options at the start of the help's lines ("  -h,--help  ..."), without --help.
+// The options at the start of the help's lines ("  -h,--help  ..."), without
+// --help; of an option with aliases ("--from,--von") its first name.
 std::set<std::string> HelpOptions(const std::string& help) {
   std::set<std::string> options;
-  const std::regex line("\\n +((?:-[-a-z]+,?)+)");
+  const std::regex line("\\n +(-[-a-z]+)");
   for (auto it = std::sregex_iterator(help.begin(), help.end(), line); it != std::sregex_iterator(); ++it) {
-    std::string names = (*it)[1];
-    for (size_t start = 0; start < names.size();) {
-      const size_t comma = std::min(names.find(',', start), names.size());
-      options.insert(names.substr(start, comma - start));
-      start = comma + 1;
-    }
+    options.insert((*it)[1]);
   }
   options.erase("-h");
   options.erase("--help");
@@ -43,17 +39,19 @@ std::set<std::string> HelpOptions(const std::string& help) {
 
 // The options in the manual's synopsis of `magstripe NAME`, its roff escapes undone.
 std::set<std::string> SynopsisOptions(const std::string& manual, const std::string& name) {
-  const size_t start = manual.find(".SY \"magstripe " + name + "\"\n");
-  EXPECT_NE(start, std::string::npos) << name;
-  if (start == std::string::npos) return {};
-  std::string block = manual.substr(start, manual.find(".YS", start) - start);
-  block = std::regex_replace(block, std::regex("\\\\-"), "-");
-  block = std::regex_replace(block, std::regex("\\\\f[BIR]"), " ");
+  // A subcommand may have several synopses (write: a file, a table, numbered cards).
   std::set<std::string> options;
-  const std::regex option("(?:^|[ \\n])(--?[a-z][-a-z]*)");
-  for (auto it = std::sregex_iterator(block.begin(), block.end(), option); it != std::sregex_iterator(); ++it) {
-    options.insert((*it)[1]);
+  const std::string head = ".SY \"magstripe " + name + "\"\n";
+  for (size_t start = manual.find(head); start != std::string::npos; start = manual.find(head, start + 1)) {
+    std::string block = manual.substr(start, manual.find(".YS", start) - start);
+    block = std::regex_replace(block, std::regex("\\\\-"), "-");
+    block = std::regex_replace(block, std::regex("\\\\f[BIR]"), " ");
+    const std::regex option("(?:^|[ \\n])(--?[a-z][-a-z]*)");
+    for (auto it = std::sregex_iterator(block.begin(), block.end(), option); it != std::sregex_iterator(); ++it) {
+      options.insert((*it)[1]);
+    }
   }
+  EXPECT_FALSE(options.empty()) << name;
   return options;
 }
 

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     Binary, Mistakes,
     testing::Values(
         MistakeCase{"MisspeltSubcommand", "dekodiere card.dat", 2,
-                    "magstripe: unbekannter Unterbefehl dekodiere; es gibt decode, encode, convert, read, write, plot\n"
+                    "magstripe: unbekannter Unterbefehl dekodiere; es gibt decode, device, encode, convert, read, write, diff, merge, erase, plot, copy\n"
                     "Aufrufe und Optionen zeigt: magstripe --help\n", {}},
         MistakeCase{"MisspeltOption", "decode --bit 5 card.dat", 2,
                     "magstripe: unbekannte Option --bit; decode kennt --bits, --help, --json, --repair, --show-pan\n"
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "magstripe: encode braucht den Text der Spur\nAufrufe und Optionen zeigt: magstripe encode --help\n",
                     {"CARD.DAT"}},
         MistakeCase{"WriteWithoutWhat", "write --reader msr:/dev/null", 2,
-                    "magstripe: write braucht eine DATEI oder --text TEXT\n"
+                    "magstripe: write braucht genau eins: DATEI, --text TEXT, --batch TABELLE oder --number\n"
                     "Aufrufe und Optionen zeigt: magstripe write --help\n", {}},
         MistakeCase{"SpeedWithADecimalComma", "convert card.dat slow.wav --speed 0,8", 0, "", {}},
         MistakeCase{"SpeedWithADecimalPoint", "convert card.dat slow.wav --speed 0.8", 0, "", {}},

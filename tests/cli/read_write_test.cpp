@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "cli/cli_rig.h"
+#include "cli/msr_card_rig.h"
 #include "cli/read_command.h"
 #include "flux/swipe_synthesiser.h"
 #include "slot/demo_card.h"
@@ -18,9 +18,13 @@
 
 namespace {
 
+using cli_testing::BinaryRun;
+using cli_testing::CardHand;
 using cli_testing::CliRun;
 using cli_testing::RunBinary;
 using cli_testing::RunCli;
+using cli_testing::Stripe;
+using cli_testing::SwipeIt;
 using cli_testing::TempDir;
 using nlohmann::json;
 using testing_support::MsrEmulator;
@@ -29,15 +33,6 @@ constexpr const char* kTrack1 = "%B6011000990139424^DOE/JANE^2712101000000000000
 constexpr const char* kTrack2 = ";6011000990139424=2712101000000000?";
 constexpr const char* kTrack3 = ";011234567890123445=724724100000000000030300?";
 
-// A stripe as a card holds it: leading zeros, the characters with their LRC, trailing zeros.
-devices::MsrCells Stripe(const char* text, int bitsPerChar, std::size_t zeros) {
-  devices::MsrCells cells(zeros, 0);
-  const std::vector<uint8_t> chars = testing_support::IsoTrackCells(text, bitsPerChar);
-  cells.insert(cells.end(), chars.begin(), chars.end());
-  cells.resize(cells.size() + 40, 0);
-  return cells;
-}
-
 // A card with all three tracks in the emulated reader-writer.
 void InsertCard(MsrEmulator& device) {
   device.SetTrack(1, Stripe(kTrack1, 7, 61));
@@ -45,32 +40,13 @@ void InsertCard(MsrEmulator& device) {
   device.SetTrack(3, Stripe(kTrack3, 5, 61));
 }
 
-// Swipes the card through the emulator each time a command wants one.
-class SwipingHand {
- public:
-  explicit SwipingHand(MsrEmulator& device, int swipes = 1)
-      : thread_([&device, swipes, this] {
-          for (int i = 0; i < swipes && !stop_; ++i) {
-            if (device.WaitForCardWanted(10000)) device.Swipe();
-          }
-        }) {}
-  ~SwipingHand() {
-    stop_ = true;
-    thread_.join();
-  }
-
- private:
-  std::atomic<bool> stop_ = false;
-  std::thread thread_;
-};
-
 TEST(ReadCommand, ReadsEveryTrackOfAReaderWriterAndSavesOneFileEach) {
   MsrEmulator device;
   InsertCard(device);
   TempDir dir;
   CliRun read;
   {
-    SwipingHand hand(device);
+    CardHand hand(device, {SwipeIt()});
     read = RunBinary(dir, "read --reader msr:" + device.path() + " -o X.DAT --json --show-pan");
   }
   ASSERT_EQ(read.code, 0) << read.err << read.out;
@@ -94,7 +70,7 @@ TEST(ReadCommand, OneTrackOfAReaderWriterGoesToTheFileNamed) {
   TempDir dir;
   CliRun read;
   {
-    SwipingHand hand(device);
+    CardHand hand(device, {SwipeIt()});
     read = RunCli({"read", "--show-pan", "--reader", "msr:" + device.path(), "--track", "2", "-o", dir.Path("C.DAT")});
   }
   ASSERT_EQ(read.code, 0) << read.err;
@@ -119,7 +95,7 @@ TEST(ReadCommand, EmptyTracksOfACardDoNotCountUnlessAllAreEmpty) {
     if (c.track2) device.SetTrack(2, Stripe(kTrack2, 5, 22));
     CliRun read;
     {
-      SwipingHand hand(device);
+      CardHand hand(device, {SwipeIt()});
       read = RunCli({"read", "--show-pan", "--reader", "msr:" + device.path()});
     }
     EXPECT_EQ(read.code, c.code) << c.what << ": " << read.err;
@@ -202,7 +178,7 @@ TEST(WriteCommand, WritesARecordThatReadsBackAsItsText) {
   ASSERT_EQ(RunCli({"encode", "--track", "2", "-o", dir.Path("X.DAT"), ";5412751234123456=2512101000000000?"}).code, 0);
   CliRun write;
   {
-    SwipingHand hand(device);
+    CardHand hand(device, {SwipeIt()});
     write = RunBinary(dir, "write --reader msr:" + device.path() + " X.DAT");
   }
   ASSERT_EQ(write.code, 0) << write.err;
@@ -210,7 +186,7 @@ TEST(WriteCommand, WritesARecordThatReadsBackAsItsText) {
   EXPECT_EQ(std::find(track.begin(), track.end(), 1) - track.begin(), 22) << "the record's zeros, once";
   CliRun read;
   {
-    SwipingHand hand(device);
+    CardHand hand(device, {SwipeIt()});
     read = RunCli({"read", "--show-pan", "--reader", "msr:" + device.path(), "--track", "2", "--json"});
   }
   ASSERT_EQ(read.code, 0) << read.err;
@@ -218,23 +194,31 @@ TEST(WriteCommand, WritesARecordThatReadsBackAsItsText) {
 }
 
 TEST(WriteCommand, VerifiesBySecondSwipeAndTellsALowCoercivityWriteThatDidNotTake) {
+  testing_support::MsrConduct unaware;  // answers ESC 0 although the card stayed as it was
+  unaware.writeErrorOnHighCoercivityCard = false;
   struct Case {
     const char* coercivity;
+    testing_support::MsrConduct conduct;
     int code;
-    const char* says;
+    const char* says;  // on standard output, or for a failure on standard error
   };
-  const Case cases[] = {{"hi", 0, "geprüft"}, {"lo", 1, "weicht ab"}};
+  const Case cases[] = {{"hi", {}, 0, "geprüft"},
+                        {"lo", unaware, 1, "weicht ab"},
+                        {"lo", {}, 2, "Schreibfehler bei LoCo: eine HiCo-Karte braucht hohe Koerzitivkraft; mit "
+                                      "--coercivity hi noch einmal versuchen"}};
   for (const Case& c : cases) {
-    MsrEmulator device;  // powers up low, with a high-coercivity card
+    // Powers up low, with a high-coercivity card.
+    MsrEmulator device(MsrEmulator::Behaviour::kFaithful, MsrEmulator::Transport::kSerial, c.conduct);
     InsertCard(device);
     CliRun write;
     {
-      SwipingHand hand(device, 2);
+      CardHand hand(device, {SwipeIt(), SwipeIt()});
       write = RunCli({"write", "--reader", "msr:" + device.path(), "--track", "3", "--coercivity", c.coercivity,
                       "--verify", "--text", ";99887766554433=2512?"});
     }
     EXPECT_EQ(write.code, c.code) << c.coercivity << ": " << write.err;
-    EXPECT_NE(write.out.find(c.says), std::string::npos) << c.coercivity << ": " << write.out;
+    EXPECT_NE((c.code == 2 ? write.err : write.out).find(c.says), std::string::npos)
+        << c.coercivity << ": " << write.out << write.err;
     EXPECT_NE(device.CommandLetters().find(c.coercivity[0] == 'h' ? 'x' : 'y'), std::string::npos);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "tui/kit/cp437.h"
@@ -148,6 +149,17 @@ TEST(MsrProtocol, EveryPrefixOfARawAnswerWaitsForMore) {
   EXPECT_EQ(devices::ParseMsrRawBlock(block, false).state, MsrParse::kDone) << "a write block has no status";
 }
 
+TEST(MsrProtocol, EraseSelectsTracksAsTheManualNumbersThem) {
+  struct Case {
+    std::array<bool, 3> tracks;
+    std::optional<uint8_t> select;
+  };
+  const Case cases[] = {{{true, false, false}, 0}, {{false, true, false}, 2}, {{false, false, true}, 4},
+                        {{true, true, false}, 3},  {{true, false, true}, 5},  {{false, true, true}, 6},
+                        {{true, true, true}, 7},   {{false, false, false}, std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(devices::MsrEraseSelectOf(c.tracks), c.select);
+}
+
 TEST(MsrProtocol, ShortAnswers) {
   EXPECT_EQ(devices::ParseMsrStatus(MsrBytes{E, 0x30}).value, 0x30);
   EXPECT_EQ(devices::ParseMsrStatus(MsrBytes{E, 'A'}).value, 'A');
@@ -158,6 +170,9 @@ TEST(MsrProtocol, ShortAnswers) {
 
   EXPECT_EQ(devices::ParseMsrCommunicationTest(MsrBytes{E, 'y'}).state, MsrParse::kDone);
   EXPECT_EQ(devices::ParseMsrCommunicationTest(MsrBytes{E, 'Y'}).state, MsrParse::kMalformed);
+  const auto escLost = devices::ParseMsrCommunicationTest(MsrBytes{'y', E, 'y'});
+  EXPECT_EQ(escLost.state, MsrParse::kDone) << "some adapters lose the ESC";
+  EXPECT_EQ(escLost.consumed, 1u);
 
   for (uint8_t letter : {'h', 'H'}) {
     EXPECT_EQ(devices::ParseMsrCoercivity(MsrBytes{E, letter}).value, devices::MsrCoercivity::kHigh);

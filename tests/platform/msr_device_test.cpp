@@ -43,6 +43,12 @@ MsrCells FromFirstOne(const MsrCells& stripe) {
   return MsrCells(std::find(stripe.begin(), stripe.end(), 1), stripe.end());
 }
 
+// A written track as the card holds it: zeros follow it to the card's end.
+MsrCells OnCard(MsrCells cells, MsrDensity density) {
+  cells.resize(std::max(cells.size(), devices::MsrCardCells(density)), 0);
+  return cells;
+}
+
 // Polls as the program's key loop would, until the command is over.
 MsrOutcome PollUntilOver(devices::MsrDevice& device) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -116,11 +122,27 @@ TEST(MsrDevice, WritesTheChosenTrackAtTheDensityAsked) {
   EmulatedDevice d(3);
   const MsrCells cells{0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0};
   ASSERT_EQ(d.Write(cells, MsrDensity::k210Bpi).kind, MsrOutcomeKind::kDone) << d.device->StatusLine();
-  EXPECT_EQ(d.emulator.Track(3), cells) << "three zeros, as asked, not the device's 61 more";
+  EXPECT_EQ(d.emulator.Track(3), OnCard(cells, MsrDensity::k210Bpi)) << "three zeros, as asked, not the device's 61 more";
   EXPECT_EQ(d.emulator.Track(2), StripeCells(7));
   EXPECT_EQ(d.emulator.Density(3), MsrDensity::k210Bpi);
   EXPECT_EQ(d.emulator.CommandLetters(), "aebxdzon")
       << "reset, test, density, high coercivity, its check, leading zeros, 8/8/8, raw write";
+}
+
+TEST(MsrDevice, WritesSeveralTracksInOneSwipeEachWithItsLeadIn) {
+  EmulatedDevice d;
+  devices::MsrTrackCells tracks;
+  tracks[0] = StripeCells(11, 400, 61);
+  tracks[1] = StripeCells(12, 200, 22);
+  tracks[2] = StripeCells(13, 500, 70);  // tracks 1 and 3 share the device's count of zeros
+  ASSERT_TRUE(d.device->StartRawWrite(tracks)) << d.device->StatusLine();
+  ASSERT_TRUE(d.emulator.WaitForCardWanted());
+  d.emulator.Swipe();
+  ASSERT_EQ(PollUntilOver(*d.device).kind, MsrOutcomeKind::kDone) << d.device->StatusLine();
+  EXPECT_EQ(d.emulator.Track(1), OnCard(*tracks[0], MsrDensity::k210Bpi));
+  EXPECT_EQ(d.emulator.Track(2), OnCard(*tracks[1], MsrDensity::k75Bpi));
+  EXPECT_EQ(d.emulator.Track(3), OnCard(*tracks[2], MsrDensity::k210Bpi));
+  EXPECT_EQ(d.emulator.CommandLetters(), "aebbbxdzon") << "every track's density, then as for one track";
 }
 
 TEST(MsrDevice, ADeviceBusyAfterItsResetIsTakenAtTheNextTry) {
@@ -137,25 +159,39 @@ TEST(MsrDevice, WritesInTheCoercivityChosenAndChecksIt) {
     testing_support::MsrConduct conduct;
     devices::MsrCoercivity chosen;
     bool cardChanged;
-    const char* letters;
+    MsrOutcomeKind outcome;
+    const char* letters;  // after a write error the coercivity is asked again
   };
   testing_support::MsrConduct upperCase;
   upperCase.upperCaseCoercivityAnswer = true;
   testing_support::MsrConduct loCoCard;
   loCoCard.highCoercivityCard = false;
+  testing_support::MsrConduct unaware;
+  unaware.writeErrorOnHighCoercivityCard = false;
   const Case cases[] = {
-      {"high on a device that powered up low", {}, devices::MsrCoercivity::kHigh, true, "aebxdzon"},
-      {"high, answered in upper case", upperCase, devices::MsrCoercivity::kHigh, true, "aebxdzon"},
-      {"low leaves a high-coercivity card", {}, devices::MsrCoercivity::kLow, false, "aebydzon"},
-      {"low writes a low-coercivity card", loCoCard, devices::MsrCoercivity::kLow, true, "aebydzon"},
+      {"high on a device that powered up low", {}, devices::MsrCoercivity::kHigh, true, MsrOutcomeKind::kDone,
+       "aebxdzon"},
+      {"high, answered in upper case", upperCase, devices::MsrCoercivity::kHigh, true, MsrOutcomeKind::kDone,
+       "aebxdzon"},
+      {"low on a high-coercivity card: a write error", {}, devices::MsrCoercivity::kLow, false,
+       MsrOutcomeKind::kDeviceError, "aebydzond"},
+      {"low on a high-coercivity card, unnoticed", unaware, devices::MsrCoercivity::kLow, false,
+       MsrOutcomeKind::kDone, "aebydzon"},
+      {"low writes a low-coercivity card", loCoCard, devices::MsrCoercivity::kLow, true, MsrOutcomeKind::kDone,
+       "aebydzon"},
   };
   for (const Case& c : cases) {
     EmulatedDevice d(2, MsrEmulator::Transport::kSerial, c.conduct, c.chosen);
     const MsrCells cells = devices::WithLeadingZeros({1, 1, 0, 1, 0, 0, 0, 0}, 2);
-    ASSERT_EQ(d.Write(cells, MsrDensity::k75Bpi).kind, MsrOutcomeKind::kDone) << c.what;
+    ASSERT_EQ(d.Write(cells, MsrDensity::k75Bpi).kind, c.outcome) << c.what;
     EXPECT_EQ(d.emulator.HighCoercivity(), c.chosen == devices::MsrCoercivity::kHigh) << c.what;
-    EXPECT_EQ(d.emulator.Track(2) == cells, c.cardChanged) << c.what;
+    EXPECT_EQ(d.emulator.Track(2) == OnCard(cells, MsrDensity::k75Bpi), c.cardChanged) << c.what;
     EXPECT_EQ(d.emulator.CommandLetters(), c.letters) << c.what;
+    if (c.outcome == MsrOutcomeKind::kDeviceError) {
+      EXPECT_EQ(d.device->StatusLine(),
+                kit::Cp437FromUtf8("Schreibfehler bei LoCo: eine HiCo-Karte braucht hohe Koerzitivkraft"))
+          << c.what;
+    }
   }
 }
 

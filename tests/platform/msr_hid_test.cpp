@@ -153,6 +153,21 @@ TEST(MsrHidLink, SendsAFeatureReportWhereTheOutputReportFails) {
       << "report number, first and last packet of two bytes, ESC a";
 }
 
+TEST(MsrHidLink, TheCancellingResetGoesAsAFeatureReportFirst) {
+  featureReports.clear();
+  // Output reports would go: the reset still takes the vendor software's path.
+  platform::MsrHidLink link(::open("/dev/null", O_RDWR | O_CLOEXEC), TakeFeatureReport);
+  ASSERT_TRUE(link.SendCancel(devices::MsrResetCommand()));
+  ASSERT_EQ(featureReports.size(), 1u);
+  EXPECT_EQ((MsrBytes(featureReports[0].begin(), featureReports[0].begin() + 4)), (MsrBytes{0, 0xC2, 0x1B, 'a'}));
+  ASSERT_TRUE(link.Send(devices::MsrResetCommand()));
+  EXPECT_EQ(featureReports.size(), 1u) << "other commands go as output reports";
+
+  platform::MsrHidLink refusing(::open("/dev/null", O_RDWR | O_CLOEXEC),
+                                [](int, std::span<const uint8_t>) { return false; });
+  EXPECT_TRUE(refusing.SendCancel(devices::MsrResetCommand())) << "an output report where the feature report fails";
+}
+
 TEST(MsrHidLink, FailsWhenNeitherReportGoes) {
   platform::MsrHidLink link(::open("/dev/null", O_RDONLY | O_CLOEXEC),
                             [](int, std::span<const uint8_t>) { return false; });

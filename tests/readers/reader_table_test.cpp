@@ -146,7 +146,9 @@ TEST(ReaderTable, HelpManualCompletionAndReadmeNameEveryReader) {
     if (row.inAnalyzer && row.kind != readers::ReaderKind::Auto && row.kind != readers::ReaderKind::Sim) {
       EXPECT_TRUE(row.open) << name;
     }
-    if (!row.group.empty()) EXPECT_NE(readme.find("`" + std::string(row.group) + "`"), std::string::npos) << name;
+    if (!row.group.empty()) {
+      EXPECT_NE(readme.find("`" + std::string(row.group) + "`"), std::string::npos) << name;
+    }
   }
 }
 

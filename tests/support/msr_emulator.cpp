@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "devices/msr_device.h"
 #include "devices/msr_hid_framing.h"
 
 namespace testing_support {
@@ -123,13 +124,15 @@ void MsrEmulator::Swipe() {
       AnswerRawRead(Status(MsrStatus::kOk));
       break;
     case CardCommand::kRawWrite:
-      // The head's field is too weak for a high-coercivity card: the device
-      // does not notice and reports success all the same.
+      // The head's field is too weak for a high-coercivity card: the card
+      // stays as it was, and the device reports a write error (or, as
+      // older devices, success all the same).
       for (int i = 0; i < devices::kMsrTrackCount && ChangesTheCard(); ++i) {
         if (pendingWrite_[i].empty()) continue;  // tracks without data stay as they are
         tracks_[i] = WrittenTrack(i, pendingWrite_[i]);
       }
-      AnswerStatus(Status(MsrStatus::kOk));
+      AnswerStatus(ChangesTheCard() || !conduct_.writeErrorOnHighCoercivityCard ? Status(MsrStatus::kOk)
+                                                                              : Status(MsrStatus::kReadWriteError));
       break;
     case CardCommand::kErase:
       for (int i = 0; i < devices::kMsrTrackCount && ChangesTheCard(); ++i) {
@@ -137,7 +140,8 @@ void MsrEmulator::Swipe() {
         const bool selected = eraseSelect_ == 0 ? i == 0 : ((eraseSelect_ >> i) & 1) != 0;
         if (selected) tracks_[i].clear();
       }
-      AnswerStatus(Status(MsrStatus::kOk));
+      AnswerStatus(ChangesTheCard() || !conduct_.writeErrorOnHighCoercivityCard ? Status(MsrStatus::kOk)
+                                                                              : Status(MsrStatus::kReadWriteError));
       break;
   }
   cardCommand_ = CardCommand::kNone;
@@ -162,6 +166,8 @@ devices::MsrCells MsrEmulator::WrittenTrack(int index, const MsrBytes& bytes) co
   if (conduct_.writesOwnLeadingZeros) track.assign(leadingZeros_[index == 1 ? 1 : 0], 0);
   const devices::MsrCells data = devices::MsrCellsFromBytes(bytes, devices::kMsrRawWriteOrder);
   track.insert(track.end(), data.begin(), data.end());
+  const std::size_t cardEnd = devices::MsrCardCells(density_[index]);
+  if (conduct_.fillsToCardEnd && track.size() < cardEnd) track.resize(cardEnd, 0);
   return track;
 }
 
@@ -184,7 +190,31 @@ void MsrEmulator::SendUnasked(const MsrBytes& bytes) {
   Answer(bytes);
 }
 
+void MsrEmulator::HangUp() {
+  std::lock_guard lock(mutex_);
+  cardCommand_ = CardCommand::kNone;
+  for (int* fd : {&heldSlave_, &device_}) {
+    if (*fd >= 0) ::close(std::exchange(*fd, -1));
+  }
+}
+
 void MsrEmulator::Answer(const MsrBytes& bytes) {
+  MsrBytes sent = bytes;
+  if (conduct_.losesFirstEsc && !answered_ && !sent.empty() && sent[0] == kMsrEsc) sent.erase(sent.begin());
+  answered_ = true;
+  if (conduct_.answerDelayMs == 0) return Transmit(sent);
+  outbox_.emplace_back(std::chrono::steady_clock::now() + std::chrono::milliseconds(conduct_.answerDelayMs), sent);
+}
+
+void MsrEmulator::TransmitDue() {
+  const auto now = std::chrono::steady_clock::now();
+  while (!outbox_.empty() && outbox_.front().first <= now) {
+    Transmit(outbox_.front().second);
+    outbox_.erase(outbox_.begin());
+  }
+}
+
+void MsrEmulator::Transmit(const MsrBytes& bytes) {
   if (transport_ == Transport::kHid) {
     for (const devices::MsrHidReport& report : devices::MsrHidReportsFromMessage(bytes)) {
       if (::write(device_, report.data(), report.size()) != ssize_t(report.size())) return;
@@ -221,6 +251,7 @@ void MsrEmulator::Run() {
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
+      TransmitDue();
     }
     pollfd wait{device_, POLLIN, 0};
     if (::poll(&wait, 1, 10) <= 0 || !(wait.revents & POLLIN)) continue;

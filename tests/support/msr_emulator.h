@@ -14,8 +14,11 @@
 // track's first 1 cell; a raw write lays down the device's own leading zeros
 // (ESC z, 61 on tracks 1 and 3, 22 on track 2) before the data; the device
 // may power up in low coercivity, which a reset keeps, and a low-coercivity
-// write leaves a high-coercivity card as it was; after a reset it may be busy
-// for a while and drop what comes meanwhile.
+// write or erase leaves a high-coercivity card as it was and answers with a
+// write error; a written track is followed by zeros to the card's end; after
+// a reset it may be busy for a while and drop what comes meanwhile; a slow
+// device (or adapter) answers late, and some adapters lose the ESC of the
+// first answer.
 
 #include <array>
 #include <chrono>
@@ -24,6 +27,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "devices/msr_protocol.h"
@@ -37,8 +41,13 @@ struct MsrConduct {
   bool powersUpInLowCoercivity = true;
   bool upperCaseCoercivityAnswer = false;  // ESC H / ESC L as the manual has it
   bool highCoercivityCard = true;          // a low-coercivity write or erase does not change it
+  bool writeErrorOnHighCoercivityCard = true;  // false: such a write is answered ESC 0 all the same
+  bool fillsToCardEnd = true;              // a written track is followed by zeros to the card's end
   int busyAfterResetMs = 0;                // commands within this time after a reset are dropped
+  int answerDelayMs = 0;                   // every answer leaves this late
+  bool losesFirstEsc = false;              // the first answer arrives without its ESC
 };
+
 
 class MsrEmulator {
  public:
@@ -79,6 +88,8 @@ class MsrEmulator {
   void SwipeWithReadError();
   // Bytes nobody asked for, as a late answer to an earlier command.
   void SendUnasked(const devices::MsrBytes& bytes);
+  // The line goes dead, as an adapter pulled out in the middle of a command.
+  void HangUp();
 
  private:
   enum class CardCommand { kNone, kRawRead, kRawWrite, kErase };
@@ -92,7 +103,10 @@ class MsrEmulator {
   bool ReceiveFromHost(devices::MsrBytes& into);
   // Takes one whole command off the front of inbox_, if one is there.
   bool TakeCommand();
+  // Sends at once, or queues for later when answers are slow.
   void Answer(const devices::MsrBytes& bytes);
+  void Transmit(const devices::MsrBytes& bytes);
+  void TransmitDue();
   void AnswerStatus(uint8_t status) { Answer({devices::kMsrEsc, status}); }
   bool RawAtEightBits() const;
 
@@ -116,6 +130,8 @@ class MsrEmulator {
   std::array<uint8_t, 2> leadingZeros_{61, 22};  // tracks 1 and 3, track 2
   std::chrono::steady_clock::time_point busyUntil_;
   std::string commandLetters_;
+  bool answered_ = false;
+  std::vector<std::pair<std::chrono::steady_clock::time_point, devices::MsrBytes>> outbox_;
   CardCommand cardCommand_ = CardCommand::kNone;
   uint8_t eraseSelect_ = 0;
   devices::MsrRawTracks pendingWrite_;
