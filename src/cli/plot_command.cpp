@@ -13,6 +13,7 @@
 #include "plot/plot_svg.h"
 #include "plot/signal_envelope.h"
 #include "cli/subcommands.h"
+#include "report/shown_track.h"
 #include "report/track_result.h"
 #include "platform/wav_file.h"
 
@@ -33,7 +34,10 @@ ExitStatus Failed(Streams io, const std::string& message) {
 // flux changes and cells as the swipe decoder found them when the input was
 // read. The German reason when the recording or the time asked for is not
 // there.
-std::optional<std::string> AddRecording(plot::PlotPicture& picture, const PlotOptions& options, const formats::SwipeSpan& swipe) {
+std::optional<std::string> AddRecording(plot::PlotPicture& picture, const PlotOptions& options,
+                                        const formats::InputReading& input,
+                                        const std::vector<report::TrackResult>& tracks, size_t index) {
+  const formats::SwipeSpan& swipe = input.swipes[index];
   // Standard input has been read by then; its signal is not there a second time.
   if (options.file == "-") return std::string("plot braucht eine Aufnahme als Datei, nicht auf der Standardeingabe");
   std::string error;
@@ -63,7 +67,15 @@ std::optional<std::string> AddRecording(plot::PlotPicture& picture, const PlotOp
     frames += static_cast<double>(samples.size());
   }
   picture.envelope = envelope.Columns();
-  plot::MaskSignal(picture);
+  std::vector<plot::TimeSpan> hidden;
+  for (size_t i = 0; i < input.swipes.size() && i < tracks.size(); ++i) {
+    if (input.swipes[i].end < from || input.swipes[i].start > to) continue;
+    const report::ShownTrack shown = report::ShowTrack(tracks[i], options.showPan);
+    for (const plot::TimeSpan& span : plot::HiddenTimes(shown.hiddenCells, input.swipes[i].recovered)) {
+      hidden.push_back(span);
+    }
+  }
+  plot::MaskSignal(picture, hidden);
   return std::nullopt;
 }
 
@@ -92,18 +104,25 @@ ExitStatus RunPlot(const PlotOptions& options, Streams io) {
     return Failed(io, options.file + what + std::to_string(options.swipe) + ", nur " + std::to_string(count));
   }
   const std::string output = options.output.empty() ? DefaultPlotName(options.file) : options.output;
-  if (SameFile(output, options.file)) return Failed(io, output + " ist die Eingabe");
-  if (std::optional<std::string> refused = formats::RefusedExisting(output, options.force)) return Failed(io, *refused);
+  if (output != "-") {
+    if (SameFile(output, options.file)) return Failed(io, output + " ist die Eingabe");
+    if (std::optional<std::string> refused = formats::RefusedExisting(output, options.force)) return Failed(io, *refused);
+  }
 
   const auto index = static_cast<size_t>(options.swipe - 1);
   const std::vector<report::TrackResult> tracks = report::DecodeInput(input, 0, false);
   const report::TrackResult& track = tracks[index];
   plot::PlotPicture picture = plot::TrackPicture(TrackLabel(options.file, input, index), track, options.showPan);
   if (index < input.swipes.size()) {
-    if (std::optional<std::string> why = AddRecording(picture, options, input.swipes[index])) return Failed(io, *why);
+    if (std::optional<std::string> why = AddRecording(picture, options, input, tracks, index)) return Failed(io, *why);
   }
   const std::string svg = plot::PlotSvg(picture);
-  if (std::optional<std::string> why = formats::WriteOutput(output, {svg.begin(), svg.end()})) return Failed(io, *why);
+  if (output == "-") {
+    io.out << svg;
+  } else if (std::optional<std::string> why =
+                 formats::WriteOutput({output, options.force, options.showPan}, {svg.begin(), svg.end()})) {
+    return Failed(io, *why);
+  }
   return track.reading.status == decode::TrackStatus::Ok ? kExitOk : kExitNotAllOk;
 }
 

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -19,7 +20,10 @@ namespace {
 std::optional<double> NumberIn(const std::string& text, double low, double high) {
   double value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  // NaN passes every comparison, so it is refused by name, as infinities are.
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < low || value > high) {
+    return std::nullopt;
+  }
   return value;
 }
 
@@ -128,7 +132,7 @@ SubcommandRun DeclareConvert(CLI::App& app) {
       ->check(PositiveNumber());
   app.add_option("--rate", p->options.rate, "Abtastrate der WAV-Ausgabe in Hz (Vorgabe 48000)")
       ->type_name("HZ")
-      ->check(WholeNumberIn(8000, 384000));
+      ->check(WholeNumberIn(8000, 192000));
   app.add_flag("--force", p->options.force, "eine vorhandene Ausgabedatei ersetzen");
   app.add_flag("--show-pan", p->options.showPan,
                "Kartennummer in der .json-Ausgabe ungekürzt (nötig, um sie zurückzuwandeln); .dat, .txt und .wav "
@@ -149,7 +153,8 @@ SubcommandRun DeclarePlot(CLI::App& app) {
   app.add_option("DATEI", p->options.file, "Kartensatz (.DAT), WAV-Aufnahme, Bit-Text (.txt) oder - für die Eingabe")
       ->type_name("")
       ->required();
-  app.add_option("-o", p->options.output, "Ausgabedatei (Vorgabe: DATEI mit der Endung .svg)")->type_name("AUS.svg");
+  app.add_option("-o", p->options.output, "Ausgabedatei (Vorgabe: DATEI mit der Endung .svg; - für die Standardausgabe)")
+      ->type_name("AUS.svg");
   CLI::Option* from =
       app.add_option("--von", p->from, "Beginn des Ausschnitts in Sekunden (nur Aufnahmen)")->type_name("SEK")->check(Seconds());
   CLI::Option* to =

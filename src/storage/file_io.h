@@ -32,6 +32,13 @@ FileResult ReadFileStart(const std::string& path, size_t size, std::vector<uint8
 // one hard link, or whose owner and group cannot be kept, is updated in
 // place instead, so no link is split and no one's file is taken over. Only
 // regular files are replaced.
-FileResult WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+struct WriteRules {
+  // Off: an existing file is never replaced, not even one that appears while
+  // the temporary file is written (EEXIST then).
+  bool replace = true;
+  // A new file is readable by its owner alone (card data); a replaced one keeps its mode.
+  bool ownerOnly = false;
+};
+FileResult WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, WriteRules rules = {});
 
 }  // namespace storage

@@ -7,25 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "cli/binary_rig.h"
 #include "cli/cli_rig.h"
 #include "support/build_paths.h"
 
 namespace {
 
+using cli_testing::BinaryRun;
+using cli_testing::RunBinary;
 using cli_testing::TempDir;
-
-struct BinaryRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-BinaryRun RunBinary(const TempDir& dir, const std::string& arguments, const std::string& environment = "") {
-  const std::string command = "cd '" + dir.Path("") + "' && " + environment + " '" + testing_paths::kMagstripeBinary + "' " +
-                              arguments + " >out.txt 2>err.txt </dev/null";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("out.txt"), dir.Read("err.txt")};
-}
 
 TEST(Binary, VersionAndBadReader) {
   TempDir dir;
