@@ -2,6 +2,7 @@
 // analyzer on a text screen presented through ncurses; every way out of the
 // analyzer is mapped to its exit code with the terminal restored first.
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "tui/app/analyzer_main.h"
 #include "cli/command_line.h"
+#include "cli/escaped_output.h"
 #include "cli/exit_status.h"
 #include "readers/reader_opening.h"
 #include "cli/streams.h"
@@ -20,6 +22,7 @@
 #include "tui/kit/console.h"
 #include "tui/kit/cp437.h"
 #include "tui/kit/program_exit.h"
+#include "tui/kit/system_error_text.h"
 #include "tui/kit/text_screen.h"
 #include "platform/curses_terminal.h"
 #include "platform/signal_restore.h"
@@ -37,20 +40,36 @@ int RunAnalyzer(const readers::Reader& reader) {
   return code;
 }
 
+// A report that never reached standard output (a full disk, a closed
+// descriptor) is a failure, whatever the subcommand found.
+int WithOutputWritten(std::ostream& out, int code) {
+  errno = 0;
+  out.flush();
+  if (out.good() && std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+  const int err = errno ? errno : EIO;
+  std::fprintf(stderr, "magstripe: Standardausgabe: %s\n", kit::GermanSystemError(err).c_str());
+  return cli::kExitUsage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  // A subcommand's file being written is removed as well when a signal ends the program.
+  platform::InstallExitSignalHandlers();
+  cli::ControlEscapingBuffer outBuffer(std::cout.rdbuf());
+  cli::ControlEscapingBuffer errBuffer(std::cerr.rdbuf());
+  std::ostream out(&outBuffer);
+  std::ostream err(&errBuffer);
   const cli::Invocation invocation = cli::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc),
-                                                         std::getenv("MAGSTRIPE_READER"), {std::cin, std::cout, std::cerr});
-  if (invocation.exitCode) return *invocation.exitCode;
+                                                         std::getenv("MAGSTRIPE_READER"), {std::cin, out, err});
+  if (invocation.exitCode) return WithOutputWritten(out, *invocation.exitCode);
   std::string failure;
   const readers::Reader reader = readers::OpenReader(invocation.reader, failure);
   if (!reader.port) {
     std::fprintf(stderr, "magstripe: %s\n", failure.c_str());
     return cli::kExitUsage;  // the same status as a refused --reader
   }
-  platform::InstallExitSignalHandlers();
   try {
     return RunAnalyzer(reader);
   } catch (const kit::ProgramExit& exit) {

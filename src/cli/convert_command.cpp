@@ -19,33 +19,35 @@ std::optional<std::string> OneTrack(const ConvertOptions& o, const formats::Inpu
 }
 
 std::optional<std::string> Convert(const ConvertOptions& o, const formats::InputReading& input) {
+  // A masked document is the only output without the whole track.
+  const formats::OutputFile whole{o.output, o.force, true};
   if (formats::HasExtension(o.output, ".txt")) {
     std::vector<storage::TrackCells> tracks;
     for (const model::CardRecord& record : input.tracks) tracks.push_back(storage::CellsOf(record));
     const std::string text = storage::WriteBitText(tracks);
-    return formats::WriteOutput(o.output, {text.begin(), text.end()});
+    return formats::WriteOutput(whole, {text.begin(), text.end()});
   }
   if (formats::HasExtension(o.output, ".json")) {
     const std::string text = report::JsonLine(report::FileJson(o.input, report::DecodeInput(input, 0, false), o.showPan, input.warnings));
-    return formats::WriteOutput(o.output, {text.begin(), text.end()});
+    return formats::WriteOutput({o.output, o.force, o.showPan}, {text.begin(), text.end()});
   }
   if (formats::HasExtension(o.output, ".mag")) {
     const report::MagText mag = report::MagFileText(report::DecodeInput(input, 0, false), o.showPan);
     if (mag.error) return o.input + ": " + *mag.error;
-    return formats::WriteOutput(o.output, {mag.text.begin(), mag.text.end()}, true);
+    return formats::WriteOutput(whole, {mag.text.begin(), mag.text.end()});
   }
   if (formats::HasExtension(o.output, ".dat")) {
     if (auto refused = OneTrack(o, input)) return refused;
     const model::CardRecord& track = input.tracks.front();
     const storage::RecordBytes bytes =
         storage::EncodeRecord(input.kind == formats::InputKind::RecordFile ? track : decode::PlacedRecord(track));
-    return formats::WriteOutput(o.output, {bytes.begin(), bytes.end()});
+    return formats::WriteOutput(whole, {bytes.begin(), bytes.end()});
   }
   if (formats::HasExtension(o.output, ".wav")) {
     if (auto refused = OneTrack(o, input)) return refused;
     const model::CardRecord& track = input.tracks.front();
     formats::SwipeTiming timing{o.bpi.value_or(decode::BestReading(track, 0).bitsPerChar == 7 ? 210 : 75), o.speed, o.rate};
-    return formats::WriteSwipe(o.output, storage::CellsOf(track), timing);
+    return formats::WriteSwipe(whole, storage::CellsOf(track), timing);
   }
   return o.output + ": unbekanntes Ausgabeformat (erlaubt: .dat, .txt, .wav, .json, .mag)";
 }

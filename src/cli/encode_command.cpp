@@ -26,7 +26,7 @@ ExitStatus RunEncode(const EncodeOptions& options, Streams io) {
   if (!error) error = formats::RefusedExisting(options.output, options.force);
   if (!error) {
     const storage::RecordBytes bytes = storage::EncodeRecord(build.record);
-    error = formats::WriteOutput(options.output, {bytes.begin(), bytes.end()});
+    error = formats::WriteOutput({options.output, options.force, true}, {bytes.begin(), bytes.end()});
   }
   if (error) {
     io.err << "magstripe: " << *error << "\n";

@@ -67,7 +67,7 @@ ExitStatus RunMerge(const MergeOptions& options, Streams io) {
     }
     if (options.output.empty()) continue;
     const storage::RecordBytes bytes = storage::EncodeRecord(merged.merged.record);
-    if (auto why = formats::WriteOutput(options.output, {bytes.begin(), bytes.end()})) {
+    if (auto why = formats::WriteOutput({options.output, options.force, true}, {bytes.begin(), bytes.end()})) {
       io.err << "magstripe: " << *why << "\n";
       return kExitUsage;
     }

@@ -14,6 +14,7 @@
 #include "plot/plot_svg.h"
 #include "plot/signal_envelope.h"
 #include "cli/subcommands.h"
+#include "report/shown_track.h"
 #include "report/track_result.h"
 #include "platform/wav_file.h"
 
@@ -34,7 +35,9 @@ ExitStatus Failed(Streams io, const std::string& message) {
 // flux changes and cells as the swipe decoder found them when the input was
 // read; without a swipe (null), the whole recording's signal. The German
 // reason when the recording or the time asked for is not there.
-std::optional<std::string> AddRecording(plot::PlotPicture& picture, const PlotOptions& options, const formats::SwipeSpan* swipe) {
+std::optional<std::string> AddRecording(plot::PlotPicture& picture, const PlotOptions& options,
+                                        const formats::InputReading& input,
+                                        const std::vector<report::TrackResult>& tracks, const formats::SwipeSpan* swipe) {
   // Standard input has been read by then; its signal is not there a second time.
   if (options.file == "-") return std::string("plot braucht eine Aufnahme als Datei, nicht auf der Standardeingabe");
   std::string error;
@@ -65,7 +68,15 @@ std::optional<std::string> AddRecording(plot::PlotPicture& picture, const PlotOp
     frames += static_cast<double>(samples.size());
   }
   picture.envelope = envelope.Columns();
-  plot::MaskSignal(picture);
+  std::vector<plot::TimeSpan> hidden;
+  for (size_t i = 0; i < input.swipes.size() && i < tracks.size(); ++i) {
+    if (input.swipes[i].end < from || input.swipes[i].start > to) continue;
+    const report::ShownTrack shown = report::ShowTrack(tracks[i], options.showPan);
+    for (const plot::TimeSpan& span : plot::HiddenTimes(shown.hiddenCells, input.swipes[i].recovered)) {
+      hidden.push_back(span);
+    }
+  }
+  plot::MaskSignal(picture, hidden);
   return std::nullopt;
 }
 
@@ -82,7 +93,7 @@ std::string DefaultPlotName(const std::string& input) {
 
 ExitStatus RunPlot(const PlotOptions& options, Streams io) {
   if (options.file == "-" && options.output.empty()) return Usage(io, "plot braucht -o, wenn die Eingabe - ist", "plot");
-  if (!options.output.empty() && !formats::HasExtension(options.output, ".svg")) {
+  if (!options.output.empty() && options.output != "-" && !formats::HasExtension(options.output, ".svg")) {
     return Usage(io, options.output + ": plot zeichnet SVG-Bilder, der Name muss auf .svg enden", "plot");
   }
   const formats::InputReading input = formats::ReadInput(options.file, io.in);
@@ -99,28 +110,36 @@ ExitStatus RunPlot(const PlotOptions& options, Streams io) {
     return Failed(io, options.file + what + std::to_string(options.swipe) + ", nur " + std::to_string(count));
   }
   const std::string output = options.output.empty() ? DefaultPlotName(options.file) : options.output;
-  if (SameFile(output, options.file)) return Failed(io, output + " ist die Eingabe");
-  if (std::optional<std::string> refused = formats::RefusedExisting(output, options.force)) return Failed(io, *refused);
+  if (output != "-") {
+    if (SameFile(output, options.file)) return Failed(io, output + " ist die Eingabe");
+    if (std::optional<std::string> refused = formats::RefusedExisting(output, options.force)) return Failed(io, *refused);
+  }
 
   const auto index = static_cast<size_t>(options.swipe - 1);
   bool decodedOk = false;
   plot::PlotPicture picture;
+  std::vector<report::TrackResult> tracks;
   if (noCard) {
     picture.file = options.file;
     picture.status = flux::kNoCardMessage;
   } else {
-    const report::TrackResult track = report::DecodeInput(input, 0, false)[index];
-    picture = plot::TrackPicture(TrackLabel(options.file, input, index), track, options.showPan);
-    decodedOk = track.reading.status == decode::TrackStatus::Ok;
+    tracks = report::DecodeInput(input, 0, false);
+    picture = plot::TrackPicture(TrackLabel(options.file, input, index), tracks[index], options.showPan);
+    decodedOk = tracks[index].reading.status == decode::TrackStatus::Ok;
   }
   if (noCard || index < input.swipes.size()) {
     const formats::SwipeSpan* swipe = noCard ? nullptr : &input.swipes[index];
-    if (std::optional<std::string> why = AddRecording(picture, options, swipe)) return Failed(io, *why);
+    if (std::optional<std::string> why = AddRecording(picture, options, input, tracks, swipe)) return Failed(io, *why);
   }
   const std::string svg = plot::PlotSvg(picture);
-  if (std::optional<std::string> why = formats::WriteOutput(output, {svg.begin(), svg.end()})) return Failed(io, *why);
+  if (output == "-") {
+    io.out << svg;
+  } else if (std::optional<std::string> why =
+                 formats::WriteOutput({output, options.force, options.showPan}, {svg.begin(), svg.end()})) {
+    return Failed(io, *why);
+  }
   if (noCard) io.err << "magstripe: " << *input.error << "; das Bild zeigt das Signal\n";
-  io.out << output << " geschrieben\n";
+  if (output != "-") io.out << output << " geschrieben\n";
   return decodedOk ? kExitOk : kExitNotAllOk;
 }
 

@@ -8,10 +8,10 @@
 #include "cli/track_settings.h"
 #include "readers/card_swipe.h"
 #include "formats/input_file.h"
+#include "formats/output_file.h"
 #include "report/track_json.h"
 #include "report/track_report.h"
 #include "report/track_result.h"
-#include "storage/file_io.h"
 #include "storage/record_codec.h"
 
 namespace cli {
@@ -91,6 +91,22 @@ std::vector<std::string> OutputFiles(const ReadOptions& options, const std::vect
   return files;
 }
 
+// read -o keeps record files and nothing else; a name that says another
+// format, or the recording being read, is refused before the swipe.
+std::optional<std::string> RefusedOutput(const ReadOptions& options) {
+  if (options.output.empty()) return std::nullopt;
+  const std::filesystem::path path(options.output);
+  if (path.has_extension() && !formats::HasExtension(options.output, ".dat")) {
+    return options.output + ": read -o schreibt Kartensätze (.dat); andere Formate schreibt convert";
+  }
+  std::error_code ec;
+  const bool wav = options.reader.kind == readers::ReaderKind::Wav;
+  if (wav && std::filesystem::equivalent(options.output, options.reader.path, ec)) {
+    return options.output + " ist die Eingabe";
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> ExistingFile(const ReadOptions& options) {
   if (options.output.empty() || options.force) return std::nullopt;
   std::vector<std::string> candidates{options.output};
@@ -115,6 +131,10 @@ std::string TrackFileName(const std::string& output, int track) {
 
 ExitStatus RunRead(const ReadOptions& options, Streams io) {
   // Refused before the swipe, so no card is read in vain.
+  if (const std::optional<std::string> refused = RefusedOutput(options)) {
+    io.err << "magstripe: " << *refused << "\n";
+    return kExitUsage;
+  }
   if (const std::optional<std::string> existing = ExistingFile(options)) {
     io.err << "magstripe: " << *existing << " gibt es schon (--force ersetzt die Datei)\n";
     return kExitUsage;
@@ -135,9 +155,11 @@ ExitStatus RunRead(const ReadOptions& options, Streams io) {
   for (size_t i = 0; i < files.size(); ++i) {
     if (tracks.size() > 1 && tracks[i].result.cells.empty()) continue;  // nothing on that track to keep
     const storage::RecordBytes bytes = storage::EncodeRecord(tracks[i].record);
-    const storage::FileResult written = storage::WriteFileAtomically(files[i], {bytes.begin(), bytes.end()});
-    if (!written.ok) {
-      io.err << "magstripe: " << files[i] << ": " << written.reason << "\n";
+    // The check before the swipe is repeated as the file is created: the
+    // name may have been taken meanwhile.
+    const formats::OutputFile file{files[i], options.force, true};
+    if (const std::optional<std::string> why = formats::WriteOutput(file, {bytes.begin(), bytes.end()})) {
+      io.err << "magstripe: " << *why << "\n";
       exitCode = kExitUsage;
     }
   }

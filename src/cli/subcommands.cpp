@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -28,7 +29,10 @@ std::optional<double> NumberIn(std::string& text, double low, double high) {
   std::replace(text.begin(), text.end(), ',', '.');
   double value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  // NaN passes every comparison, so it is refused by name, as infinities are.
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < low || value > high) {
+    return std::nullopt;
+  }
   return value;
 }
 
@@ -137,7 +141,7 @@ SubcommandRun DeclareConvert(CLI::App& app) {
       ->transform(PositiveNumber());
   app.add_option("--rate", p->options.rate, "Abtastrate der WAV-Ausgabe in Hz (Vorgabe 48000)")
       ->type_name("HZ")
-      ->check(WholeNumberIn(8000, 384000));
+      ->check(WholeNumberIn(8000, 192000));
   app.add_flag("--force", p->options.force, "eine vorhandene Ausgabedatei ersetzen");
   app.add_flag("--show-pan", p->options.showPan,
                "Kartennummer in der .json- und .mag-Ausgabe ungekürzt (nötig, um sie zurückzuwandeln oder zu "
@@ -158,7 +162,8 @@ SubcommandRun DeclarePlot(CLI::App& app) {
   app.add_option("DATEI", p->options.file, "Kartensatz (.DAT), WAV-Aufnahme, Bit-Text (.txt) oder - für die Eingabe")
       ->type_name("")
       ->required();
-  app.add_option("-o", p->options.output, "Ausgabedatei (Vorgabe: DATEI mit der Endung .svg)")->type_name("AUS.svg");
+  app.add_option("-o", p->options.output, "Ausgabedatei (Vorgabe: DATEI mit der Endung .svg; - für die Standardausgabe)")
+      ->type_name("AUS.svg");
   CLI::Option* from =
       app.add_option("--from,--von", p->from, "Beginn des Ausschnitts in Sekunden (nur Aufnahmen)")->type_name("SEK")->transform(Seconds());
   CLI::Option* to =

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <span>
 
 #include "formats/json_input.h"
@@ -109,14 +110,19 @@ InputReading FromSwipe(const std::string& path, SwipeCells swipe, const std::opt
   return reading;
 }
 
-// A RIFF recording whose header promises more than the file holds: the note that says so.
-std::optional<std::string> CutNote(int fd) {
+// A recording's first bytes, where its header is, and its size.
+struct RecordingHead {
+  std::string bytes;
+  uint64_t size = 0;
+};
+
+std::optional<RecordingHead> HeadOf(int fd) {
   std::string head(kWavHeadBytes, '\0');
   const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
   struct stat st {};
   if (got <= 0 || ::fstat(fd, &st) != 0) return std::nullopt;
   head.resize(static_cast<size_t>(got));
-  return IsWav(head) ? WavCut(head, static_cast<uint64_t>(st.st_size)) : std::nullopt;
+  return RecordingHead{std::move(head), static_cast<uint64_t>(st.st_size)};
 }
 
 // Reads at most kMostInputBytes + 1 bytes, so a source without end is
@@ -155,6 +161,59 @@ std::optional<std::string> ReadCapped(int fd, std::string& bytes) {
       bytes);
 }
 
+// A recording read from a temporary copy: one on standard input, which is
+// no more held in memory than one named by its path, and one whose header
+// was never finished, which gets the data size of what is there.
+InputReading FromSpool(const std::string& path, std::FILE* spool, const std::string& head) {
+  const bool written = std::fflush(spool) == 0 && !std::ferror(spool);
+  const int err = errno;
+  const uint64_t size = static_cast<uint64_t>(std::ftell(spool));
+  const int fd = written ? ::dup(::fileno(spool)) : -1;
+  std::fclose(spool);
+  if (fd < 0) return Failed(path, "Aufnahme nicht zwischengespeichert: " + kit::GermanSystemError(written ? errno : err));
+  std::optional<std::string> note = WavCut(head, size);
+  if (const std::optional<uint64_t> at = UnfinishedDataSize(head, size)) {
+    const uint64_t length = std::min<uint64_t>(size - *at - 4, 0xFFFFFFFE);
+    const uint8_t bytes[4] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                              static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
+    if (::pwrite(fd, bytes, sizeof bytes, static_cast<off_t>(*at)) == sizeof bytes) {
+      note = "WAV-Kopf nicht abgeschlossen (Datengröße 0); dekodiert wurde, was vorhanden ist";
+    }
+  }
+  ::lseek(fd, 0, SEEK_SET);
+  return FromSwipe(path, CellsFromSwipeFd(fd, path), note);
+}
+
+// Bytes from a source into a temporary file: null, with errno, when there is none.
+template <typename ReadSome>
+std::FILE* Spooled(const std::string& head, ReadSome readSome) {
+  std::FILE* spool = std::tmpfile();
+  if (!spool) return nullptr;
+  std::fwrite(head.data(), 1, head.size(), spool);
+  char chunk[65536];
+  for (long n = readSome(chunk, sizeof chunk); n > 0; n = readSome(chunk, sizeof chunk)) {
+    std::fwrite(chunk, 1, static_cast<size_t>(n), spool);
+  }
+  return spool;
+}
+
+InputReading SpooledSwipe(const std::string& path, const std::string& head, std::istream& rest) {
+  std::FILE* spool = Spooled(head, [&rest](char* buffer, size_t size) -> long {
+    rest.read(buffer, static_cast<std::streamsize>(size));
+    return static_cast<long>(rest.gcount());
+  });
+  if (!spool) return Failed(path, "keine temporäre Datei für die Aufnahme: " + kit::GermanSystemError(errno));
+  return FromSpool(path, spool, head);
+}
+
+// A recording named by its path whose header was never finished.
+InputReading UnfinishedSwipe(const std::string& path, int fd, const std::string& head) {
+  ::lseek(fd, 0, SEEK_SET);
+  std::FILE* spool = Spooled("", [fd](char* buffer, size_t size) -> long { return ::read(fd, buffer, size); });
+  if (!spool) return Failed(path, "keine temporäre Datei für die Aufnahme: " + kit::GermanSystemError(errno));
+  return FromSpool(path, spool, head);
+}
+
 }  // namespace
 
 bool HasExtension(const std::string& path, std::string_view extension) {
@@ -166,10 +225,11 @@ bool HasExtension(const std::string& path, std::string_view extension) {
 InputReading ReadInput(const std::string& path, std::istream& standardInput) {
   std::string bytes;
   if (path == "-") {
-    if (auto why = ReadCapped(standardInput, bytes)) return Failed(path, *why);
+    const std::optional<std::string> tooMuch = ReadCapped(standardInput, bytes);
     if (platform::HasSoundFileSignature(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))) {
-      return FromSwipe(path, CellsFromSwipeBytes(bytes, path), IsWav(bytes) ? WavCut(bytes, bytes.size()) : std::nullopt);
+      return SpooledSwipe(path, bytes, standardInput);
     }
+    if (tooMuch) return Failed(path, *tooMuch);
     if (IsBinary(bytes)) return FromRecord(path, bytes);
     return FromText(path, bytes);
   }
@@ -179,7 +239,14 @@ InputReading ReadInput(const std::string& path, std::istream& standardInput) {
   // A regular file opened without waiting reads as any other; only the opening needed it.
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   const bool recording = platform::IsSoundRecording(fd);
-  const std::optional<std::string> cut = recording ? CutNote(fd) : std::nullopt;
+  const std::optional<RecordingHead> head = recording ? HeadOf(fd) : std::nullopt;
+  if (head && UnfinishedDataSize(head->bytes, head->size)) {
+    InputReading unfinished = UnfinishedSwipe(path, fd, head->bytes);
+    ::close(fd);
+    return unfinished;
+  }
+  // A RIFF recording whose header promises more than the file holds gets a note that says so.
+  const std::optional<std::string> cut = head ? WavCut(head->bytes, head->size) : std::nullopt;
   const std::optional<std::string> failure = recording ? std::nullopt : ReadCapped(fd, bytes);
   ::close(fd);
   if (recording) return FromSwipe(path, CellsFromSwipe(path), cut);

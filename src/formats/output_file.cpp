@@ -1,5 +1,6 @@
 #include "formats/output_file.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "storage/file_io.h"
@@ -12,10 +13,12 @@ std::optional<std::string> RefusedExisting(const std::string& path, bool force) 
   return path + " gibt es schon (--force ersetzt die Datei)";
 }
 
-std::optional<std::string> WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes, bool ownerOnly) {
-  const storage::FileResult written = storage::WriteFileAtomically(path, bytes, ownerOnly);
+std::optional<std::string> WriteOutput(const OutputFile& file, const std::vector<uint8_t>& bytes) {
+  const storage::FileResult written =
+      storage::WriteFileAtomically(file.path, bytes, {.replace = file.force, .ownerOnly = file.holdsCard});
   if (written.ok) return std::nullopt;
-  return path + ": " + written.reason;
+  if (written.systemError == EEXIST) return RefusedExisting(file.path, false);
+  return file.path + ": " + written.reason;
 }
 
 }  // namespace formats

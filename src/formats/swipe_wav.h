@@ -10,6 +10,7 @@
 
 #include "flux/recovered_swipe.h"
 #include "flux/swipe_decoder.h"
+#include "formats/output_file.h"
 #include "platform/wav_file.h"
 #include "storage/bit_text.h"
 
@@ -48,8 +49,9 @@ flux::SwipeResult DecodeRecording(platform::WavBlocks& recording, int channel = 
 // Every swipe of the recording, read a block at a time.
 SwipeCells CellsFromSwipe(const std::string& path);
 
-// The same from bytes in memory (standard input); name stands for them in messages.
-SwipeCells CellsFromSwipeBytes(std::span<const char> bytes, const std::string& name);
+// The same from an open file, which it closes (a spooled standard input);
+// name stands for it in messages.
+SwipeCells CellsFromSwipeFd(int fd, const std::string& name);
 
 // The bytes a recording's header is read from before its samples.
 inline constexpr size_t kWavHeadBytes = 4096;
@@ -59,8 +61,13 @@ inline constexpr size_t kWavHeadBytes = 4096;
 // there was decoded. Nothing for a whole one.
 std::optional<std::string> WavCut(std::span<const char> start, uint64_t size);
 
+// A recording whose header was never finished (a recorder killed mid-write
+// leaves the data chunk's size at 0, with samples after it): where in the
+// file that size stands. Nothing for a finished one.
+std::optional<uint64_t> UnfinishedDataSize(std::span<const char> start, uint64_t size);
+
 // Written whole or not at all; the German reason when it could not be.
-std::optional<std::string> WriteSwipe(const std::string& path, const storage::TrackCells& cells,
+std::optional<std::string> WriteSwipe(const OutputFile& file, const storage::TrackCells& cells,
                                       const SwipeTiming& timing);
 
 }  // namespace formats

@@ -67,7 +67,12 @@ void ArmSignalRestore(int output, std::string_view resetSequence, int input, con
 void DisarmSignalRestore() { armed = 0; }
 
 void InstallExitSignalHandlers() {
-  for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Install(s, OnEndingSignal, 0);
+  for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    // Started with the signal ignored (nohup, a background job): it stays so.
+    struct sigaction current {};
+    if (::sigaction(s, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    Install(s, OnEndingSignal, 0);
+  }
   for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Install(s, OnCrashSignal, SA_RESETHAND);
 }
 

@@ -17,7 +17,8 @@ void ArmSignalRestore(int outputFd, std::string_view resetSequence, int inputFd,
 void DisarmSignalRestore();
 
 // SIGTERM, SIGHUP, SIGINT, SIGQUIT: remove the temporary file of a save in
-// progress, restore, exit with 128 + signal number.
+// progress, restore, exit with 128 + signal number; one the program was
+// started with ignored stays ignored.
 // SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT: restore, then the signal's own
 // default action (core dump and all).
 void InstallExitSignalHandlers();

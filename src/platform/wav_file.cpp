@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -121,16 +122,11 @@ std::unique_ptr<WavBlocks> WavBlocks::Open(const std::filesystem::path& path, st
   return std::unique_ptr<WavBlocks>(new WavBlocks(file.release(), info.samplerate, info.channels, info.frames));
 }
 
-std::unique_ptr<WavBlocks> WavBlocks::OpenBytes(std::span<const char> bytes, const std::string& name,
-                                                std::string& error) {
+std::unique_ptr<WavBlocks> WavBlocks::OpenFd(int fd, const std::string& name, std::string& error) {
   SF_INFO info{};
-  auto memory = std::make_shared<MemoryFile>(MemoryFile{{bytes.begin(), bytes.end()}});
-  SF_VIRTUAL_IO io = MemoryIo();  // libsndfile keeps a copy
-  SoundFile file = Checked(SoundFile(sf_open_virtual(&io, SFM_READ, &info, memory.get())), info, name, error);
+  SoundFile file = Checked(SoundFile(sf_open_fd(fd, SFM_READ, &info, SF_TRUE)), info, name, error);
   if (!file) return nullptr;
-  std::unique_ptr<WavBlocks> blocks(new WavBlocks(file.release(), info.samplerate, info.channels, info.frames));
-  blocks->source_ = std::move(memory);
-  return blocks;
+  return std::unique_ptr<WavBlocks>(new WavBlocks(file.release(), info.samplerate, info.channels, info.frames));
 }
 
 WavBlocks::~WavBlocks() { sf_close(static_cast<SNDFILE*>(file_)); }
@@ -138,7 +134,15 @@ WavBlocks::~WavBlocks() { sf_close(static_cast<SNDFILE*>(file_)); }
 std::span<const float> WavBlocks::Next() {
   block_.resize(kFramesPerBlock * static_cast<size_t>(channels_));
   const sf_count_t got = sf_readf_float(static_cast<SNDFILE*>(file_), block_.data(), kFramesPerBlock);
-  return {block_.data(), static_cast<size_t>(std::max<sf_count_t>(0, got)) * static_cast<size_t>(channels_)};
+  const std::span<float> block(block_.data(),
+                               static_cast<size_t>(std::max<sf_count_t>(0, got)) * static_cast<size_t>(channels_));
+  // A float sample far beyond full scale (1e30 in a broken file) would drown
+  // the level of the whole swipe: it is clipped, as a sound card clips.
+  // Non-finite ones stay, to be counted by the decoder.
+  for (float& sample : block) {
+    if (std::isfinite(sample)) sample = std::clamp(sample, -1.0f, 1.0f);
+  }
+  return block;
 }
 
 bool IsSoundRecording(int fd) {

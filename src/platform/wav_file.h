@@ -30,10 +30,9 @@ class WavBlocks {
  public:
   // Null, with the German reason, when the file cannot be read.
   static std::unique_ptr<WavBlocks> Open(const std::filesystem::path& path, std::string& error);
-  // The same from bytes in memory (standard input), which must outlive it;
-  // name stands for them in messages.
-  static std::unique_ptr<WavBlocks> OpenBytes(std::span<const char> bytes, const std::string& name,
-                                              std::string& error);
+  // The same from an open file, which it takes over and closes (a spooled
+  // standard input); name stands for it in messages.
+  static std::unique_ptr<WavBlocks> OpenFd(int fd, const std::string& name, std::string& error);
   ~WavBlocks();
   WavBlocks(const WavBlocks&) = delete;
   WavBlocks& operator=(const WavBlocks&) = delete;
@@ -54,7 +53,6 @@ class WavBlocks {
   int channels_;
   long long frames_;
   std::vector<float> block_;
-  std::shared_ptr<void> source_;  // what a virtual file reads from, kept while it is open
 };
 
 // True when the open file's content is a sound file libsndfile reads, in

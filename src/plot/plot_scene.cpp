@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "report/track_mask.h"
+#include "report/shown_track.h"
 #include "report/track_report.h"
 #include "decode/char_decoding.h"
 #include "tui/kit/cp437.h"
@@ -41,8 +41,10 @@ PlotPicture TrackPicture(const std::string& file, const report::TrackResult& tra
   p.status = report::CheckText(r);
   p.ok = r.status == decode::TrackStatus::Ok;
   // A masked digit's cells would give it away.
-  const std::vector<bool> hidden = showPan ? std::vector<bool>(track.cells.size(), false) : report::HiddenCells(track);
-  for (size_t i = 0; i < track.cells.size(); ++i) p.cells.push_back({track.cells[i], false, 0, 0, hidden[i]});
+  const report::ShownTrack shown = report::ShowTrack(track, showPan);
+  for (size_t i = 0; i < track.cells.size(); ++i) {
+    p.cells.push_back({track.cells[i], false, 0, 0, shown.hiddenCells[i]});
+  }
 
   // Reading order runs backwards through the cells of a reverse swipe.
   const int count = static_cast<int>(track.cells.size());
@@ -55,7 +57,7 @@ PlotPicture TrackPicture(const std::string& file, const report::TrackResult& tra
   };
   // Without a start sentinel decode reports the cells alone, and so does the picture.
   const bool framed = r.status != decode::TrackStatus::NoStartSentinel && r.status != decode::TrackStatus::NoData;
-  const std::string text = framed ? report::ShownText(track, showPan) : std::string();
+  const std::string text = framed ? shown.text : std::string();
   for (int k = 0; k < r.decoded.charCount && k < static_cast<int>(text.size()); ++k) {
     const bool parityError = std::find(r.parityErrors.begin(), r.parityErrors.end(), k) != r.parityErrors.end();
     place(r.cells.decodeStart + k * width, {Glyph(static_cast<uint8_t>(text[k])), 0, 0, false, parityError});
@@ -94,19 +96,27 @@ size_t AddSignal(PlotPicture& picture, const SignalView& signal) {
       std::clamp(std::round((signal.to - signal.from) * perSecond), kFewestColumns, kMostColumns));
 }
 
-void MaskSignal(PlotPicture& p) {
-  if (!p.cellsTimed) return;
-  std::vector<std::pair<double, double>> spans;  // the hidden cells' times, runs joined
-  for (size_t i = 0; i < p.cells.size(); ++i) {
-    if (!p.cells[i].hidden) continue;
-    if (i > 0 && p.cells[i - 1].hidden) {
-      spans.back().second = p.cells[i].end;
+std::vector<TimeSpan> HiddenTimes(const std::vector<bool>& hiddenCells, const flux::RecoveredSwipe& swipe) {
+  if (hiddenCells.size() != swipe.cells.size()) {
+    const bool anyHidden = std::find(hiddenCells.begin(), hiddenCells.end(), true) != hiddenCells.end();
+    if (swipe.cells.empty() || !anyHidden) return {};
+    return {{swipe.cells.front().start, swipe.cells.back().end}};
+  }
+  std::vector<TimeSpan> spans;  // runs of hidden cells joined
+  for (size_t i = 0; i < hiddenCells.size(); ++i) {
+    if (!hiddenCells[i]) continue;
+    if (i > 0 && hiddenCells[i - 1]) {
+      spans.back().to = swipe.cells[i].end;
     } else {
-      spans.emplace_back(p.cells[i].start, p.cells[i].end);
+      spans.push_back({swipe.cells[i].start, swipe.cells[i].end});
     }
   }
+  return spans;
+}
+
+void MaskSignal(PlotPicture& p, const std::vector<TimeSpan>& spans) {
   auto hidden = [&](double from, double to) {
-    return std::any_of(spans.begin(), spans.end(), [&](const auto& s) { return from <= s.second && to >= s.first; });
+    return std::any_of(spans.begin(), spans.end(), [&](const TimeSpan& s) { return from <= s.to && to >= s.from; });
   };
   std::erase_if(p.fluxTimes, [&](double t) { return hidden(t, t); });
   const double perColumn = (p.to - p.from) / static_cast<double>(p.envelope.size());

@@ -34,8 +34,18 @@ struct SignalView {
 // the signal's envelope is to have (about kCellPixels a cell) is returned.
 size_t AddSignal(PlotPicture& picture, const SignalView& signal);
 
-// Where hidden cells lie, the signal could be read back into the digits: it
-// is made flat there and its flux changes are dropped. Needs timed cells.
-void MaskSignal(PlotPicture& picture);
+struct TimeSpan {
+  double from = 0;  // seconds into the recording
+  double to = 0;
+};
+
+// When a swipe's hidden cells pass the head: its signal could be read back
+// into the digits there. Cells without times (more or fewer than the swipe's
+// recovered cells) stand for the whole swipe when any is hidden.
+std::vector<TimeSpan> HiddenTimes(const std::vector<bool>& hiddenCells, const flux::RecoveredSwipe& swipe);
+
+// The signal is made flat in the spans and their flux changes are dropped:
+// every swipe in view, not only the one drawn, may hold a card number.
+void MaskSignal(PlotPicture& picture, const std::vector<TimeSpan>& spans);
 
 }  // namespace plot

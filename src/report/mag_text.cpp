@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "report/track_mask.h"
+#include "report/shown_track.h"
 #include "report/track_report.h"
 
 namespace report {
@@ -32,7 +32,7 @@ MagText MagFileText(const std::vector<TrackResult>& tracks, bool showPan) {
     const int n = TrackNumber(t, taken);
     if (taken[static_cast<size_t>(n - 1)]) return {{}, name + ": eine zweite Spur " + std::to_string(n) + " passt nicht in eine .mag-Datei"};
     taken[static_cast<size_t>(n - 1)] = true;
-    chars[static_cast<size_t>(n - 1)] = ShownText(t, showPan);
+    chars[static_cast<size_t>(n - 1)] = ShowTrack(t, showPan).text;
   }
   std::string text = "Filetype: Flipper Mag device\nVersion: 1\n# Mag device track data\n";
   for (size_t n = 0; n < chars.size(); ++n) text += "Track " + std::to_string(n + 1) + ": " + chars[n] + "\n";

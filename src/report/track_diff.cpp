@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "decode/read_alignment.h"
-#include "report/track_mask.h"
+#include "report/shown_track.h"
 #include "tui/kit/cp437.h"
 
 namespace report {
@@ -15,8 +15,8 @@ decode::TrackRead ReadOf(const TrackResult& track) {
 }
 
 std::vector<CharChange> CharChanges(const TrackResult& a, const TrackResult& b, bool showPan) {
-  const std::string before = ShownText(a, showPan);
-  const std::string after = ShownText(b, showPan);
+  const std::string before = ShowTrack(a, showPan).text;
+  const std::string after = ShowTrack(b, showPan).text;
   std::vector<CharChange> changes;
   for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
     const std::string x = i < before.size() ? before.substr(i, 1) : "";
@@ -27,11 +27,17 @@ std::vector<CharChange> CharChanges(const TrackResult& a, const TrackResult& b, 
   return changes;
 }
 
-const decode::CardField* FieldNamed(const decode::CardFields& fields, const std::string& key) {
-  for (const decode::CardField& f : fields.fields) {
-    if (f.meaning->key == key) return &f;
+// The field of that key, and its value as shown; none when the track has no such field.
+struct NamedField {
+  const decode::CardField* field = nullptr;
+  std::string shown;
+};
+
+NamedField FieldNamed(const TrackResult& track, const ShownTrack& shown, const std::string& key) {
+  for (size_t i = 0; i < track.fields.fields.size(); ++i) {
+    if (track.fields.fields[i].meaning->key == key) return {&track.fields.fields[i], shown.fieldValues[i]};
   }
-  return nullptr;
+  return {};
 }
 
 std::vector<FieldChange> FieldChanges(const TrackResult& a, const TrackResult& b, bool showPan) {
@@ -47,11 +53,13 @@ std::vector<FieldChange> FieldChanges(const TrackResult& a, const TrackResult& b
       if (!known) meanings.push_back(f.meaning);
     }
   }
+  const ShownTrack shownA = ShowTrack(a, showPan);
+  const ShownTrack shownB = ShowTrack(b, showPan);
   for (const decode::FieldMeaning* m : meanings) {
-    const decode::CardField* x = FieldNamed(a.fields, m->key);
-    const decode::CardField* y = FieldNamed(b.fields, m->key);
-    if (x && y && x->value == y->value) continue;
-    changes.push_back({m->key, m->label, x ? ShownValue(*x, showPan) : "", y ? ShownValue(*y, showPan) : ""});
+    const NamedField x = FieldNamed(a, shownA, m->key);
+    const NamedField y = FieldNamed(b, shownB, m->key);
+    if (x.field && y.field && x.field->value == y.field->value) continue;
+    changes.push_back({m->key, m->label, x.shown, y.shown});
   }
   return changes;
 }

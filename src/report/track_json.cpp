@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "report/track_mask.h"
+#include "report/shown_track.h"
 #include "decode/numeric_codes.h"
 #include "decode/pan.h"
 #include "decode/service_code.h"
@@ -12,11 +12,12 @@ namespace report {
 
 namespace {
 
-nlohmann::json FieldsJson(const TrackResult& track, bool showPan) {
+nlohmann::json FieldsJson(const TrackResult& track, const ShownTrack& shown) {
   const decode::CardFields& fields = track.fields;
   nlohmann::json j = {{"kind", decode::CardKindName(fields)}};
-  for (const decode::CardField& f : fields.fields) {
-    j[f.meaning->key] = kit::Cp437ToUtf8(ShownValue(f, showPan));
+  for (size_t i = 0; i < fields.fields.size(); ++i) {
+    const decode::CardField& f = fields.fields[i];
+    j[f.meaning->key] = kit::Cp437ToUtf8(shown.fieldValues[i]);
     switch (f.meaning->role) {
       case decode::FieldRole::Text:
       case decode::FieldRole::Expiry: break;
@@ -29,7 +30,7 @@ nlohmann::json FieldsJson(const TrackResult& track, bool showPan) {
       case decode::FieldRole::Currency: j["currency_name"] = decode::CurrencyName(f.value); break;
     }
   }
-  if (!fields.layout) j["raw"] = kit::Cp437ToUtf8(ShownText(track, showPan));
+  if (!fields.layout) j["raw"] = kit::Cp437ToUtf8(shown.text);
   return j;
 }
 
@@ -60,16 +61,17 @@ nlohmann::json TrackJson(const TrackResult& track, bool showPan) {
   for (const decode::Repair& repair : track.repairs) {
     repairs.push_back({{"cell", repair.cell}, {"kind", decode::RepairKindName(repair.kind)}});
   }
-  nlohmann::json j = {{"text", kit::Cp437ToUtf8(ShownText(track, showPan))},
+  const ShownTrack shown = ShowTrack(track, showPan);
+  nlohmann::json j = {{"text", kit::Cp437ToUtf8(shown.text)},
                       {"bits_per_char", r.bitsPerChar},
                       {"direction", r.direction == decode::Direction::Forward ? "forward" : "reverse"},
                       {"status", decode::TrackStatusName(r.status)},
                       {"parity_errors", r.parityErrors},
                       {"lrc_ok", r.lrcOk},
-                      {"bits", ShownCells(track, showPan)},
+                      {"bits", shown.cells},
                       {"repairs", repairs},
                       {"cells_changed", track.cellsChanged},
-                      {"fields", FieldsJson(track, showPan)}};
+                      {"fields", FieldsJson(track, shown)}};
   if (track.record) j["record"] = RecordJson(*track.record, showPan);
   if (track.track) j["track"] = track.track;
   if (track.cellsRebuilt) j["cells_rebuilt"] = true;

@@ -1,6 +1,6 @@
 #include "report/track_report.h"
 
-#include "report/track_mask.h"
+#include "report/shown_track.h"
 #include "decode/numeric_codes.h"
 #include "decode/pan.h"
 #include "decode/service_code.h"
@@ -34,8 +34,8 @@ std::string Expiry(const std::string& yymm) { return yymm.substr(2, 2) + "/" + y
 std::string NameInBrackets(const std::string& name) { return name.empty() ? std::string() : " (" + name + ")"; }
 
 // "Kartennummer 411111******1111 (Visa, Luhn gut)", "gültig bis 12/29", ...
-std::string FieldText(const decode::CardField& f, bool showPan) {
-  const std::string value = kit::Cp437ToUtf8(ShownValue(f, showPan));
+std::string FieldText(const decode::CardField& f, const std::string& shownValue) {
+  const std::string value = kit::Cp437ToUtf8(shownValue);
   const std::string head = std::string(f.meaning->label) + " ";
   switch (f.meaning->role) {
     case decode::FieldRole::Text: break;
@@ -44,7 +44,7 @@ std::string FieldText(const decode::CardField& f, bool showPan) {
       return head + value + " (" + (issuer.empty() ? "unbekannte Kartenfamilie" : issuer) +
              (decode::LuhnOk(f.value) ? ", Luhn gut)" : ", Luhn falsch)");
     }
-    case decode::FieldRole::Expiry: return head + Expiry(f.value);
+    case decode::FieldRole::Expiry: return head + Expiry(value);
     case decode::FieldRole::ServiceCode: {
       const auto meaning = decode::ServiceCodeMeaning(f.value);
       return head + value + " (" + meaning[0] + ", " + meaning[1] + ", " + meaning[2] + ")";
@@ -55,12 +55,14 @@ std::string FieldText(const decode::CardField& f, bool showPan) {
   return head + value;
 }
 
-std::string CardLine(const TrackResult& t, bool showPan) {
-  if (!t.fields.layout) return "unbekannt: " + kit::Cp437ToUtf8(ShownText(t, showPan));
+std::string CardLine(const TrackResult& t, const ShownTrack& shown) {
+  if (!t.fields.layout) return "unbekannt: " + kit::Cp437ToUtf8(shown.text);
   const decode::CardLayout& layout = *t.fields.layout;
   std::string line =
       std::string(layout.card) + " (" + layout.standard + " Spur " + std::to_string(layout.track) + "):";
-  for (size_t i = 0; i < t.fields.fields.size(); ++i) line += (i ? ", " : " ") + FieldText(t.fields.fields[i], showPan);
+  for (size_t i = 0; i < t.fields.fields.size(); ++i) {
+    line += (i ? ", " : " ") + FieldText(t.fields.fields[i], shown.fieldValues[i]);
+  }
   return line;
 }
 
@@ -83,7 +85,7 @@ std::string TrackReport(const std::string& label, const TrackResult& track, bool
   const decode::TrackReading& r = track.reading;
   // Without a start sentinel the cells as read are all there is.
   const bool raw = r.status == decode::TrackStatus::NoStartSentinel;
-  const std::string shown = raw ? ShownCells(track, showPan) : kit::Cp437ToUtf8(ShownText(track, showPan));
+  const ShownTrack shown = ShowTrack(track, showPan);
   // A repaired track is ok only after its cells were changed: it says so.
   const std::string repaired = track.repairs.empty() ? std::string()
                                : " nach Reparatur (" + std::to_string(track.cellsChanged) +
@@ -93,11 +95,11 @@ std::string TrackReport(const std::string& label, const TrackResult& track, bool
                                   : CodingText(r) + ", " +
                                         (r.direction == decode::Direction::Forward ? "vorwärts" : "rückwärts") + ", " +
                                         CheckText(r) + repaired;
-  std::string text = label + ": " + reading + ": " + shown + "\n";
+  std::string text = label + ": " + reading + ": " + (raw ? shown.cells : kit::Cp437ToUtf8(shown.text)) + "\n";
   if (track.cellsRebuilt) text += "  Zellen aus den Zeichen des Lesers gebaut, nicht gemessen\n";
   for (const decode::Repair& repair : track.repairs) text += "  " + RepairLine(repair) + "\n";
   if (track.repairFailed) text += "  keine eindeutige Reparatur gefunden\n";
-  if (r.status != decode::TrackStatus::NoData && !raw) text += "  " + CardLine(track, showPan) + "\n";
+  if (r.status != decode::TrackStatus::NoData && !raw) text += "  " + CardLine(track, shown) + "\n";
   return text;
 }
 

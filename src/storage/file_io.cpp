@@ -1,6 +1,7 @@
 #include "storage/file_io.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -112,6 +113,18 @@ FileResult CreationFailure(int err, const std::string& target) {
   return failure;
 }
 
+// Puts the written temporary file in the target's place; without replace
+// only where nothing is, checked and done in one step. Returns 0 or an errno.
+int MoveIntoPlace(const std::string& temp, const std::string& target, bool replace) {
+  if (replace) return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without that rename: a hard link fails as well where a file is.
+  if (::link(temp.c_str(), target.c_str()) != 0) return errno;
+  ::unlink(temp.c_str());
+  return 0;
+}
+
 void DiscardTemporary(const std::string& temp) {
   EndingSignalsHeld held;
   ::unlink(temp.c_str());
@@ -155,16 +168,16 @@ FileResult ReadFileStart(const std::string& path, size_t size, std::vector<uint8
   return read;
 }
 
-FileResult WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, bool ownerOnly) {
+FileResult WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, WriteRules rules) {
   if (path.empty()) return Failure(ENOENT, true);
   std::string target = path;
   if (int err = FollowLinks(target); err != 0) return Failure(err, true);
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists && !rules.replace) return Failure(EEXIST, true);
   if (exists && !S_ISREG(old.st_mode)) return NotRegular(old, true);
   if (exists && old.st_nlink > 1) return WriteInPlace(target, bytes);
 
-  const mode_t mostMode = ownerOnly ? 0600 : 07777;
   std::string temp = target + ".tmpXXXXXX";
   int fd;
   int createError = 0;
@@ -182,12 +195,13 @@ FileResult WriteFileAtomically(const std::string& path, const std::vector<uint8_
       DiscardTemporary(temp);
       return WriteInPlace(target, bytes);
     }
-    ::fchmod(fd, old.st_mode & mostMode);
+    ::fchmod(fd, old.st_mode & 07777);
   } else {
-    // A new file gets the usual permissions, not mkstemp's private ones.
+    // A new file gets the usual permissions, not mkstemp's private ones,
+    // unless it holds card data.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask & mostMode);
+    ::fchmod(fd, (rules.ownerOnly ? 0600 : 0666) & ~mask);
   }
   int err = WriteAll(fd, bytes);
   if (err == 0 && ::fsync(fd) != 0) err = errno;
@@ -198,7 +212,7 @@ FileResult WriteFileAtomically(const std::string& path, const std::vector<uint8_
   }
   {
     EndingSignalsHeld held;
-    if (::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+    err = MoveIntoPlace(temp, target, rules.replace);
     kit::ClearPendingFile();
   }
   if (err != 0) {

@@ -31,8 +31,14 @@ FileResult ReadFileStart(const std::string& path, size_t size, std::vector<uint8
 // new file keeps the old one's mode, owner and group. A file with more than
 // one hard link, or whose owner and group cannot be kept, is updated in
 // place instead, so no link is split and no one's file is taken over. Only
-// regular files are replaced. ownerOnly: the new file is readable and
-// writable by its owner alone, a replaced one too.
-FileResult WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, bool ownerOnly = false);
+// regular files are replaced.
+struct WriteRules {
+  // Off: an existing file is never replaced, not even one that appears while
+  // the temporary file is written (EEXIST then).
+  bool replace = true;
+  // A new file is readable by its owner alone (card data); a replaced one keeps its mode.
+  bool ownerOnly = false;
+};
+FileResult WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, WriteRules rules = {});
 
 }  // namespace storage

@@ -5,13 +5,14 @@
 
 #include <filesystem>
 
+#include "cli/binary_rig.h"
 #include "cli/cli_rig.h"
 
 namespace {
 
+using cli_testing::BinaryRun;
 using cli_testing::RunBinary;
 using cli_testing::TempDir;
-using BinaryRun = cli_testing::CliRun;
 
 TEST(Binary, VersionAndBadReader) {
   TempDir dir;

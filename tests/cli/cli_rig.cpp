@@ -1,6 +1,5 @@
 #include "cli/cli_rig.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,7 +9,6 @@
 
 #include "cli/command_line.h"
 #include "storage/record_codec.h"
-#include "support/build_paths.h"
 
 namespace cli_testing {
 
@@ -41,13 +39,6 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input) {
   std::ostringstream out, err;
   const cli::Invocation invocation = cli::RunCommandLine(args, nullptr, {in, out, err});
   return {invocation.exitCode.value_or(-1), out.str(), err.str()};
-}
-
-CliRun RunBinary(const TempDir& dir, const std::string& arguments, const std::string& environment) {
-  const std::string command = "cd '" + dir.Path("") + "' && " + environment + " '" + testing_paths::kMagstripeBinary + "' " +
-                              arguments + " >out.txt 2>err.txt </dev/null";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("out.txt"), dir.Read("err.txt")};
 }
 
 std::string RecordBytes(const model::CardRecord& record) {

@@ -34,10 +34,6 @@ class TempDir {
 
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "");
 
-// The built program run by the shell in dir, arguments as the shell reads
-// them, environment (assignments) before it; standard input is empty.
-// A run killed by a signal has code -1.
-CliRun RunBinary(const TempDir& dir, const std::string& arguments, const std::string& environment = "");
 
 // A record in its stored form, as a record file holds it.
 std::string RecordBytes(const model::CardRecord& record);

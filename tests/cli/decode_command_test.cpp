@@ -180,14 +180,21 @@ TEST(Decode, CellsThatHoldNoTrackAreShownAsReadWithoutStartSentinel) {
       "0011010000110100001101000100000000110000110110010110101111101100101101110100000111110110100110110111"
       "0001100010011110001100010011001101011111111001011001110101111111001111111111110111000111010111000100"
       "0010000010100111100010111101010111101111000000000000";
-  const CliRun run = RunCli({"decode", "-"}, cells + "\n");
+  const CliRun run = RunCli({"decode", "--show-pan", "-"}, cells + "\n");
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.out, "-: Zellen ohne bekannte Kodierung: " + cells + "\n");
 
+  // Decoded by hand the cells could be a card number: without --show-pan
+  // they are hidden from the first one to the last.
+  std::string hidden = cells;
+  const auto first = hidden.begin() + static_cast<long>(cells.find('1'));
+  const auto last = hidden.begin() + static_cast<long>(cells.rfind('1'));
+  std::fill(first, last + 1, '*');
+  EXPECT_EQ(RunCli({"decode", "-"}, cells + "\n").out, "-: Zellen ohne bekannte Kodierung: " + hidden + "\n");
   const json t = json::parse(RunCli({"decode", "--json", "-"}, cells + "\n").out)["tracks"][0];
   EXPECT_EQ(t["status"], "no_start_sentinel");
   EXPECT_EQ(t["direction"], "forward");
-  EXPECT_EQ(t["bits"], cells);
+  EXPECT_EQ(t["bits"], hidden);
   EXPECT_EQ(t["text"], "");
   EXPECT_EQ(t["parity_errors"], json::array());
 }

@@ -219,6 +219,54 @@ TEST(Recordings, NonFiniteSamplesReadAsZeroAndAreCounted) {
             "magstripe: " + dir.Path("bad.wav") + ": 2 Abtastwerte ohne Zahlenwert (NaN oder unendlich) als 0 gelesen\n");
 }
 
+// A sample far beyond full scale is clipped: the swipe around it is read whole.
+TEST(Recordings, AnOutlierSampleDoesNotLoseTheSwipe) {
+  TempDir dir;
+  for (const size_t every : {size_t{0}, size_t{1000}}) {
+    std::vector<float> samples = SwipeSamples();
+    samples[samples.size() / 2] = 1e30f;
+    for (size_t i = every; every > 0 && i < samples.size(); i += every) samples[i] = i % 2 ? 1e30f : -1e30f;
+    WriteRecording(dir.Path("outlier.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, samples);
+    const CliRun run = RunCli({"decode", "--json", "--show-pan", dir.Path("outlier.wav")});
+    EXPECT_EQ(run.code, 0) << every << ": " << run.err;
+    EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2) << every;
+  }
+}
+
+// A recording on standard input is read however long it is, as by its path;
+// the 16 MiB bound is for texts and documents.
+TEST(Recordings, ALongRecordingOnStandardInput) {
+  TempDir dir;
+  std::vector<float> samples = SwipeSamples();
+  samples.resize(9'000'000, 0.0f);  // 18 MB as 16-bit samples
+  WriteRecording(dir.Path("long.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, samples);
+  const CliRun run = RunCli({"decode", "--json", "--show-pan", "-"}, dir.Read("long.wav"));
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2);
+}
+
+// A recorder killed mid-write leaves the data size at 0: what is there is read, with a word.
+TEST(Recordings, AnUnfinishedHeaderIsReadWithAWarning) {
+  TempDir dir;
+  WriteRecording(dir.Path("whole.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, SwipeSamples());
+  std::string bytes = dir.Read("whole.wav");
+  const size_t data = bytes.find("data");
+  ASSERT_NE(data, std::string::npos);
+  bytes.replace(data + 4, 4, std::string(4, '\0'));
+  dir.Write("unfinished.wav", bytes);
+  const struct {
+    std::string file;
+    std::string input;
+  } ways[] = {{dir.Path("unfinished.wav"), ""}, {"-", bytes}};
+  for (const auto& way : ways) {
+    const CliRun run = RunCli({"decode", "--json", "--show-pan", way.file}, way.input);
+    ASSERT_EQ(run.code, 0) << way.file << ": " << run.err;
+    EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2);
+    EXPECT_EQ(run.err, "magstripe: " + way.file +
+                           ": WAV-Kopf nicht abgeschlossen (Datengröße 0); dekodiert wurde, was vorhanden ist\n");
+  }
+}
+
 TEST(Recordings, NoCardNamesTheFile) {
   TempDir dir;
   WriteRecording(dir.Path("quiet.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, std::vector<float>(24000, 0.0f));

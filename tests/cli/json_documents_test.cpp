@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cli/binary_rig.h"
 #include "cli/cli_rig.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "cli/binary_rig.h"
 #include "cli/cli_rig.h"
 #include "cli/subcommands.h"
 #include "support/build_paths.h"

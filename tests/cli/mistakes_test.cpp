@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/binary_rig.h"
 #include "cli/cli_rig.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/binary_rig.h"
 #include "cli/cli_rig.h"
 #include "devices/msr_protocol.h"
 #include "support/msr_emulator.h"
@@ -41,6 +42,5 @@ class CardHand {
   std::thread thread_;
 };
 
-using BinaryRun = CliRun;
 
 }  // namespace cli_testing

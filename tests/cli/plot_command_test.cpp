@@ -236,6 +236,41 @@ TEST(Plot, EachSwipeOfARecording) {
   EXPECT_EQ(third.err, "magstripe: " + dir.Path("two.wav") + ": keinen Durchzug 3, nur 2\n");
 }
 
+// The signal as drawn: the path of the envelope.
+std::string SignalPath(const std::string& svg) {
+  const size_t path = svg.find("class=\"signal\" d=\"");
+  if (path == std::string::npos) return "";
+  const size_t from = svg.find("d=\"", path) + 3;
+  return svg.substr(from, svg.find('"', from) - from);
+}
+
+// The same card swiped twice in one recording, drawn over both swipes: the
+// number is flattened in every swipe in view, so the signal is the same
+// whichever swipe the picture is of, and not the whole signal.
+TEST(Plot, EverySwipeInViewIsMasked) {
+  TempDir dir;
+  const model::CardRecord r = decode::BuildTrack(";4111111111111111=2912101123400001?", 2, 20).record;
+  flux::SwipeSynthesis how;
+  how.sampleRate = 22050;
+  how.quietSeconds = 0.3;
+  const std::vector<float> swipe = flux::SynthesiseSwipe({r.bits.begin(), r.bits.begin() + r.bitCount}, how);
+  std::vector<float> samples = swipe;
+  samples.insert(samples.end(), swipe.begin(), swipe.end());
+  ASSERT_EQ(platform::WriteWav(dir.Path("two.wav"), samples, 22050), "");
+  auto signal = [&](const char* swipeNumber, bool showPan) {
+    std::vector<std::string> args = {"plot", dir.Path("two.wav"), "--force", "-o", dir.Path("p.svg"),
+                                     "--swipe", swipeNumber, "--von", "0"};
+    if (showPan) args.push_back("--show-pan");
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    return SignalPath(dir.Read("p.svg"));
+  };
+  const std::string first = signal("1", false);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(signal("2", false), first);
+  EXPECT_NE(signal("1", true), first);
+}
+
 TEST(Plot, BadInputGetsDecodesMessageAndCode) {
   TempDir dir;
   dir.Write("short.DAT", std::string(500, '\0'));

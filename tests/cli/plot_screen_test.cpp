@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/binary_rig.h"
 #include "cli/cli_rig.h"
 #include "cli/plot_check.h"
 #include "platform/wav_file.h"

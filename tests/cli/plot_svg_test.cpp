@@ -183,7 +183,7 @@ TEST(PlotSvg, HiddenCellsShowNeitherValuesNorSignal) {
   for (int i = 10; i < 20; ++i) p.cells[static_cast<size_t>(i)].hidden = true;
   const double hiddenFrom = p.cells[10].start;
   const double hiddenTo = p.cells[19].end;
-  plot::MaskSignal(p);
+  plot::MaskSignal(p, {{hiddenFrom, hiddenTo}});
   EXPECT_EQ(p.fluxTimes.size(), 41u - 11u);  // the changes opening cells 10 to 19 and closing 19
   const double perColumn = (p.to - p.from) / static_cast<double>(p.envelope.size());
   for (size_t c = 0; c < p.envelope.size(); ++c) {

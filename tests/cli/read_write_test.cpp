@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "cli/binary_rig.h"
 #include "cli/cli_rig.h"
 #include "cli/msr_card_rig.h"
 #include "cli/read_command.h"
