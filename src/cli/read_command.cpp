@@ -149,6 +149,8 @@ ExitStatus RunRead(const ReadOptions& options, Streams io) {
 
   const std::vector<ReadTrack> tracks = DecodeTracks(swipe, options.bitsPerChar, io.err);
   ExitStatus exitCode = StatusOf(tracks, tracks.size() > 1);
+  // The device doubts its own read: however cleanly the data decodes, the read is not clean.
+  if (swipe.note && exitCode == kExitOk) exitCode = kExitNotAllOk;
   Report(options, tracks, io.out);
 
   const std::vector<std::string> files = OutputFiles(options, tracks);

@@ -112,7 +112,8 @@ TEST(ReadCommand, ShowsWhatCameWithADevicesReadError) {
   });
   const CliRun read = RunCli({"read", "--show-pan", "--reader", "msr:" + device.path(), "--track", "2"});
   hand.join();
-  EXPECT_EQ(read.code, 0) << read.err;
+  // The data decodes cleanly, yet the device doubts it: not a clean read.
+  EXPECT_EQ(read.code, 1) << read.err;
   EXPECT_NE(read.out.find(kTrack2), std::string::npos) << read.out;
   EXPECT_NE(read.err.find("das Gerät meldet einen Lesefehler"), std::string::npos) << read.err;
 }
