@@ -208,12 +208,9 @@ ExitStatus RunWriteBatch(const WriteOptions& options, Streams io) {
     io.err << "magstripe: --from " << options.from << ": danach kommt keine Karte mehr\n";
     return kExitUsage;
   }
-  devices::MsrOpening opening = OpenCardDevice(work);
-  if (!opening.device) {
-    io.err << "magstripe: " << opening.failure << "\n";
-    return kExitUsage;
-  }
-  devices::MsrDevice& device = *opening.device;
+  const std::unique_ptr<devices::MsrDevice> opened = OpenCardDevice(work, io.err);
+  if (!opened) return kExitUsage;
+  devices::MsrDevice& device = *opened;
   const auto stop = [&](const BatchCard& card, ExitStatus status) {
     io.err << "magstripe: angehalten bei " << card.label << "; weiter mit --from " << card.row << "\n";
     return status;

@@ -59,10 +59,14 @@ std::optional<std::string> ResolveCardWork(CardWorkText& text, const std::string
   return std::nullopt;
 }
 
-devices::MsrOpening OpenCardDevice(const CardWork& work) {
+std::unique_ptr<devices::MsrDevice> OpenCardDevice(const CardWork& work, std::ostream& err) {
   devices::MsrOpening opening = platform::OpenMsrDevice(work.reader.path, work.reader.track, work.Coercivity());
-  if (opening.device && work.bitsPerInch != TrackValues{}) opening.device->SetDensities(DensitiesOf(work.bitsPerInch));
-  return opening;
+  if (!opening.device) {
+    err << "magstripe: " << opening.failure << "\n";
+    return nullptr;
+  }
+  if (work.bitsPerInch != TrackValues{}) opening.device->SetDensities(DensitiesOf(work.bitsPerInch));
+  return std::move(opening.device);
 }
 
 std::optional<std::string> AwaitCard(devices::MsrDevice& device, const CardWork& work, const std::string& prompt,

@@ -4,6 +4,8 @@
 // prompt on standard error.
 
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <optional>
 #include <string>
 
@@ -50,8 +52,9 @@ void DeclareCardWork(CLI::App& app, CardWorkText& text, CardWorkOptions which);
 // `command` does.
 std::optional<std::string> ResolveCardWork(CardWorkText& text, const std::string& command);
 
-// The reader-writer, reset and answering, at the densities chosen.
-devices::MsrOpening OpenCardDevice(const CardWork& work);
+// The reader-writer, reset and answering, at the densities chosen; none
+// after saying why on `err`.
+std::unique_ptr<devices::MsrDevice> OpenCardDevice(const CardWork& work, std::ostream& err);
 
 // Says on standard error which card to swipe, starts the command and waits
 // for the card. None when done (its outcome in `outcome`), else why not

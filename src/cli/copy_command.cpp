@@ -48,12 +48,9 @@ std::string Decoding(const storage::TrackCells& cells, int bitsPerChar) {
 }
 
 ExitStatus RunCopy(const CardWork& work, const TrackChoice& chosen, bool verify, Streams io) {
-  devices::MsrOpening opening = OpenCardDevice(work);
-  if (!opening.device) {
-    io.err << "magstripe: " << opening.failure << "\n";
-    return kExitUsage;
-  }
-  devices::MsrDevice& device = *opening.device;
+  const std::unique_ptr<devices::MsrDevice> opened = OpenCardDevice(work, io.err);
+  if (!opened) return kExitUsage;
+  devices::MsrDevice& device = *opened;
   devices::MsrOutcome original;
   if (auto why = AwaitCard(device, work, "Das Original durchziehen", [&] { return device.StartRawRead(); }, original,
                            io)) {

@@ -68,12 +68,9 @@ SubcommandRun DeclareDevice(CLI::App& app) {
   return [p](Streams io) {
     if (auto error = ResolveCardWork(p->work, "device")) return Usage(io, *error, "device");
     const CardWork& work = p->work.work;
-    devices::MsrOpening opening = OpenCardDevice(work);
-    if (!opening.device) {
-      io.err << "magstripe: " << opening.failure << "\n";
-      return kExitUsage;
-    }
-    devices::MsrDevice& device = *opening.device;
+    const std::unique_ptr<devices::MsrDevice> opened = OpenCardDevice(work, io.err);
+    if (!opened) return kExitUsage;
+    devices::MsrDevice& device = *opened;
     DeviceFacts facts;
     facts.model = device.Model();
     facts.firmware = device.Firmware();

@@ -16,12 +16,9 @@ ExitStatus RunErase(const CardWork& work, const std::array<bool, devices::kMsrTr
     if (tracks[track - 1]) named += (named.empty() ? "" : ", ") + std::to_string(track);
   }
   const std::string which = (named.size() > 1 ? "Spuren " : "Spur ") + named;
-  devices::MsrOpening opening = OpenCardDevice(work);
-  if (!opening.device) {
-    io.err << "magstripe: " << opening.failure << "\n";
-    return kExitUsage;
-  }
-  devices::MsrDevice& device = *opening.device;
+  const std::unique_ptr<devices::MsrDevice> opened = OpenCardDevice(work, io.err);
+  if (!opened) return kExitUsage;
+  devices::MsrDevice& device = *opened;
   devices::MsrOutcome outcome;
   if (auto why = AwaitCard(device, work, "Karte zum Löschen durchziehen (" + which + ")",
                            [&] { return device.StartErase(tracks); }, outcome, io)) {

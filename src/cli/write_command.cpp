@@ -46,12 +46,9 @@ ExitStatus RunWrite(const WriteOptions& options, Streams io) {
     io.err << "magstripe: " << *toWrite.error << "\n";
     return kExitUsage;
   }
-  devices::MsrOpening opening = OpenCardDevice(work);
-  if (!opening.device) {
-    io.err << "magstripe: " << opening.failure << "\n";
-    return kExitUsage;
-  }
-  devices::MsrDevice& device = *opening.device;
+  const std::unique_ptr<devices::MsrDevice> opened = OpenCardDevice(work, io.err);
+  if (!opened) return kExitUsage;
+  devices::MsrDevice& device = *opened;
   devices::MsrTrackCells tracks;
   tracks[track - 1] = toWrite.cells;
   devices::MsrOutcome outcome;

@@ -10,11 +10,12 @@ namespace {
 
 constexpr std::string_view kStarts = "%;+";
 
-}  // namespace
-
+// The track a reader marks as unread: its sentinels around an 'E'.
 bool IsUnreadMark(std::string_view text) {
   return text.size() == 3 && kStarts.find(text[0]) != std::string_view::npos && text[1] == 'E' && text[2] == '?';
 }
+
+}  // namespace
 
 TypedSwipe SplitTypedSwipe(std::string_view text) {
   TypedSwipe swipe;

@@ -33,9 +33,6 @@ TypedSwipe SplitTypedSwipe(std::string_view text);
 // and holds an end sentinel (a text of bits never does).
 bool LooksTyped(std::string_view line);
 
-// The track a reader marks as unread: its sentinels around an 'E'.
-bool IsUnreadMark(std::string_view text);
-
 // A typed track as cells: the characters encoded as the card carries them,
 // behind the leading zeros a card usually has; or why there are none (German:
 // the reader marked the track unread, or its characters are not the track's).

@@ -45,6 +45,12 @@ constexpr std::array<KeyCharacters, 84> MakeLayout() {
 
 constexpr std::array<KeyCharacters, 84> kUsLayout = MakeLayout();
 
+// The character a key gives in the US layout, or 0 when it gives none.
+char UsLayoutCharacter(uint16_t code, bool shift) {
+  if (code >= kUsLayout.size()) return 0;
+  return shift ? kUsLayout[code].shifted : kUsLayout[code].plain;
+}
+
 template <typename T>
 T LittleEndian(const uint8_t* bytes) {
   T value{};
@@ -60,11 +66,6 @@ InputEvent DecodeInputEvent(std::span<const uint8_t, kInputEventSize> bytes) {
   return {static_cast<double>(static_cast<int64_t>(seconds)) + static_cast<double>(static_cast<int64_t>(micros)) / 1e6,
           LittleEndian<uint16_t>(bytes.data() + 16), LittleEndian<uint16_t>(bytes.data() + 18),
           static_cast<int32_t>(LittleEndian<uint32_t>(bytes.data() + 20))};
-}
-
-char UsLayoutCharacter(uint16_t code, bool shift) {
-  if (code >= kUsLayout.size()) return 0;
-  return shift ? kUsLayout[code].shifted : kUsLayout[code].plain;
 }
 
 KeyTyping::Step KeyTyping::Take(const InputEvent& event) {

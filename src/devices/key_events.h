@@ -53,7 +53,4 @@ class KeyTyping {
   std::optional<std::string> fault_;
 };
 
-// The character a key gives in the US layout, or 0 when it gives none.
-char UsLayoutCharacter(uint16_t code, bool shift);
-
 }  // namespace devices

@@ -6,13 +6,18 @@
 
 namespace readers {
 
-const decode::TypedTrack* ShownTrack(const decode::TypedSwipe& swipe, int track) {
+namespace {
+
+// The typed track a source shows: the one asked for, else track 2, else the first.
+const decode::TypedTrack* TrackToShow(const decode::TypedSwipe& swipe, int track) {
   const decode::TypedTrack* first = swipe.tracks.empty() ? nullptr : &swipe.tracks.front();
   for (const decode::TypedTrack& t : swipe.tracks) {
     if (t.track == (track ? track : 2)) return &t;
   }
   return track ? nullptr : first;
 }
+
+}  // namespace
 
 std::string CharacterCardSource::Describe() const { return kit::Cp437FromUtf8(reader_->Describe()); }
 
@@ -30,7 +35,7 @@ std::optional<slot::SourcedSwipe> CharacterCardSource::Listen() {
     return std::nullopt;
   }
   reader_->Stop();
-  const decode::TypedTrack* shown = ShownTrack(swipe->swipe, track_);
+  const decode::TypedTrack* shown = TrackToShow(swipe->swipe, track_);
   if (!shown) {
     note_ = kit::Cp437FromUtf8("Spur " + std::to_string(track_) + " kam nicht");
     return slot::SourcedSwipe{};

@@ -34,7 +34,4 @@ class CharacterCardSource : public slot::CardSource {
   std::string note_;  // CP437
 };
 
-// The typed track a source shows: the one asked for, else track 2, else the first.
-const decode::TypedTrack* ShownTrack(const decode::TypedSwipe& swipe, int track);
-
 }  // namespace readers

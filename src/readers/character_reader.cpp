@@ -2,13 +2,12 @@
 
 namespace readers {
 
-std::string NothingReadText() {
-  return "nichts gelesen: die Karte ist vielleicht nicht nach ISO codiert (Hotel-, Fahr- und Zutrittskarten oft "
-         "nicht); ein Leser für Rohdaten liest sie (Tonkopf: --reader alsa:, MSR605: --reader msr:)";
-}
-
-CharacterSwipe Checked(CharacterSwipe swipe) {
-  if (!swipe.fault && swipe.swipe.tracks.empty()) swipe.fault = NothingReadText();
+CharacterSwipe Checked(CharacterSwipe swipe, const std::string& readerSays) {
+  if (!swipe.fault && swipe.swipe.tracks.empty()) {
+    swipe.fault = "nichts gelesen" + (readerSays.empty() ? "" : " (" + readerSays + ")") +
+                  ": die Karte ist vielleicht nicht nach ISO codiert (Hotel-, Fahr- und Zutrittskarten oft nicht); "
+                  "ein Leser für Rohdaten liest sie (Tonkopf: --reader alsa:, MSR605: --reader msr:)";
+  }
   return swipe;
 }
 

@@ -30,10 +30,9 @@ class CharacterReader {
   virtual void Stop() = 0;
 };
 
-// What a swipe that gave no track at all tells the user (German, UTF-8).
-std::string NothingReadText();
-
-// The swipe, or its fault; a swipe without a track is the fault above.
-CharacterSwipe Checked(CharacterSwipe swipe);
+// The swipe, or its fault: a swipe without a track says that the card may
+// not be ISO-coded and which readers read it raw; `readerSays` adds what the
+// reader itself told of the card (German, may be empty).
+CharacterSwipe Checked(CharacterSwipe swipe, const std::string& readerSays = "");
 
 }  // namespace readers

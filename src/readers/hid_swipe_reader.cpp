@@ -43,7 +43,7 @@ CharacterSwipe SwipeOfReport(const std::vector<uint8_t>& report, const std::stri
       swipe.swipe.tracks.push_back({t + 1, WithSentinels(track.text, t + 1), false});
     }
   }
-  return Checked(std::move(swipe));
+  return Checked(std::move(swipe), "der Leser nennt die Karte: " + devices::HidCardKindText(parsed->cardKind));
 }
 
 std::unique_ptr<HidSwipeReader> HidSwipeReader::Open(const std::string& path, std::string& failure) {

@@ -161,7 +161,8 @@ TEST(EverydayReaders, BadInputIsRefusedNamingTheReader) {
       {"kbd:" + dir.Path("unmapped.bin"), "Taste mit Code 63 gibt im US-Layout der Kartenleser kein Zeichen"},
       {"kbd:" + dir.Path("endless.bin"), "mehr als 512 Zeichen in einem Durchzug"},
       {"hid:" + dir.Path("short.bin"), "Bericht mit 300 Bytes statt 337"},
-      {"hid:" + dir.Path("blank.bin"), "nichts gelesen: die Karte ist vielleicht nicht nach ISO codiert"},
+      {"hid:" + dir.Path("blank.bin"),
+       "nichts gelesen (der Leser nennt die Karte: ISO/ABA): die Karte ist vielleicht nicht nach ISO codiert"},
       {"hid:" + dir.Path("cipher.bin"), "verschlüsselt der Leser?"},
       {"kbd:" + dir.Path("none"), "gibt es nicht"},
   };

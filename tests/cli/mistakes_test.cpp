@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"SpeedWithADecimalComma", "convert card.dat slow.wav --speed 0,8", 0, "", {}},
         MistakeCase{"SpeedWithADecimalPoint", "convert card.dat slow.wav --speed 0.8", 0, "", {}},
         MistakeCase{"TimesWithADecimalComma", "plot swipe.wav --von 0,01 --bis 0,2", 0, "", {}},
+        MistakeCase{"TimesInEnglish", "plot swipe.wav --from 0.01 --to 0.2 --force", 0, "", {}},
         MistakeCase{"TwoCommasAreNoNumber", "convert card.dat slow.wav --speed 0,8,1", 2,
                     "magstripe: ungültiger Wert bei --speed: muss eine positive Zahl sein\n"
                     "Aufrufe und Optionen zeigt: magstripe convert --help\n",
