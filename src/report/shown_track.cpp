@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "decode/digit_runs.h"
 #include "decode/pan.h"
 
 namespace report {
@@ -82,15 +83,10 @@ std::vector<bool> HiddenChars(const TrackResult& track) {
 }
 
 std::vector<bool> HiddenCells(const TrackResult& track, const std::vector<bool>& chars) {
+  const decode::TrackReading& r = track.reading;
+  if (r.status == decode::TrackStatus::NoStartSentinel) return decode::DigitRunCells(track.cells);
   const int count = static_cast<int>(track.cells.size());
   std::vector<bool> hidden(track.cells.size(), false);
-  const decode::TrackReading& r = track.reading;
-  if (r.status == decode::TrackStatus::NoStartSentinel) {
-    const auto first = std::find(track.cells.begin(), track.cells.end(), 1);
-    const auto last = std::find(track.cells.rbegin(), track.cells.rend(), 1).base();
-    for (auto cell = first; cell < last; ++cell) hidden[static_cast<size_t>(cell - track.cells.begin())] = true;
-    return hidden;
-  }
   const int margin = static_cast<int>(track.repairs.size());
   // Behind a doubtful track's hidden text, its LRC and whatever follows go too.
   const size_t tailFrom = FailsChecks(r) ? DoubtfulFrom(r.text) : r.text.size();

@@ -8,8 +8,9 @@
 // - on a track that fails its checks, everything after its sixth digit: a
 //   misread digit, a slipped cell or a cut swipe leaves the rest of the number
 //   in characters no layout recognises;
-// - on a track without a start sentinel, its cells from the first one cell to
-//   the last: decoded by hand they may be a card number.
+// - on a track without a start sentinel, the cells of every run of digits they
+//   hold in ISO coding (decoded by hand they may be a card number); cells of
+//   no known coding, as transit and hotel cards have, stay shown.
 // The cells of a hidden character are hidden too, as far as repairs may have
 // shifted them.
 

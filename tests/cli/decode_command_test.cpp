@@ -184,17 +184,13 @@ TEST(Decode, CellsThatHoldNoTrackAreShownAsReadWithoutStartSentinel) {
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.out, "-: Zellen ohne bekannte Kodierung: " + cells + "\n");
 
-  // Decoded by hand the cells could be a card number: without --show-pan
-  // they are hidden from the first one to the last.
-  std::string hidden = cells;
-  const auto first = hidden.begin() + static_cast<long>(cells.find('1'));
-  const auto last = hidden.begin() + static_cast<long>(cells.rfind('1'));
-  std::fill(first, last + 1, '*');
-  EXPECT_EQ(RunCli({"decode", "-"}, cells + "\n").out, "-: Zellen ohne bekannte Kodierung: " + hidden + "\n");
+  // They hold no run of digits a card number could hide in, so they are
+  // shown as read without --show-pan too.
+  EXPECT_EQ(RunCli({"decode", "-"}, cells + "\n").out, run.out);
   const json t = json::parse(RunCli({"decode", "--json", "-"}, cells + "\n").out)["tracks"][0];
   EXPECT_EQ(t["status"], "no_start_sentinel");
   EXPECT_EQ(t["direction"], "forward");
-  EXPECT_EQ(t["bits"], hidden);
+  EXPECT_EQ(t["bits"], cells);
   EXPECT_EQ(t["text"], "");
   EXPECT_EQ(t["parity_errors"], json::array());
 }

@@ -87,16 +87,52 @@ TEST(ShownTrack, ADamagedTrackShowsNoMoreThanTheFirstSixDigits) {
   }
 }
 
-// No start sentinel: the cells are all there is, and they may be the number.
-TEST(ShownTrack, TheRawCellsOfATrackWithoutStartSentinelAreHidden) {
-  model::CardRecord record = Built(kTrack2, 2);
-  record.bits[static_cast<size_t>(record.decodeStart)] ^= 1;
+// What an attacker reads from shown cells at a known place: the characters
+// whose cells all stand, from `first` on, `width` cells each.
+int ReadableChars(const std::string& cells, size_t first, int width, int count) {
+  int readable = 0;
+  for (int k = 0; k < count; ++k) {
+    const std::string ch = cells.substr(first + static_cast<size_t>(k * width), static_cast<size_t>(width));
+    readable += ch.find('*') == std::string::npos ? 1 : 0;
+  }
+  return readable;
+}
+
+// A flipped cell in the start sentinel leaves the number whole in the cells,
+// right behind it: no digit past the sixth can be read back from them.
+TEST(ShownTrack, TheNumberInTheCellsOfATrackWithoutStartSentinelIsHidden) {
+  const struct {
+    const char* text;
+    int track;
+    int width;
+  } cases[] = {{kTrack2, 2, 5}, {"%B4539578763621486^MUSTER/MAX^2912101?", 1, 7}};
+  for (const auto& c : cases) {
+    model::CardRecord record = Built(c.text, c.track);
+    record.bits[static_cast<size_t>(record.decodeStart)] ^= 1;
+    const report::TrackResult track = Decoded(record);
+    ASSERT_EQ(track.reading.status, decode::TrackStatus::NoStartSentinel) << c.text;
+    const int digitsFrom = c.track == 1 ? 2 : 1;  // behind "%B" or ";"
+    const size_t seventhDigit = static_cast<size_t>(record.decodeStart + (digitsFrom + 6) * c.width);
+    const report::ShownTrack shown = report::ShowTrack(track, false);
+    EXPECT_EQ(ReadableChars(shown.cells, seventhDigit, c.width, 10), 0) << shown.cells;
+    EXPECT_EQ(report::ShowTrack(track, true).cells.find('*'), std::string::npos);
+  }
+}
+
+// Transit cards carry no ISO coding: their cells are what the user came for.
+TEST(ShownTrack, TheCellsOfACardWithoutIsoCodingStayShown) {
+  // A real MetroCard's documented cell stream (published recording, MIT licence).
+  const std::string metroCard =
+      "0011010111110100111111110000000000000000000000000000000000000000000011111111111111000000000000111000100000010100"
+      "0010000000001101110101111101001111111100000000000000000000000000000000000000000000111111111111110000000000001110"
+      "00100000010100001000";
+  model::CardRecord record{};
+  for (size_t i = 0; i < metroCard.size(); ++i) record.bits[i + 20] = metroCard[i] == '1';
+  record.bitCount = static_cast<int16_t>(metroCard.size() + 40);
   const report::TrackResult track = Decoded(record);
   ASSERT_EQ(track.reading.status, decode::TrackStatus::NoStartSentinel);
   const report::ShownTrack shown = report::ShowTrack(track, false);
-  EXPECT_EQ(shown.cells.find('1'), std::string::npos);
-  EXPECT_NE(shown.cells.find('*'), std::string::npos);
-  EXPECT_EQ(report::ShowTrack(track, true).cells.find('*'), std::string::npos);
+  EXPECT_NE(shown.cells.find(metroCard), std::string::npos) << shown.cells;
 }
 
 }  // namespace
