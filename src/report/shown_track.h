@@ -11,7 +11,7 @@
 // - on a track without a start sentinel, its cells from the first one cell to
 //   the last: decoded by hand they may be a card number.
 // The cells of a hidden character are hidden too, as far as repairs may have
-// shifted them.
+// shifted them. A track a document gave masked is shown as the document has it.
 
 #include <string>
 #include <vector>
@@ -26,6 +26,7 @@ struct ShownTrack {
   std::vector<std::string> fieldValues;  // CP437, beside track.fields.fields
   std::vector<bool> hiddenChars;         // per character of track.reading.text
   std::vector<bool> hiddenCells;         // per cell of track.cells
+  bool cardNumberLuhnOk = false;         // the card number's check digit holds
 };
 
 ShownTrack ShowTrack(const TrackResult& track, bool showPan);

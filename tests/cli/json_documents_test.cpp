@@ -79,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{"SecondLineBroken", "@doc\n{\"tracks\": [\n", "Zeile 2: kein lesbares JSON-Dokument"},
         // The entry of the list is named, not a track of the card: a track-2 card's only track is its first entry.
         JsonCase{"MaskedOnTheSecondLine", "@doc\n{\"tracks\":[{\"bits\":\"0110**01\"}]}\n",
-                 "Zeile 2: Eintrag 1 in \"tracks\": die Kartennummer ist maskiert; nur ein Dokument aus decode --json "
-                 "oder convert mit --show-pan lässt sich zurücklesen"},
+                 "Zeile 2: Eintrag 1 in \"tracks\": maskiert, aber nicht, wie decode --json eine Spur schreibt"},
         JsonCase{"NestedWithoutEnd",
                  "{\"tracks\":[{\"bits\":" + Repeated("{\"a\":", 100000) + "1" + Repeated("}", 100000) + "}]}",
                  "Zeile 1: mehr als 16 Ebenen verschachtelt, kein Dokument von magstripe decode oder convert"},
