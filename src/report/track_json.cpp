@@ -27,7 +27,10 @@ nlohmann::json FieldsJson(const TrackResult& track, const ShownTrack& shown) {
         j["luhn_ok"] = shown.cardNumberLuhnOk;
         j["issuer"] = decode::IssuerFamily(value);
         break;
-      case decode::FieldRole::ServiceCode: j["service_code_meaning"] = decode::ServiceCodeMeaning(value); break;
+      case decode::FieldRole::ServiceCode:
+        j["service_code_meaning"] = decode::ServiceCodeMeaning(value);
+        j["service_code_ids"] = decode::ServiceCodeIds(value);
+        break;
       case decode::FieldRole::Country: j["country_name"] = decode::CountryName(value); break;
       case decode::FieldRole::Currency: j["currency_name"] = decode::CurrencyName(value); break;
     }

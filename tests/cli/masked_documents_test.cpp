@@ -138,4 +138,18 @@ TEST(MaskedDocument, OfAnotherShapeIsRefusedNamingItsLine) {
   EXPECT_EQ(refused.out, "");
 }
 
+// What follows from a field follows from it as shown: a hidden service code
+// gives neither its German meaning nor its identifiers away.
+TEST(MaskedDocument, AHiddenDigitTellsNothingThroughItsMeaning) {
+  TempDir dir;
+  WriteCards(dir);
+  const json fields = json::parse(RunBinary(dir, "decode --json flipped.txt").out)["tracks"][0]["fields"];
+  EXPECT_EQ(fields["service_code"], "***");
+  EXPECT_EQ(fields["service_code_meaning"], json({"unbekannt (*)", "unbekannt (*)", "unbekannt (*)"}));
+  EXPECT_EQ(fields["service_code_ids"], json({"unknown", "unknown", "unknown"}));
+  const json whole = json::parse(RunBinary(dir, "decode --json T2.DAT").out)["tracks"][0]["fields"];
+  EXPECT_EQ(whole["service_code_meaning"], json({"international", "normal", "ohne Einschränkung"}));
+  EXPECT_EQ(whole["service_code_ids"], json({"international", "normal", "no_restrictions"}));
+}
+
 }  // namespace
