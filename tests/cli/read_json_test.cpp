@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 
 #include "cli/binary_rig.h"
 #include "cli/cli_rig.h"
+#include "cli/schema_subset.h"
 #include "support/build_paths.h"
 
 namespace {
@@ -17,6 +20,18 @@ using cli_testing::CliRun;
 using cli_testing::RunBinary;
 using cli_testing::TempDir;
 using nlohmann::json;
+
+// Every key of the document and of what it holds, one style for all.
+void ExpectSnakeCase(const json& value) {
+  if (value.is_array()) {
+    for (const json& item : value) ExpectSnakeCase(item);
+  }
+  if (!value.is_object()) return;
+  for (const auto& [key, member] : value.items()) {
+    EXPECT_TRUE(std::regex_match(key, std::regex("[a-z][a-z0-9]*(_[a-z0-9]+)*"))) << key;
+    ExpectSnakeCase(member);
+  }
+}
 
 struct RecordingCase {
   const char* name;
@@ -48,6 +63,15 @@ TEST_P(ReadJson, HasTheFieldsDecodeJsonHasForTheSameRecording) {
   EXPECT_GT(fromRead[0]["flux_changes"].get<int>(), 100);
   EXPECT_LT(fromRead[0]["start"].get<double>(), fromRead[0]["end"].get<double>());
   EXPECT_EQ(fromRead, fromDecode);
+
+  // Both documents are of the schema that ships, in one style of keys.
+  const json schema =
+      json::parse(std::ifstream(std::string(testing_paths::kSourceDir) + "/src/report/decode-output.schema.json"));
+  for (const std::string& out : {decoded.out, read.out}) {
+    const json document = json::parse(out);
+    EXPECT_EQ(schema_testing::Validate(schema, document), std::vector<std::string>{}) << out;
+    ExpectSnakeCase(document);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
