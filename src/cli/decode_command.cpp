@@ -99,7 +99,13 @@ std::string TrackLabel(const std::string& file, const formats::InputReading& inp
   } else if (index < input.documents.size()) {
     // The card as its document has it: the document's own input, and the track where it is known.
     const formats::DocumentTrack& document = input.documents[index];
-    label += " (" + document.file + (document.track ? ", Spur " + std::to_string(document.track) : "") + ")";
+    std::string source = document.file;
+    if (document.track) source += (source.empty() ? "Spur " : ", Spur ") + std::to_string(document.track);
+    if (!source.empty()) {
+      label += " (" + source + ")";
+    } else if (input.tracks.size() > 1) {
+      label += ", Eintrag " + std::to_string(index + 1);  // which track of the card, nothing says
+    }
   } else if (input.tracks.size() > 1) {
     label += ", Spur " + std::to_string(index + 1);
   }
