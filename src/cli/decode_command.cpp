@@ -79,8 +79,15 @@ std::string Seconds(double seconds) {
 
 // A masked document is shown as it stands: only rebuilding its record needs the whole number.
 report::DocumentedInput Decoded(const std::string& file, const formats::InputReading& input,
-                                const DecodeOptions& options) {
-  if (input.maskedDocument) return report::DecodeDocumentedInput(file, input, options.bitsPerChar, options.repair);
+                                const DecodeOptions& options, std::ostream& err) {
+  if (input.maskedDocument) {
+    // Its hidden cells cannot be read again, at another width or repaired.
+    if (options.bitsPerChar != 0 || options.repair) {
+      err << "magstripe: Hinweis: " << file << ": maskierte Spuren zeigt decode, wie das Dokument sie hat; "
+          << "--bits und --repair gelten für sie nicht\n";
+    }
+    return report::DecodeDocumentedInput(file, input, options.bitsPerChar, options.repair);
+  }
   if (input.error) return {{}, input.error};
   return {report::DecodeInput(input, options.bitsPerChar, options.repair), std::nullopt};
 }
@@ -117,7 +124,7 @@ ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
   for (const std::string& file : InputFiles(options.files, io.err)) {
     const formats::InputReading input = formats::ReadInput(file, io.in);
     for (const std::string& warning : input.warnings) io.err << "magstripe: " << warning << "\n";
-    const report::DocumentedInput documented = Decoded(file, input, options);
+    const report::DocumentedInput documented = Decoded(file, input, options, io.err);
     if (documented.error) {
       io.err << "magstripe: " << *documented.error << "\n";
       if (options.json) io.out << report::JsonLine(report::FileErrorJson(file, *documented.error));

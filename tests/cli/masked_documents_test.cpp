@@ -102,6 +102,23 @@ INSTANTIATE_TEST_SUITE_P(
                     MaskedCase{"DoubtfulTrack", "flipped.txt", {"t.json (flipped.txt, Spur 2)"}, 1}),
     [](const testing::TestParamInfo<MaskedCase>& p) { return std::string(p.param.name); });
 
+// Its hidden cells cannot be read at another width nor repaired: it says so, and shows the document.
+TEST(MaskedDocument, WidthAndRepairDoNotApplyAndSaySo) {
+  TempDir dir;
+  WriteCards(dir);
+  dir.Write("t.json", RunBinary(dir, "decode --json T2.DAT").out);
+  const CliRun plain = RunBinary(dir, "decode t.json");
+  for (const std::string options : {"--bits 7", "--repair"}) {
+    const CliRun run = RunBinary(dir, "decode " + options + " t.json");
+    EXPECT_EQ(run.code, 0) << options;
+    EXPECT_EQ(run.out, plain.out) << options;
+    EXPECT_EQ(run.err,
+              "magstripe: Hinweis: t.json: maskierte Spuren zeigt decode, wie das Dokument sie hat; --bits und "
+              "--repair gelten für sie nicht\n")
+        << options;
+  }
+}
+
 // Hidden digits are never made up: a record, a recording, a card emulator's
 // file, a text of bits or a written card would need them.
 TEST(MaskedDocument, RebuildingTheRecordIsRefusedNamingShowPan) {
