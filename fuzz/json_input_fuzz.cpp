@@ -1,6 +1,7 @@
 // Any bytes as the JSON input of convert and decode: tracks within a record's
-// bounds or a reason naming the file, and a document written with the tracks
-// read gives the same tracks back.
+// bounds or a reason naming the file (a masked document's with each track's
+// entry, its masked ones kept as they stand), and a document written with
+// the tracks read gives the same tracks back.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const formats::InputReading reading = formats::TracksFromJson("fuzz.json", text);
   if (reading.error) {
-    if (!reading.tracks.empty() || reading.error->rfind("fuzz.json: ", 0) != 0) __builtin_trap();
+    if (reading.error->rfind("fuzz.json: ", 0) != 0) __builtin_trap();
+    if (!reading.maskedDocument) {
+      if (!reading.tracks.empty()) __builtin_trap();
+      return 0;
+    }
+    if (reading.documents.size() != reading.tracks.size()) __builtin_trap();
+    for (const formats::DocumentTrack& document : reading.documents) {
+      if (document.track < 0 || document.track > 3) __builtin_trap();
+      if (document.masked && nlohmann::json::parse(*document.masked, nullptr, false).is_discarded()) __builtin_trap();
+    }
     return 0;
   }
   nlohmann::json tracks = nlohmann::json::array();

@@ -10,6 +10,7 @@
 #include "formats/input_file.h"
 #include "formats/mag_file.h"
 #include "formats/swipe_wav.h"
+#include "report/documented_track.h"
 #include "report/track_json.h"
 #include "report/track_report.h"
 #include "report/track_result.h"
@@ -76,6 +77,21 @@ std::string Seconds(double seconds) {
   return std::to_string(hundredths / 100) + "," + (tail.size() < 2 ? "0" : "") + tail;
 }
 
+// A masked document is shown as it stands: only rebuilding its record needs the whole number.
+report::DocumentedInput Decoded(const std::string& file, const formats::InputReading& input,
+                                const DecodeOptions& options, std::ostream& err) {
+  if (input.maskedDocument) {
+    // Its hidden cells cannot be read again, at another width or repaired.
+    if (options.bitsPerChar != 0 || options.repair) {
+      err << "magstripe: Hinweis: " << file << ": maskierte Spuren zeigt decode, wie das Dokument sie hat; "
+          << "--bits und --repair gelten für sie nicht\n";
+    }
+    return report::DecodeDocumentedInput(file, input, options.bitsPerChar, options.repair);
+  }
+  if (input.error) return {{}, input.error};
+  return {report::DecodeInput(input, options.bitsPerChar, options.repair), std::nullopt};
+}
+
 }  // namespace
 
 std::string TrackLabel(const std::string& file, const formats::InputReading& input, size_t index) {
@@ -87,6 +103,16 @@ std::string TrackLabel(const std::string& file, const formats::InputReading& inp
     const formats::TrackSource& source = input.sources[index];
     if (input.sources.back().swipe > 1) label += ", Durchzug " + std::to_string(source.swipe);
     label += ", Spur " + std::to_string(source.track);
+  } else if (index < input.documents.size()) {
+    // The card as its document has it: the document's own input, and the track where it is known.
+    const formats::DocumentTrack& document = input.documents[index];
+    std::string source = document.file;
+    if (document.track) source += (source.empty() ? "Spur " : ", Spur ") + std::to_string(document.track);
+    if (!source.empty()) {
+      label += " (" + source + ")";
+    } else if (input.tracks.size() > 1) {
+      label += ", Eintrag " + std::to_string(index + 1);  // which track of the card, nothing says
+    }
   } else if (input.tracks.size() > 1) {
     label += ", Spur " + std::to_string(index + 1);
   }
@@ -98,26 +124,19 @@ ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
   for (const std::string& file : InputFiles(options.files, io.err)) {
     const formats::InputReading input = formats::ReadInput(file, io.in);
     for (const std::string& warning : input.warnings) io.err << "magstripe: " << warning << "\n";
-    if (input.error) {
-      io.err << "magstripe: " << *input.error << "\n";
-      if (options.json) io.out << report::JsonLine(report::FileErrorJson(file, *input.error));
+    const report::DocumentedInput documented = Decoded(file, input, options, io.err);
+    if (documented.error) {
+      io.err << "magstripe: " << *documented.error << "\n";
+      if (options.json) io.out << report::JsonLine(report::FileErrorJson(file, *documented.error));
       exitCode = kExitUsage;
       continue;
     }
-    const std::vector<report::TrackResult> tracks = report::DecodeInput(input, options.bitsPerChar, options.repair);
+    const std::vector<report::TrackResult>& tracks = documented.tracks;
     for (const report::TrackResult& track : tracks) {
       if (!report::TrackOk(track) && exitCode == kExitOk) exitCode = kExitNotAllOk;
     }
     if (options.json) {
-      nlohmann::json document = report::FileJson(file, tracks, options.showPan, input.warnings);
-      for (size_t i = 0; i < input.swipes.size() && i < tracks.size(); ++i) {
-        const formats::SwipeSpan& swipe = input.swipes[i];
-        nlohmann::json& track = document["tracks"][i];
-        track["start"] = swipe.start;
-        track["end"] = swipe.end;
-        track["flux_changes"] = swipe.fluxChanges;
-      }
-      io.out << report::JsonLine(document);
+      io.out << report::JsonLine(report::FileJson(file, tracks, options.showPan, input.warnings));
       continue;
     }
     for (size_t i = 0; i < tracks.size(); ++i) io.out << report::TrackReport(TrackLabel(file, input, i), tracks[i], options.showPan);

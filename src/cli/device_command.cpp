@@ -48,9 +48,9 @@ void ReportJson(const CardWork& work, const DeviceFacts& facts, std::ostream& ou
       {"model", facts.model ? nlohmann::json(std::string(1, static_cast<char>(*facts.model))) : nlohmann::json(nullptr)},
       {"firmware", OrNull(facts.firmware)},
       {"coercivity", facts.coercivity ? nlohmann::json(CoercivityName(*facts.coercivity)) : nlohmann::json(nullptr)},
-      {"leadingZeros",
-       {{"tracks1And3", devices::MsrDefaultLeadingZeros(1)},
-        {"track2", devices::MsrDefaultLeadingZeros(2)},
+      {"leading_zeros",
+       {{"tracks_1_and_3", devices::MsrDefaultLeadingZeros(1)},
+        {"track_2", devices::MsrDefaultLeadingZeros(2)},
         {"asked", false}}}};
   out << document.dump() << "\n";
 }

@@ -40,6 +40,7 @@ std::vector<ReadTrack> DecodeTracks(const readers::CardSwipe& swipe, const std::
     result.track = swiped.track;
     result.cellsRebuilt = swiped.rebuilt;
     result.readError = swiped.readError;
+    if (swiped.fluxChanges) result.swipe = report::SwipeTimes{swiped.start, swiped.end, swiped.fluxChanges};
     if (cells.empty()) {
       // Nothing on the track: said so, with no characters made up from no cells.
       result.reading.text.clear();
@@ -70,11 +71,7 @@ void Report(const ReadOptions& options, const std::vector<ReadTrack>& tracks, st
   if (options.json) {
     std::vector<report::TrackResult> results;
     for (const ReadTrack& t : tracks) results.push_back(t.result);
-    nlohmann::json document = report::FileJson(options.readerText, results, options.showPan);
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-      if (tracks[i].track) document["tracks"][i]["track"] = tracks[i].track;
-    }
-    out << document.dump() << "\n";
+    out << report::JsonLine(report::FileJson(options.readerText, results, options.showPan));
     return;
   }
   for (const ReadTrack& t : tracks) {

@@ -11,4 +11,9 @@ namespace decode {
 // A digit without a defined meaning reads "unbekannt (d)".
 std::array<std::string, 3> ServiceCodeMeaning(std::string_view code);
 
+// The same meanings as stable English identifiers, for scripts:
+// "international", "normal", "no_restrictions", ...; "unknown" for a digit
+// without one.
+std::array<std::string, 3> ServiceCodeIds(std::string_view code);
+
 }  // namespace decode

@@ -27,6 +27,15 @@ struct TrackSource {
   std::optional<std::string> readError;  // German; the track has no cells then
 };
 
+// A track of a JSON document, beside the tracks: which document and track it
+// is, and a masked one as the document has it.
+struct DocumentTrack {
+  std::string file;   // the document's "file"
+  std::string entry;  // where it stands, for messages: "Zeile 2: Eintrag 1 in \"tracks\""
+  int track = 0;     // 1..3 as the document or its card's layout names it; 0: not known
+  std::optional<std::string> masked;  // the track's JSON when it hides cells: nothing can be rebuilt from it
+};
+
 struct InputReading {
   InputKind kind = InputKind::BitText;
   std::vector<model::CardRecord> tracks;  // a text or a swipe gives cells and bitCount only
@@ -35,6 +44,8 @@ struct InputReading {
   std::vector<SwipeSpan> swipes;          // a recording: where each track's swipe lies, beside tracks
   std::vector<TrackSource> sources;       // typed swipes: each track's source, beside tracks
   bool recordingWithoutCard = false;      // with the error: a recording that was read, but held no swipe
+  std::vector<DocumentTrack> documents;   // a JSON input: each track's document, beside tracks
+  bool maskedDocument = false;            // with the error: JSON read whole, a track masked (see documents)
 };
 
 // By content first (a recording the sound library reads; a JSON document

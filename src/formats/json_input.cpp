@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "decode/card_fields.h"
 #include "tui/kit/cp437.h"
 
 namespace formats {
@@ -15,12 +16,14 @@ constexpr int kDeepestNesting = 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 InputReading Failed(const std::string& path, const std::string& why) {
-  return {InputKind::BitText, {}, path + ": " + why, {}, {}, {}};
+  InputReading failed;
+  failed.error = path + ": " + why;
+  return failed;
 }
 
 constexpr const char* kMaskedText =
-    "die Kartennummer ist maskiert; nur ein Dokument aus decode --json oder convert mit --show-pan lässt sich "
-    "zurücklesen";
+    "die Kartennummer ist maskiert, ohne ihre Ziffern lässt sich kein Kartensatz bauen; decode zeigt das Dokument, "
+    "ein Dokument mit allen Ziffern schreibt decode --json --show-pan";
 
 std::string_view WithoutByteOrderMark(std::string_view text) {
   return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
@@ -120,6 +123,16 @@ std::optional<model::CardRecord> StoredRecord(const storage::TrackCells& cells, 
   return record;
 }
 
+// The track the document names, else the one its card's layout is on; 0 when neither says.
+int TrackNumber(const nlohmann::json& track) {
+  if (track.contains("track")) return track.at("track").get<int>();
+  const std::string kind = track.contains("fields") ? track.at("fields").value("kind", std::string()) : "";
+  for (const decode::CardLayout& layout : decode::CardLayouts()) {
+    if (kind == layout.kind) return layout.track;
+  }
+  return 0;
+}
+
 // The tracks of one document, added to reading; the German reason when it has none to give.
 // A document of another shape throws the library's exception.
 std::optional<std::string> AddTracks(const nlohmann::json& doc, const std::string& where, InputReading& reading) {
@@ -138,9 +151,18 @@ std::optional<std::string> AddTracks(const nlohmann::json& doc, const std::strin
     const bool stored = track.contains("record");
     const std::string bits = track.at("bits").get<std::string>();
     const std::string beyond = stored ? track.at("record").value("bits_beyond_count", "") : "";
+    DocumentTrack document{doc.value("file", std::string()), name, TrackNumber(track), std::nullopt};
+    if (document.track < 0 || document.track > 3) return name + ": \"track\" ist nicht 1, 2 oder 3";
     if (bits.find('*') != std::string::npos || beyond.find('*') != std::string::npos) {
-      return name + ": " + kMaskedText;
+      // Shown as it stands; no record is made up for it.
+      document.masked = track.dump();
+      reading.documents.push_back(std::move(document));
+      reading.tracks.emplace_back();
+      if (!reading.maskedDocument) reading.error = name + ": " + kMaskedText;
+      reading.maskedDocument = true;
+      continue;
     }
+    reading.documents.push_back(std::move(document));
     const std::optional<storage::TrackCells> cells = Cells(bits);
     if (!cells) return name + ": \"bits\" enthält andere Zeichen als 0 und 1";
     std::optional<model::CardRecord> record = stored ? StoredRecord(*cells, track.at("record")) : storage::RecordFromCells(*cells);
@@ -163,7 +185,8 @@ InputReading TracksFromJson(const std::string& path, std::string_view text) {
   const DocumentSpans spans = SplitDocuments(WithoutByteOrderMark(text));
   if (spans.error) return Failed(path, *spans.error);
   if (spans.documents.empty()) return Failed(path, "kein lesbares JSON-Dokument");
-  InputReading reading{InputKind::RecordFile, {}, std::nullopt, {}, {}, {}, false};
+  InputReading reading;
+  reading.kind = InputKind::RecordFile;
   for (const DocumentSpan& span : spans.documents) {
     // A file of one document names no line, as before there could be several.
     const std::string where = spans.documents.size() > 1 ? "Zeile " + std::to_string(span.line) + ": " : "";
@@ -175,6 +198,8 @@ InputReading TracksFromJson(const std::string& path, std::string_view text) {
       return Failed(path, where + "kein Dokument von magstripe decode oder convert (\"bits\" oder \"record\" fehlt)");
     }
   }
+  // Named after every document was read whole: a later one may be no document at all.
+  if (reading.error) reading.error = path + ": " + *reading.error;
   return reading;
 }
 

@@ -14,7 +14,8 @@ namespace formats {
 // An object's opening brace is the first thing that is not blank (or a byte-order mark).
 bool IsJsonDocument(std::string_view bytes);
 
-// A document with masked cells cannot be read back: it names --show-pan. One
+// A track with masked cells gives no record: the reading has an error that
+// names --show-pan, and maskedDocument with the track's JSON in documents. One
 // of any other shape, nested deeper than decode ever writes, or with more
 // tracks than a text of bits may hold, is refused with the reason.
 InputReading TracksFromJson(const std::string& path, std::string_view text);

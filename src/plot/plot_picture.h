@@ -11,8 +11,12 @@
 namespace plot {
 
 // The width of a cell drawn without its time, and of a recording's typical
-// cell, so that both read alike.
+// cell, so that both read alike, where the track fits kWidestTrack so.
 inline constexpr double kCellPixels = 14;
+// The most a track's signal or cells take across: a whole swipe fits a
+// 1400-pixel screen beside the rows' names, its text at its own size.
+// --from and --to show a stretch in detail.
+inline constexpr double kWidestTrack = 1280;
 
 struct EnvelopeColumn {
   float low = 0;  // the lowest and highest sample in one pixel column, full scale 1

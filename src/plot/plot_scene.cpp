@@ -12,9 +12,7 @@ namespace plot {
 
 namespace {
 
-// A picture a browser still scrolls through smoothly, whatever the stretch.
 constexpr double kFewestColumns = 640;
-constexpr double kMostColumns = 20000;
 
 std::string Glyph(uint8_t cp437) {
   std::string utf8;
@@ -93,7 +91,7 @@ size_t AddSignal(PlotPicture& picture, const SignalView& signal) {
     if (cellTime > 0) perSecond = kCellPixels / cellTime;
   }
   return static_cast<size_t>(
-      std::clamp(std::round((signal.to - signal.from) * perSecond), kFewestColumns, kMostColumns));
+      std::clamp(std::round((signal.to - signal.from) * perSecond), kFewestColumns, kWidestTrack));
 }
 
 std::vector<TimeSpan> HiddenTimes(const std::vector<bool>& hiddenCells, const flux::RecoveredSwipe& swipe) {

@@ -26,6 +26,7 @@ constexpr double kHeaderHeight = 96;
 // A wide picture shown fitted to a screen this wide keeps its header and
 // legend as large as a narrow one shows them.
 constexpr double kScreenWidth = 1400;
+static_assert(kLeft + kWidestTrack + kRight <= kScreenWidth);
 // Cell values are written only where a digit fits.
 constexpr double kNarrowestLabelledCell = 7;
 // The speed at a cell is averaged over this many cells around it, so single
@@ -70,7 +71,8 @@ class Across {
   explicit Across(const PlotPicture& p) : p_(p) {
     timed_ = p.cellsTimed && p.to > p.from;
     timeWidth_ = p.envelope.empty() ? kNarrowest : static_cast<double>(p.envelope.size());
-    const double untimed = timed_ ? 0 : static_cast<double>(p.cells.size()) * kCellPixels;
+    if (!p.cells.empty()) cellPixels_ = std::min(kCellPixels, kWidestTrack / static_cast<double>(p.cells.size()));
+    const double untimed = timed_ ? 0 : static_cast<double>(p.cells.size()) * cellPixels_;
     width_ = std::max(p.envelope.empty() ? 0 : timeWidth_, std::max(untimed, kNarrowest));
   }
 
@@ -81,11 +83,11 @@ class Across {
   double AtTime(double t) const { return kLeft + (t - p_.from) / (p_.to - p_.from) * timeWidth_; }
   double Clamp(double x) const { return std::clamp(x, kLeft, kLeft + timeWidth_); }
   double CellStart(size_t i) const {
-    if (!timed_) return kLeft + static_cast<double>(i) * kCellPixels;
+    if (!timed_) return kLeft + static_cast<double>(i) * cellPixels_;
     return Clamp(AtTime(p_.cells[i].start));
   }
   double CellEnd(size_t i) const {
-    if (!timed_) return kLeft + static_cast<double>(i + 1) * kCellPixels;
+    if (!timed_) return kLeft + static_cast<double>(i + 1) * cellPixels_;
     return Clamp(AtTime(p_.cells[i].end));
   }
 
@@ -93,6 +95,7 @@ class Across {
   const PlotPicture& p_;
   double width_ = 0;
   double timeWidth_ = 0;
+  double cellPixels_ = kCellPixels;  // a cell drawn without its time
   bool timed_ = false;
 };
 

@@ -107,7 +107,12 @@ CardSwipe SwipeFromSource(const ReaderChoice& reader, const SwipeRequest& reques
     return heard.has_value();
   });
   if (end != WaitEnd::kCame) return Failed(WaitEndText(end, timeoutSeconds));
-  return HeadTrack(std::move(heard->cells));
+  CardSwipe swipe = HeadTrack(std::move(heard->cells));
+  SwipedTrack& track = swipe.tracks.front();
+  track.start = heard->start;
+  track.end = heard->end;
+  track.fluxChanges = heard->fluxSeconds.size();
+  return swipe;
 }
 
 CardSwipe SwipeFromKeyboard(const ReaderChoice& reader, const SwipeRequest& request) {

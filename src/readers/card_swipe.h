@@ -19,6 +19,10 @@ struct SwipedTrack {
   storage::TrackCells cells;
   bool rebuilt = false;                  // built from the reader's characters, not measured
   std::optional<std::string> readError;  // the reader could not read it (German); no cells then
+  // A recorded swipe: where its cells lie, in seconds into the recording, and its flux changes.
+  double start = 0;
+  double end = 0;
+  size_t fluxChanges = 0;  // 0: not a recorded swipe
 };
 
 struct CardSwipe {

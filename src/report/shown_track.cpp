@@ -105,8 +105,32 @@ std::vector<bool> HiddenCells(const TrackResult& track, const std::vector<bool>&
 
 }  // namespace
 
-ShownTrack ShowTrack(const TrackResult& track, bool showPan) {
+namespace {
+
+// What is hidden is what the document hid; nothing more can be shown.
+ShownTrack ShowDocumented(const TrackResult& track) {
   ShownTrack shown;
+  shown.text = track.reading.text;
+  shown.cells = track.documented->cells;
+  for (char c : shown.text) shown.hiddenChars.push_back(c == '*');
+  for (char c : shown.cells) shown.hiddenCells.push_back(c == '*');
+  for (const decode::CardField& field : track.fields.fields) shown.fieldValues.push_back(field.value);
+  shown.cardNumberLuhnOk = track.documented->luhnOk;
+  return shown;
+}
+
+bool CardNumberLuhnOk(const decode::CardFields& fields) {
+  return std::any_of(fields.fields.begin(), fields.fields.end(), [](const decode::CardField& f) {
+    return f.meaning->role == decode::FieldRole::CardNumber && decode::LuhnOk(f.value);
+  });
+}
+
+}  // namespace
+
+ShownTrack ShowTrack(const TrackResult& track, bool showPan) {
+  if (track.documented) return ShowDocumented(track);
+  ShownTrack shown;
+  shown.cardNumberLuhnOk = CardNumberLuhnOk(track.fields);
   shown.text = track.reading.text;
   for (uint8_t cell : track.cells) shown.cells += cell ? '1' : '0';
   shown.hiddenChars = showPan ? std::vector<bool>(shown.text.size(), false) : HiddenChars(track);

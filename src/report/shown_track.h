@@ -12,7 +12,7 @@
 //   hold in ISO coding (decoded by hand they may be a card number); cells of
 //   no known coding, as transit and hotel cards have, stay shown.
 // The cells of a hidden character are hidden too, as far as repairs may have
-// shifted them.
+// shifted them. A track a document gave masked is shown as the document has it.
 
 #include <string>
 #include <vector>
@@ -27,6 +27,7 @@ struct ShownTrack {
   std::vector<std::string> fieldValues;  // CP437, beside track.fields.fields
   std::vector<bool> hiddenChars;         // per character of track.reading.text
   std::vector<bool> hiddenCells;         // per cell of track.cells
+  bool cardNumberLuhnOk = false;         // the card number's check digit holds
 };
 
 ShownTrack ShowTrack(const TrackResult& track, bool showPan);

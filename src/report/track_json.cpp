@@ -17,17 +17,22 @@ nlohmann::json FieldsJson(const TrackResult& track, const ShownTrack& shown) {
   nlohmann::json j = {{"kind", decode::CardKindName(fields)}};
   for (size_t i = 0; i < fields.fields.size(); ++i) {
     const decode::CardField& f = fields.fields[i];
-    j[f.meaning->key] = kit::Cp437ToUtf8(shown.fieldValues[i]);
+    // What follows from a value follows from it as shown: hidden digits tell nothing.
+    const std::string& value = shown.fieldValues[i];
+    j[f.meaning->key] = kit::Cp437ToUtf8(value);
     switch (f.meaning->role) {
       case decode::FieldRole::Text:
       case decode::FieldRole::Expiry: break;
       case decode::FieldRole::CardNumber:
-        j["luhn_ok"] = decode::LuhnOk(f.value);
-        j["issuer"] = decode::IssuerFamily(f.value);
+        j["luhn_ok"] = shown.cardNumberLuhnOk;
+        j["issuer"] = decode::IssuerFamily(value);
         break;
-      case decode::FieldRole::ServiceCode: j["service_code_meaning"] = decode::ServiceCodeMeaning(f.value); break;
-      case decode::FieldRole::Country: j["country_name"] = decode::CountryName(f.value); break;
-      case decode::FieldRole::Currency: j["currency_name"] = decode::CurrencyName(f.value); break;
+      case decode::FieldRole::ServiceCode:
+        j["service_code_meaning"] = decode::ServiceCodeMeaning(value);
+        j["service_code_ids"] = decode::ServiceCodeIds(value);
+        break;
+      case decode::FieldRole::Country: j["country_name"] = decode::CountryName(value); break;
+      case decode::FieldRole::Currency: j["currency_name"] = decode::CurrencyName(value); break;
     }
   }
   if (!fields.layout) j["raw"] = kit::Cp437ToUtf8(shown.text);
@@ -56,6 +61,7 @@ nlohmann::json RecordJson(const model::CardRecord& record, bool showPan) {
 }  // namespace
 
 nlohmann::json TrackJson(const TrackResult& track, bool showPan) {
+  if (track.documented) return nlohmann::json::parse(track.documented->json);
   const decode::TrackReading& r = track.reading;
   nlohmann::json repairs = nlohmann::json::array();
   for (const decode::Repair& repair : track.repairs) {
@@ -75,6 +81,11 @@ nlohmann::json TrackJson(const TrackResult& track, bool showPan) {
   if (track.record) j["record"] = RecordJson(*track.record, showPan);
   if (track.track) j["track"] = track.track;
   if (track.cellsRebuilt) j["cells_rebuilt"] = true;
+  if (track.swipe) {
+    j["start"] = track.swipe->start;
+    j["end"] = track.swipe->end;
+    j["flux_changes"] = track.swipe->fluxChanges;
+  }
   if (track.readError) {
     j["status"] = "read_error";
     j["read_error"] = *track.readError;

@@ -33,24 +33,25 @@ std::string Expiry(const std::string& yymm) { return yymm.substr(2, 2) + "/" + y
 
 std::string NameInBrackets(const std::string& name) { return name.empty() ? std::string() : " (" + name + ")"; }
 
-// "Kartennummer 411111******1111 (Visa, Luhn gut)", "gültig bis 12/29", ...
-std::string FieldText(const decode::CardField& f, const std::string& shownValue) {
+// "Kartennummer 411111******1111 (Visa, Luhn gut)", "gültig bis 12/29", ...; what
+// follows from a value follows from it as shown, so hidden digits tell nothing.
+std::string FieldText(const decode::CardField& f, const std::string& shownValue, bool luhnOk) {
   const std::string value = kit::Cp437ToUtf8(shownValue);
   const std::string head = std::string(f.meaning->label) + " ";
   switch (f.meaning->role) {
     case decode::FieldRole::Text: break;
     case decode::FieldRole::CardNumber: {
-      const std::string issuer = decode::IssuerFamily(f.value);
+      const std::string issuer = decode::IssuerFamily(shownValue);
       return head + value + " (" + (issuer.empty() ? "unbekannte Kartenfamilie" : issuer) +
-             (decode::LuhnOk(f.value) ? ", Luhn gut)" : ", Luhn falsch)");
+             (luhnOk ? ", Luhn gut)" : ", Luhn falsch)");
     }
     case decode::FieldRole::Expiry: return head + Expiry(value);
     case decode::FieldRole::ServiceCode: {
-      const auto meaning = decode::ServiceCodeMeaning(f.value);
+      const auto meaning = decode::ServiceCodeMeaning(shownValue);
       return head + value + " (" + meaning[0] + ", " + meaning[1] + ", " + meaning[2] + ")";
     }
-    case decode::FieldRole::Country: return head + value + NameInBrackets(decode::CountryName(f.value));
-    case decode::FieldRole::Currency: return head + value + NameInBrackets(decode::CurrencyName(f.value));
+    case decode::FieldRole::Country: return head + value + NameInBrackets(decode::CountryName(shownValue));
+    case decode::FieldRole::Currency: return head + value + NameInBrackets(decode::CurrencyName(shownValue));
   }
   return head + value;
 }
@@ -61,7 +62,7 @@ std::string CardLine(const TrackResult& t, const ShownTrack& shown) {
   std::string line =
       std::string(layout.card) + " (" + layout.standard + " Spur " + std::to_string(layout.track) + "):";
   for (size_t i = 0; i < t.fields.fields.size(); ++i) {
-    line += (i ? ", " : " ") + FieldText(t.fields.fields[i], shown.fieldValues[i]);
+    line += (i ? ", " : " ") + FieldText(t.fields.fields[i], shown.fieldValues[i], shown.cardNumberLuhnOk);
   }
   return line;
 }

@@ -26,6 +26,11 @@ std::vector<TrackResult> DecodeInput(const formats::InputReading& input, int wid
   for (size_t i = 0; i < input.tracks.size(); ++i) {
     tracks.push_back(DecodeTrackResult(input.tracks[i], width, repair));
     if (input.kind == formats::InputKind::RecordFile) tracks.back().record = input.tracks[i];
+    if (i < input.documents.size()) tracks.back().track = input.documents[i].track;
+    if (i < input.swipes.size()) {
+      const formats::SwipeSpan& span = input.swipes[i];
+      tracks.back().swipe = SwipeTimes{span.start, span.end, span.fluxChanges};
+    }
     if (i < input.sources.size()) {
       tracks.back().track = input.sources[i].track;
       tracks.back().cellsRebuilt = true;

@@ -3,6 +3,7 @@
 // the repair when asked for, and what the card is.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "formats/input_file.h"
@@ -13,6 +14,21 @@
 #include "storage/bit_text.h"
 
 namespace report {
+
+// A track read back from a document that masked it, beside what TrackResult
+// holds of it: its cells, and its card number's check, as the document gave them.
+struct DocumentedTrack {
+  std::string cells;    // '0', '1' and '*' where hidden
+  bool luhnOk = false;  // of the card number whose digits are hidden
+  std::string json;     // the track's JSON as it stands
+};
+
+// Where a recorded swipe's cells lie, in seconds into the recording, and its flux changes.
+struct SwipeTimes {
+  double start = 0;
+  double end = 0;
+  size_t fluxChanges = 0;
+};
 
 struct TrackResult {
   storage::TrackCells cells;  // as read from the input, never changed
@@ -25,6 +41,10 @@ struct TrackResult {
   int track = 0;                            // 1..3 where the reader or the input names it, else 0
   bool cellsRebuilt = false;                // built from a reader's characters, not measured
   std::optional<std::string> readError;     // the reader could not read the track (German)
+  // Shown as a document gave it, '*' where hidden in reading.text and the
+  // fields; nothing is decoded from its cells.
+  std::optional<DocumentedTrack> documented;
+  std::optional<SwipeTimes> swipe;  // a recorded swipe's
 };
 
 // The status a track counts with: a track its reader could not read is not

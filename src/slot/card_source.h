@@ -21,6 +21,10 @@ struct SourcedSwipe {
   // Otherwise a card read along its stripe (a reader-writer's raw read): the
   // cells lie at this density and are pulled past the head at a hand's speed.
   double bitsPerInch = 0;
+  // A recorded swipe: where its cells lie, in seconds into the recording (or
+  // since listening began).
+  double start = 0;
+  double end = 0;
 };
 
 class CardSource {

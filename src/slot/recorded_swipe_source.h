@@ -14,9 +14,8 @@ namespace slot {
 
 class RecordedSwipeSource : public CardSource {
  public:
-  // name: the recording's, for the credit line.
-  RecordedSwipeSource(std::string name, std::vector<uint8_t> cells, std::vector<double> fluxSeconds)
-      : name_(std::move(name)), swipe_{.cells = std::move(cells), .fluxSeconds = std::move(fluxSeconds)} {}
+  // name: the recording's, for the credit line; swipe: the one decoded, with its flux changes.
+  RecordedSwipeSource(std::string name, SourcedSwipe swipe) : name_(std::move(name)), swipe_(std::move(swipe)) {}
 
   std::string Describe() const override;
   std::string StartListening() override {

@@ -61,7 +61,8 @@ std::optional<SourcedSwipe> SwipeListener::Hear(std::vector<float> samples) {
   if (report.started) failure_.clear();
   decoder_.Feed(block.samples);
   for (const flux::RecoveredSwipe& found : decoder_.Take())
-    found_.push_back(SourcedSwipe{.cells = found.Values(), .fluxSeconds = found.fluxTimes});
+    found_.push_back(
+        SourcedSwipe{.cells = found.Values(), .fluxSeconds = found.fluxTimes, .start = found.start, .end = found.end});
 
   std::optional<SourcedSwipe> swipe;
   if (!found_.empty()) {

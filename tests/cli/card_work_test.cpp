@@ -181,7 +181,9 @@ TEST(DeviceCommand, TellsWhatTheDeviceIsHoweverItAnswers) {
     EXPECT_EQ(document["model"], "3") << c.what;
     EXPECT_EQ(document["firmware"], "REVH1.02") << c.what;
     EXPECT_EQ(document["coercivity"], "lo") << c.what;
-    EXPECT_EQ(document["leadingZeros"]["asked"], false) << "the device cannot be asked for them";
+    EXPECT_EQ(document["leading_zeros"],
+              json({{"tracks_1_and_3", 61}, {"track_2", 22}, {"asked", false}}))
+        << "the devices' own, in snake_case as every key; the device cannot be asked for them";
   }
 }
 

@@ -151,6 +151,7 @@ struct RoundTrip {
   const char* name;
   std::vector<std::string> options;
   std::string record;
+  int track;  // the card's layout's
 };
 
 void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
@@ -167,8 +168,10 @@ TEST_P(JsonRoundTrip, RecordToJsonAndBackIsByteForByte) {
   const CliRun back = RunCli({"convert", dir.Path("a.json"), dir.Path("B.DAT")});
   ASSERT_EQ(back.code, 0) << back.err;
   EXPECT_EQ(dir.Read("B.DAT"), c.record);
-  EXPECT_EQ(RunCli({"decode", "--show-pan", dir.Path("a.json")}).out.substr(dir.Path("a.json").size()),
-            RunCli({"decode", "--show-pan", dir.Path("A.DAT")}).out.substr(dir.Path("A.DAT").size()));
+  // The same card, labelled with the document's own input and the track its layout is on.
+  EXPECT_EQ(RunCli({"decode", "--show-pan", dir.Path("a.json")}).out,
+            dir.Path("a.json") + " (" + dir.Path("A.DAT") + ", Spur " + std::to_string(c.track) + ")" +
+                RunCli({"decode", "--show-pan", dir.Path("A.DAT")}).out.substr(dir.Path("A.DAT").size()));
 }
 
 std::string Encoded(const char* text, int track) {
@@ -179,22 +182,11 @@ std::string Encoded(const char* text, int track) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, JsonRoundTrip,
-    testing::Values(RoundTrip{"PaymentCardWithShowPan", {"--show-pan"}, Encoded(";4111111111111111=2912101?", 2)},
-                    RoundTrip{"LicenceNeedsNoShowPan", {}, Encoded(";6360141234567=251219900115?", 2)},
-                    RoundTrip{"CommentWindowAndCellsBeyondTheCount", {"--show-pan"}, UnusualRecord()}),
+    testing::Values(
+        RoundTrip{"PaymentCardWithShowPan", {"--show-pan"}, Encoded(";4111111111111111=2912101?", 2), 2},
+        RoundTrip{"LicenceNeedsNoShowPan", {}, Encoded(";6360141234567=251219900115?", 2), 2},
+        RoundTrip{"CommentWindowAndCellsBeyondTheCount", {"--show-pan"}, UnusualRecord(), 1}),
     [](const testing::TestParamInfo<RoundTrip>& p) { return std::string(p.param.name); });
-
-TEST(Convert, MaskedJsonIsNotTakenForTheCard) {
-  TempDir dir;
-  dir.Write("A.DAT", Encoded(";4111111111111111=2912101?", 2));
-  ASSERT_EQ(RunCli({"convert", dir.Path("A.DAT"), dir.Path("a.json")}).code, 0);
-  const CliRun back = RunCli({"convert", dir.Path("a.json"), dir.Path("B.DAT")});
-  EXPECT_EQ(back.code, 2);
-  EXPECT_EQ(back.err, "magstripe: " + dir.Path("a.json") +
-                          ": Eintrag 1 in \"tracks\": die Kartennummer ist maskiert; nur ein Dokument aus decode --json "
-                          "oder convert mit --show-pan lässt sich zurücklesen\n");
-  EXPECT_FALSE(dir.Exists("B.DAT"));
-}
 
 TEST(Convert, RefusalsEndWithCode2) {
   TempDir dir;

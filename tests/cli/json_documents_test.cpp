@@ -79,14 +79,29 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{"SecondLineBroken", "@doc\n{\"tracks\": [\n", "Zeile 2: kein lesbares JSON-Dokument"},
         // The entry of the list is named, not a track of the card: a track-2 card's only track is its first entry.
         JsonCase{"MaskedOnTheSecondLine", "@doc\n{\"tracks\":[{\"bits\":\"0110**01\"}]}\n",
-                 "Zeile 2: Eintrag 1 in \"tracks\": die Kartennummer ist maskiert; nur ein Dokument aus decode --json "
-                 "oder convert mit --show-pan lässt sich zurücklesen"},
+                 "Zeile 2: Eintrag 1 in \"tracks\": maskiert, aber nicht, wie decode --json eine Spur schreibt"},
         JsonCase{"NestedWithoutEnd",
                  "{\"tracks\":[{\"bits\":" + Repeated("{\"a\":", 100000) + "1" + Repeated("}", 100000) + "}]}",
                  "Zeile 1: mehr als 16 Ebenen verschachtelt, kein Dokument von magstripe decode oder convert"},
         JsonCase{"MoreTracksThanATextOfBits", "{\"tracks\":[" + Repeated("{\"bits\":\"1\"},", 1000) + "{\"bits\":\"1\"}]}",
                  "Zeile 1: mehr als 1000 Spuren, eine Datei hat höchstens 1000"}),
     [](const testing::TestParamInfo<JsonCase>& p) { return std::string(p.param.name); });
+
+// Tracks are labelled by the document's input and the track its layout is on;
+// where neither is known, by their entry, never by a guessed track number.
+TEST(JsonDocuments, TracksAreLabelledByWhatTheDocumentSays) {
+  TempDir dir;
+  ASSERT_EQ(RunBinary(dir, std::string("encode --track 2 -o card.dat '") + kTrack2 + "'").code, 0);
+  dir.Write("named.json", RunBinary(dir, "decode --json --show-pan card.dat").out);
+  dir.Write("bare.json", "{\"tracks\":[{\"bits\":\"0101\"},{\"bits\":\"0110\"}]}\n");
+  const CliRun named = RunBinary(dir, "decode named.json");
+  EXPECT_EQ(named.out.substr(0, named.out.find(':')), "named.json (card.dat, Spur 2)");
+  const CliRun bare = RunBinary(dir, "decode bare.json");
+  EXPECT_EQ(bare.code, 1);
+  EXPECT_NE(bare.out.find("bare.json, Eintrag 1: "), std::string::npos) << bare.out;
+  EXPECT_NE(bare.out.find("bare.json, Eintrag 2: "), std::string::npos) << bare.out;
+  EXPECT_EQ(bare.out.find("Spur"), std::string::npos) << bare.out;
+}
 
 // The limit counts the tracks of every document in the file, as a text of bits counts its lines.
 TEST(JsonDocuments, AThousandTracksAreReadAndTheLimitSpansTheDocuments) {

@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "liefert die eine Spur, die sein "
                     "Lesekopf gehört hat, gleich welche es ist\n"
                     "Aufrufe und Optionen zeigt: magstripe read --help\n", {}},
+        MistakeCase{"MisspeltReaderOption", "read --reader wav:swipe.wav,chanel=2", 2,
+                    "magstripe: Ungültiger Leser \"wav:swipe.wav,chanel=2\": unbekannte Option chanel (erlaubt: "
+                    "channel, swipe)\nAufrufe und Optionen zeigt: magstripe read --help\n",
+                    {}},
         MistakeCase{"EncodeWithoutText", "encode --track 2 ''", 2,
                     "magstripe: encode braucht den Text der Spur\nAufrufe und Optionen zeigt: magstripe encode --help\n",
                     {"CARD.DAT"}},

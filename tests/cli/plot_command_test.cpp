@@ -136,8 +136,9 @@ TEST(Plot, AMaskedCardNumberIsNotInTheCellsNorInTheSignal) {
   const json masked = Checked(dir.Path("card.svg")).facts;
   EXPECT_EQ(masked["chars"], json(Characters(decoded["text"])));
   const size_t hiddenDigits = 16 - 6 - 4;
-  EXPECT_EQ(static_cast<size_t>(std::count(masked["texts"].begin(), masked["texts"].end(), "*")), hiddenDigits * (1 + 5))
-      << "each hidden digit as '*' and each of its five cells as '*'";
+  EXPECT_EQ(static_cast<size_t>(std::count(masked["texts"].begin(), masked["texts"].end(), "*")), hiddenDigits)
+      << "each hidden digit as '*'; cells too narrow for their values";
+  EXPECT_EQ(masked["hiddenCells"], hiddenDigits * 5) << "each of a hidden digit's five cells drawn hidden";
   EXPECT_EQ(masked["cells"], decoded["bits"].get<std::string>().size());
   EXPECT_LT(masked["fluxMarkers"], decoded["flux_changes"]);
 

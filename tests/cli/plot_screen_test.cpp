@@ -1,7 +1,7 @@
 // plot on the built program as a newcomer meets it: a recording in which
 // nothing decodes still gets its picture (the signal, no flux changes made
-// up), the picture's name is printed, and a wide picture shown fitted to a
-// 1400-pixel screen keeps its header and legend at their size.
+// up), the picture's name is printed, and a whole track fits a 1400-pixel
+// screen with every text at its own size.
 
 #include <gtest/gtest.h>
 
@@ -76,11 +76,9 @@ TEST(PlotScreen, TheHeaderStaysReadableFittedToAScreen) {
     ASSERT_EQ(run.code, 0) << name << ": " << run.err;
     EXPECT_EQ(run.out, output + " geschrieben\n");
     const HeaderFit fit = Fit(dir.Read(output));
-    // Fitted to 1400 pixels, the header is drawn at least at its own size; a narrow picture is not blown up.
-    EXPECT_GE(fit.scale * 1400 / std::max(fit.width, 1400.0), 1.0) << name << ": " << fit.width << " " << fit.scale;
-    if (fit.width <= 1400) {
-      EXPECT_EQ(fit.scale, 1.0) << name;
-    }
+    // Shown on a 1400-pixel screen nothing is shrunk, the header not blown up.
+    EXPECT_LE(fit.width, 1400) << name;
+    EXPECT_EQ(fit.scale, 1.0) << name;
   }
 }
 

@@ -38,6 +38,7 @@ def main() -> int:
         "fluxMarkers": sum(1 for u in root.iter(SVG + "use") if u.get("href") == "#flux"),
         "cells": sum(1 for r in rects if {"c0", "c1", "unsure", "hidden"} & set(classes(r))),
         "unsureCells": sum(1 for r in rects if "unsure" in classes(r)),
+        "hiddenCells": sum(1 for r in rects if "hidden" in classes(r)),
         "badBoxes": sum(1 for r in rects if "bad" in classes(r)),
         "lrcBoxes": sum(1 for r in rects if "lrc" in classes(r)),
         "signal": any("signal" in classes(p) for p in root.iter(SVG + "path")),

@@ -64,6 +64,12 @@ TEST(Luhn, RejectsEmptyAndNonDigits) {
 
 TEST(ServiceCode, EachDigitHasItsMeaning) {
   using Meaning = std::array<std::string, 3>;
+  // The same meanings for scripts, in English.
+  EXPECT_EQ(decode::ServiceCodeIds("101"), (Meaning{"international", "normal", "no_restrictions"}));
+  EXPECT_EQ(decode::ServiceCodeIds("226"), (Meaning{"international_chip", "by_issuer", "no_restrictions_pin_if_possible"}));
+  EXPECT_EQ(decode::ServiceCodeIds("743"), (Meaning{"private", "by_issuer_unless_bilateral", "atm_only_pin_required"}));
+  EXPECT_EQ(decode::ServiceCodeIds("318"), (Meaning{"unknown", "unknown", "unknown"}));
+  EXPECT_EQ(decode::ServiceCodeIds("***"), (Meaning{"unknown", "unknown", "unknown"}));
   EXPECT_EQ(decode::ServiceCodeMeaning("101"), (Meaning{"international", "normal", "ohne Einschränkung"}));
   EXPECT_EQ(decode::ServiceCodeMeaning("226"),
             (Meaning{"international mit Chip", "online beim Herausgeber", "ohne Einschränkung, PIN wo möglich"}));
