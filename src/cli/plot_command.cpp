@@ -121,7 +121,7 @@ ExitStatus RunPlot(const PlotOptions& options, Streams io) {
   std::vector<report::TrackResult> tracks;
   if (noCard) {
     picture.file = options.file;
-    picture.status = flux::kNoCardMessage;
+    picture.reading = flux::kNoCardMessage;
   } else {
     tracks = report::DecodeInput(input, 0, false);
     picture = plot::TrackPicture(TrackLabel(options.file, input, index), tracks[index], options.showPan);

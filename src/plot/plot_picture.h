@@ -41,9 +41,8 @@ struct PlotChar {
 
 struct PlotPicture {
   std::string file;       // shown in the title
-  std::string coding;     // "ISO 5-Bit"
-  std::string direction;  // "vorwärts" or "rückwärts"
-  std::string status;     // "LRC gut", "Paritätsfehler bei Zeichen 3", ...
+  std::string reading;    // as decode names it: "ISO 5-Bit, vorwärts, LRC gut", ...
+  std::string direction;  // "vorwärts" or "rückwärts"; empty where no coding was borne out
   bool ok = false;        // the status shows no fault
   bool reverse = false;   // the characters read from right to left
 

@@ -33,10 +33,9 @@ PlotPicture TrackPicture(const std::string& file, const report::TrackResult& tra
   const decode::TrackReading& r = track.reading;
   PlotPicture p;
   p.file = file;
-  p.coding = report::CodingText(r);
+  p.reading = report::ReadingText(track);
   p.reverse = r.direction == decode::Direction::Reverse;
-  p.direction = p.reverse ? "rückwärts" : "vorwärts";
-  p.status = report::CheckText(r);
+  if (r.status != decode::TrackStatus::NoStartSentinel) p.direction = p.reverse ? "rückwärts" : "vorwärts";
   p.ok = r.status == decode::TrackStatus::Ok;
   // A masked digit's cells would give it away.
   const report::ShownTrack shown = report::ShowTrack(track, showPan);

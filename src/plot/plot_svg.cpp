@@ -136,11 +136,7 @@ Rows Layout(const PlotPicture& p, const Across& across, double header) {
 
 void Header(SvgDocument& svg, const PlotPicture& p) {
   svg.Text(kLeft, 28, "title", "magstripe plot: " + p.file);
-  std::string line;
-  for (const std::string& part : {p.coding, p.direction, p.status}) {
-    if (!part.empty()) line += (line.empty() ? "" : ", ") + part;
-  }
-  svg.Text(kLeft, 50, p.ok ? "" : "warn", line);
+  svg.Text(kLeft, 50, p.ok ? "" : "warn", p.reading);
 }
 
 struct LegendItem {
@@ -313,8 +309,10 @@ void TimeAxis(SvgDocument& svg, const PlotPicture& p, const Across& across, doub
 
 void Speed(SvgDocument& svg, const PlotPicture& p, const Across& across, double top) {
   const std::string arrow = p.reverse ? "←" : "→";
-  svg.Text(8, top + 12, "name", "Richtung: " + p.direction + " " + arrow +
-                                    (p.reverse ? " (Zeichen von rechts nach links)" : ""));
+  if (!p.direction.empty()) {
+    svg.Text(8, top + 12, "name", "Richtung: " + p.direction + " " + arrow +
+                                      (p.reverse ? " (Zeichen von rechts nach links)" : ""));
+  }
   if (!across.Timed() || p.cells.size() < kSpeedWindow) return;
   const double bottom = top + 16 + kSpeedHeight;
   std::vector<std::pair<double, double>> points;  // time, cells per second

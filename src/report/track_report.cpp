@@ -81,22 +81,24 @@ std::string RepairLine(const decode::Repair& repair) {
 
 }  // namespace
 
+std::string ReadingText(const TrackResult& track) {
+  const decode::TrackReading& r = track.reading;
+  if (r.status == decode::TrackStatus::NoStartSentinel) return "Zellen ohne bekannte Kodierung";
+  // A repaired track is ok only after its cells were changed: it says so.
+  const std::string repaired = track.repairs.empty() ? std::string()
+                               : " nach Reparatur (" + std::to_string(track.cellsChanged) +
+                                     (track.cellsChanged == 1 ? " Zelle" : " Zellen") + " geändert)";
+  return CodingText(r) + ", " + (r.direction == decode::Direction::Forward ? "vorwärts" : "rückwärts") + ", " +
+         CheckText(r) + repaired;
+}
+
 std::string TrackReport(const std::string& label, const TrackResult& track, bool showPan) {
   if (track.readError) return label + ": Lesefehler: " + *track.readError + "\n";
   const decode::TrackReading& r = track.reading;
   // Without a start sentinel the cells as read are all there is.
   const bool raw = r.status == decode::TrackStatus::NoStartSentinel;
   const ShownTrack shown = ShowTrack(track, showPan);
-  // A repaired track is ok only after its cells were changed: it says so.
-  const std::string repaired = track.repairs.empty() ? std::string()
-                               : " nach Reparatur (" + std::to_string(track.cellsChanged) +
-                                     (track.cellsChanged == 1 ? " Zelle" : " Zellen") + " geändert)";
-  // No coding was borne out, so neither a width nor a direction is claimed.
-  const std::string reading = raw ? std::string("Zellen ohne bekannte Kodierung")
-                                  : CodingText(r) + ", " +
-                                        (r.direction == decode::Direction::Forward ? "vorwärts" : "rückwärts") + ", " +
-                                        CheckText(r) + repaired;
-  std::string text = label + ": " + reading + ": " + (raw ? shown.cells : kit::Cp437ToUtf8(shown.text)) + "\n";
+  std::string text = label + ": " + ReadingText(track) + ": " + (raw ? shown.cells : kit::Cp437ToUtf8(shown.text)) + "\n";
   if (track.cellsRebuilt) text += "  Zellen aus den Zeichen des Lesers gebaut, nicht gemessen\n";
   for (const decode::Repair& repair : track.repairs) text += "  " + RepairLine(repair) + "\n";
   if (track.repairFailed) text += "  keine eindeutige Reparatur gefunden\n";

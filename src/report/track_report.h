@@ -14,6 +14,11 @@ std::string CodingText(const decode::TrackReading& r);
 // "LRC gut", "Paritätsfehler bei Zeichen 3, 7", ...
 std::string CheckText(const decode::TrackReading& r);
 
+// How the track was read, as decode and plot both name it: "ISO 5-Bit,
+// vorwärts, LRC gut", or for cells no coding was borne out for "Zellen ohne
+// bekannte Kodierung" (neither a width nor a direction is claimed).
+std::string ReadingText(const TrackResult& track);
+
 std::string TrackReport(const std::string& label, const TrackResult& track, bool showPan);
 
 }  // namespace report

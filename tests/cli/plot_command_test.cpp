@@ -104,7 +104,7 @@ TEST_P(PlotOfARecord, ShowsWhatDecodeReports) {
   EXPECT_EQ(f["lrcChars"].size(), framed ? 1u : 0u);
   json warned = json::array();
   for (int k : decoded["parity_errors"]) warned.push_back(Characters(decoded["text"])[static_cast<size_t>(k)]);
-  if (!decoded["lrc_ok"].get<bool>()) warned.push_back(f["lrcChars"][0]);
+  if (framed && !decoded["lrc_ok"].get<bool>()) warned.push_back(f["lrcChars"][0]);
   EXPECT_EQ(f["warnedChars"], warned);
   EXPECT_EQ(f["badBoxes"], warned.size());
   // The title's second line is decode's: coding, direction and status.
@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TrackCase{"Track1Reversed", "%B5555555555554444^MUSTERMANN/ERIKA^2705201?", 1, true, -1, "ok"},
                     TrackCase{"ParityError", ";4111111111111111=2912101123400001?", 2, false, 3, "parity_error"},
                     TrackCase{"WrongLrc", ";4111111111111111=2912101123400001?", 2, false, 99, "lrc_error"},
+                    TrackCase{"NoStartSentinel", ";4111111111111111=2912101123400001?", 2, false, 0,
+                              "no_start_sentinel"},
                     TrackCase{"Track3", ";011234567890123445=724724100000000000030300000000=0=0?", 3, false, -1, "ok"}),
     [](const testing::TestParamInfo<TrackCase>& p) { return testing_support::CaseName(p.param.name); });
 

@@ -35,9 +35,8 @@ SvgCheck Drawn(const plot::PlotPicture& picture) {
 plot::PlotPicture TimedSwipe() {
   plot::PlotPicture p;
   p.file = "swipe.wav";
-  p.coding = "ISO 5-Bit";
+  p.reading = "ISO 5-Bit, vorwärts, Paritätsfehler bei Zeichen 1";
   p.direction = "vorwärts";
-  p.status = "Paritätsfehler bei Zeichen 1";
   p.from = 0;
   p.to = 0.06;
   for (int i = 0; i < 900; ++i) {
@@ -91,10 +90,9 @@ TEST(PlotSvg, ACellOutsideTheTimeShownIsLeftOut) {
 TEST(PlotSvg, CellsWithoutTimeHaveNoSignalAndNoSpeed) {
   plot::PlotPicture p;
   p.file = "CARD.DAT";
-  p.coding = "ISO 5-Bit";
+  p.reading = "ISO 5-Bit, rückwärts, LRC gut";
   p.direction = "rückwärts";
   p.reverse = true;
-  p.status = "LRC gut";
   p.ok = true;
   p.cells = {{1, false, 0, 0}, {1, false, 0, 0}, {0, false, 0, 0}, {1, false, 0, 0}, {0, false, 0, 0}};
   p.chars = {{";", 0, 5, false, false}};
