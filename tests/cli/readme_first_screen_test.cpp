@@ -43,4 +43,22 @@ TEST(ReadmeFirstScreen, SaysItSpeaksGermanAndShowsWhatDecodePrints) {
   EXPECT_EQ(decoded.out, shown);
 }
 
+// The transit card's line, cut short in the README at its ellipsis.
+TEST(ReadmeFirstScreen, ShowsWhatDecodePrintsForATransitCard) {
+  const std::string screen = FirstScreen();
+  const std::string command = "`magstripe decode swipe.wav`):\n\n```\n";
+  const size_t from = screen.find(command);
+  ASSERT_NE(from, std::string::npos) << "the README shows a transit card";
+  const size_t start = from + command.size();
+  const std::string shown = screen.substr(start, screen.find("…", start) - start);
+
+  TempDir dir;
+  std::ifstream in(std::string(testing_paths::kSourceDir) + "/tests/data/real-swipes/metrocard-ezpay.wav",
+                   std::ios::binary);
+  dir.Write("swipe.wav", {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  const CliRun decoded = RunBinary(dir, "decode swipe.wav");
+  EXPECT_EQ(decoded.code, 1);
+  EXPECT_EQ(decoded.out.substr(0, shown.size()), shown);
+}
+
 }  // namespace
