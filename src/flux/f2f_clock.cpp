@@ -14,14 +14,20 @@ namespace flux {
 namespace {
 
 // Clock hypotheses: periods a step of kBin octaves apart, kReach steps either
-// side of the swipe's estimate (about 1.6 times faster or slower), of which
-// kBand either side of the best are kept once kOpenChanges flux changes have
-// shown where the clock is.
+// side of the clock where the swipe opens (about 2.4 times faster or slower:
+// a hand's speed changes that much within a swipe). The first kOpenChanges
+// flux changes are held to kOpenReach steps either side of it (about 1.6
+// times), short of the octave where zeros would read as ones; then kBand
+// either side of the best are followed, wherever the card's speed takes them.
 constexpr double kBin = 0.02;
-constexpr int kReach = 32;
+constexpr int kReach = 64;
+constexpr int kOpenReach = 32;
 constexpr int kHypotheses = 2 * kReach + 1;
-constexpr int kBand = 3;
+constexpr int kBand = 6;
 constexpr size_t kOpenChanges = 24;
+// Where the swipe opens: the clock of its first intervals, as many as a
+// hand's speed hardly changes over.
+constexpr size_t kOpeningIntervals = 64;
 // Costs. A cell's length off the clock by kFitSigma of it costs 1, and no
 // cell costs more than kOutlier, so a damaged one does not drag the clock
 // along and one cell far off is likelier than two somewhat off; beyond kFar
@@ -181,14 +187,18 @@ Path BestPath(std::span<const double> times, std::span<const double> octaves, do
   // next ones enter them.
   std::vector<double> cost(kHypotheses + 4, 0.0);
   Entry entries[3];
-  rows[0] = {0, kHypotheses - 1, 0, 0, kHypotheses - 1};
+  constexpr int kOpenLo = kReach - kOpenReach;
+  constexpr int kOpenHi = kReach + kOpenReach;
+  rows[0] = {kOpenLo, kOpenHi, 0, kOpenLo, kOpenHi};
   Enter(cost, rows[0], entries[0]);
-  back.assign(kHypotheses, 0);
+  back.assign(kOpenHi - kOpenLo + 1, 0);
 
   for (size_t i = 1; i < n; ++i) {
     Row& row = rows[i];
-    row.lo = std::max(0, std::min(rows[i - 1].liveLo, i >= 2 ? rows[i - 2].liveLo : kHypotheses) - 1);
-    row.hi = std::min(kHypotheses - 1, std::max(rows[i - 1].liveHi, i >= 2 ? rows[i - 2].liveHi : -1) + 1);
+    const bool opening = i < kOpenChanges;
+    row.lo = std::max(opening ? kOpenLo : 0, std::min(rows[i - 1].liveLo, i >= 2 ? rows[i - 2].liveLo : kHypotheses) - 1);
+    row.hi = std::min(opening ? kOpenHi : kHypotheses - 1,
+                      std::max(rows[i - 1].liveHi, i >= 2 ? rows[i - 2].liveHi : -1) + 1);
     row.liveLo = row.lo;
     row.liveHi = row.hi;
     row.offset = back.size();
@@ -255,8 +265,14 @@ RecoveredSwipe RecoverSteadyCells(std::span<const double> times) {
   const Stretch stretch = SwipeStretch(octaves, clock);
   if (stretch.last < stretch.first + 2) return swipe;
   times = times.subspan(stretch.first, stretch.last - stretch.first + 1);
-  // Hypothesis b: the clock's period b - kReach steps of kBin longer than the estimate.
-  const double fastestOctave = clock - kReach * kBin;
+  // Hypothesis b: the clock's period b - kReach steps of kBin longer than
+  // where the swipe opens.
+  const auto opening = octaves.begin() + static_cast<std::ptrdiff_t>(stretch.first);
+  const double openingClock = EstimateClock(
+      std::vector<double>(opening, opening + static_cast<std::ptrdiff_t>(std::min(kOpeningIntervals, times.size() - 1))));
+  // On the grid of the swipe's estimate, so a steady swipe is followed on
+  // the same hypotheses wherever it opens.
+  const double fastestOctave = clock + (std::round((openingClock - clock) / kBin) - kReach) * kBin;
   std::vector<double> rates(kHypotheses);
   for (int b = 0; b < kHypotheses; ++b) rates[static_cast<size_t>(b)] = std::exp2(-(fastestOctave + b * kBin));
 
