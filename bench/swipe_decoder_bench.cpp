@@ -31,7 +31,6 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -247,7 +246,7 @@ std::vector<Swipe> Generate(const Condition& c, uint32_t seed) {
 // at 30 % of the largest sample, one peak per burst above it; the first
 // interval taken as a 0; a 1 is two halves of T/2 +- 60 %, a 0 is T +- 60 %;
 // the clock replaced by every new measurement; other intervals dropped.
-std::vector<uint8_t> ClassicDecode(std::span<const float> x) {
+std::vector<uint8_t> ClassicDecode(const std::vector<float>& x) {
   double mean = 0;
   for (float v : x) mean += v;
   mean /= static_cast<double>(std::max<size_t>(1, x.size()));
