@@ -89,6 +89,8 @@ ScoredStretch FollowedStretch(const std::vector<double>& octaves, double clock, 
   double score = 0;
   size_t from = 0;
   double local = clock;  // follows the card's speed as it changes
+  double slowest = clock;  // of `local` since `from`
+  double fastest = clock;
   for (size_t k = 0; k < octaves.size(); ++k) {
     const double d = octaves[at(k)] - local;
     const bool fits = std::abs(d) < kFitsClock || std::abs(d + 1) < kFitsClock;
@@ -96,9 +98,12 @@ ScoredStretch FollowedStretch(const std::vector<double>& octaves, double clock, 
     if (score <= 0) {
       score = 0;
       from = k;
+      slowest = fastest = local;
     }
+    slowest = std::max(slowest, local);
+    fastest = std::min(fastest, local);
     score += fits ? 1 : -kMisfitCost - kGapCost * std::max(0.0, d - 1 - kFitsClock);
-    if (score > best.score) best = {{from, k + 1}, score};
+    if (score > best.score) best = {{from, k + 1, slowest - fastest}, score};
   }
   return best;
 }
@@ -114,7 +119,7 @@ Stretch SwipeStretch(const std::vector<double>& octaves, double clock) {
   const ScoredStretch backwards = FollowedStretch(octaves, clock, [n](size_t k) { return n - 1 - k; });
   if (backwards.score <= forwards.score) return forwards.stretch;
   // Pass positions k (interval n - 1 - k) to flux changes in time order.
-  return {n - backwards.stretch.last, n - backwards.stretch.first};
+  return {n - backwards.stretch.last, n - backwards.stretch.first, backwards.stretch.clockSpan};
 }
 
 }  // namespace flux
