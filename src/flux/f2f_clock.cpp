@@ -27,7 +27,7 @@ constexpr int kBand = 3;
 // A hand that changes speed sharply (its clock spans more than kSharpChange
 // octaves) moves the best hypothesis fast: the band is kSharpBand wide then.
 constexpr double kSharpChange = 0.45;
-constexpr int kSharpBand = 6;
+constexpr int kSharpBand = 9;
 constexpr size_t kOpenChanges = 24;
 // Where the swipe opens: the clock of its first intervals, as many as a
 // hand's speed hardly changes over.
