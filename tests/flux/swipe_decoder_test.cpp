@@ -333,6 +333,8 @@ struct StopCase {
   double stopSeconds;
   double stopShare;  // where, along the stripe in swipe order
   bool reversed;
+  double snrDb = 22;
+  uint32_t seed = 1;  // of the hiss
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
@@ -341,10 +343,11 @@ class CardThatStops : public testing::TestWithParam<StopCase> {};
 
 TEST_P(CardThatStops, IsReadWholeAsOneSwipe) {
   const StopCase& c = GetParam();
-  SwipeCase swipe{c.name, c.track, Swipe(c.track == 1 ? 48000 : 44100, 0.5, 22)};
+  SwipeCase swipe{c.name, c.track, Swipe(c.track == 1 ? 48000 : 44100, 0.5, c.snrDb)};
   swipe.how.stopSeconds = c.stopSeconds;
   swipe.how.stopShare = c.stopShare;
   swipe.how.reversed = c.reversed;
+  swipe.how.seed = c.seed;
   const flux::SwipeResult result = flux::DecodeSwipe(Recording(swipe));
   ASSERT_EQ(result.swipes.size(), 1u);
   const std::vector<uint8_t> expected = TrackCells(c.track);
@@ -357,7 +360,13 @@ INSTANTIATE_TEST_SUITE_P(Stops, CardThatStops,
                                          StopCase{"Track2Stops100msReversed", 2, 0.1, 0.45, true},
                                          StopCase{"Track2Stops300ms", 2, 0.3, 0.2, false},
                                          StopCase{"Track1Stops50ms", 1, 0.05, 0.25, false},
-                                         StopCase{"Track1Stops200msReversed", 1, 0.2, 0.6, true}),
+                                         StopCase{"Track1Stops200msReversed", 1, 0.2, 0.6, true},
+                                         // Louder hiss: a peak of it, heard while the card
+                                         // stands still, passes for a pulse.
+                                         StopCase{"Track2HissWhileStopped", 2, 0.06, 0.3, true, 20, 1},
+                                         StopCase{"Track2HissWhileStoppedForwards", 2, 0.06, 0.3, false, 20, 2},
+                                         StopCase{"Track1HissWhileStopped", 1, 0.06, 0.45, true, 20, 1},
+                                         StopCase{"Track1HissWhileStoppedForwards", 1, 0.06, 0.3, false, 20, 4}),
                          [](const testing::TestParamInfo<StopCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
