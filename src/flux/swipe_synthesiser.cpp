@@ -43,8 +43,11 @@ class HandSpeed {
       ends_.push_back(at);
     }
   }
+  // A change on a boundary takes the cell after it; the stripe's last, the
+  // cell it closes.
   double At(double x) const {
-    const size_t k = static_cast<size_t>(std::upper_bound(ends_.begin(), ends_.end(), x) - ends_.begin());
+    size_t k = static_cast<size_t>(std::upper_bound(ends_.begin(), ends_.end(), x) - ends_.begin());
+    if (k == factors_.size() && !ends_.empty() && x <= ends_.back()) --k;
     return k < factors_.size() ? factors_[k] : 1.0;
   }
 
