@@ -12,7 +12,8 @@
 // stretched with its neighbours irregular (a worn spot), or several swipes of
 // different cards in one file, a second or so apart or as close as the
 // condition says, their hiss alike or each its own; a card that stops once
-// within its data; a speed step within 40 cells.
+// within its data; within 40 cells, a step in the hand's speed or in the
+// cells' length on the stripe (the pulses then keep their width).
 // Beside it, what the track decoding reports of our cells, plainly and with
 // slip repair: "ok wrong" and "repair ok wrong" count the swipes reported ok
 // with a text other than the card's, "repair gained" the right reads the
@@ -62,7 +63,8 @@ struct Condition {
   double quietBetween = 0;   // seconds between the swipes of a file; 0: 0.8 to 2
   bool hissChanges = false;  // each swipe of a file its own level and SNR (the condition's to 30 dB)
   double stopSeconds = 0;    // the card stops once in its data, 0.02 s to this long
-  double speedStep = 0;      // the speed changes by this share within 40 cells of the data
+  double cellStep = 0;       // the cells on the stripe grow or shrink by this share within 40 cells of the data
+  double speedStep = 0;      // the hand's speed changes by this share within 40 cells of the data
 };
 
 const Condition kConditions[] = {
@@ -95,10 +97,12 @@ const Condition kConditions[] = {
     {"T1 48k 20dB stop 0.02-0.2s", 1, 48000, 20, 0.1, 1.0, 0.3, -1, 0, 1, 0, false, 0.2},
     {"T2 44.1k 20dB speed +-60%", 2, 44100, 20, 0.1, 1.5, 0.6},
     {"T1 48k 20dB speed +-60%", 1, 48000, 20, 0.1, 1.0, 0.6},
-    {"T2 44.1k 20dB step 40%", 2, 44100, 20, 0.1, 1.5, 0.3, -1, 0, 1, 0, false, 0, 0.4},
-    {"T1 48k 20dB step 40%", 1, 48000, 20, 0.1, 1.0, 0.3, -1, 0, 1, 0, false, 0, 0.4},
+    {"T2 44.1k 20dB cell length step 40%", 2, 44100, 20, 0.1, 1.5, 0.3, -1, 0, 1, 0, false, 0, 0.4},
+    {"T1 48k 20dB cell length step 40%", 1, 48000, 20, 0.1, 1.0, 0.3, -1, 0, 1, 0, false, 0, 0.4},
     {"T2 44.1k 3dB", 2, 44100, 3, 0.1, 1.5, 0.3},
     {"T1 48k 6dB", 1, 48000, 6, 0.1, 1.0, 0.3},
+    {"T2 44.1k 20dB speed step 40%", 2, 44100, 20, 0.1, 1.5, 0.3, -1, 0, 1, 0, false, 0, 0, 0.4},
+    {"T1 48k 20dB speed step 40%", 1, 48000, 20, 0.1, 1.0, 0.3, -1, 0, 1, 0, false, 0, 0, 0.4},
 };
 
 std::string Digits(std::mt19937& random, int count) {
@@ -157,17 +161,30 @@ std::vector<double> WornSpot(std::mt19937& random, size_t from, size_t to, doubl
   return lengths;
 }
 
-// The speed changing by `step` (faster or slower) evenly over 40 cells
-// somewhere in the data, and staying so: as cell lengths, the time each
-// cell takes over the head.
-std::vector<double> SpeedStep(std::mt19937& random, size_t from, size_t to, size_t stripeCells, double step) {
+// Something changing by `step` (up or down) evenly over 40 cells somewhere
+// in the data, and staying so: per cell of the stripe, its share of what it
+// was before.
+std::vector<double> StepWithin(std::mt19937& random, size_t from, size_t to, size_t stripeCells, double after) {
   constexpr size_t kStepCells = 40;
-  const double after = random() % 2 ? 1 / (1 + step) : 1 / (1 - step);
   const size_t begin = static_cast<size_t>(Between(random, static_cast<int>(from), static_cast<int>(to - kStepCells)));
-  std::vector<double> lengths(stripeCells, after);
-  for (size_t k = 0; k < begin; ++k) lengths[k] = 1;
-  for (size_t k = 0; k < kStepCells; ++k) lengths[begin + k] = 1 + (after - 1) * static_cast<double>(k + 1) / kStepCells;
-  return lengths;
+  std::vector<double> shares(stripeCells, after);
+  for (size_t k = 0; k < begin; ++k) shares[k] = 1;
+  for (size_t k = 0; k < kStepCells; ++k) shares[begin + k] = 1 + (after - 1) * static_cast<double>(k + 1) / kStepCells;
+  return shares;
+}
+
+// The cells on the stripe growing or shrinking: as cell lengths, the time
+// each cell takes over the head while the pulses keep their width.
+std::vector<double> CellLengthStep(std::mt19937& random, size_t from, size_t to, size_t stripeCells, double step) {
+  const double after = random() % 2 ? 1 / (1 + step) : 1 / (1 - step);
+  return StepWithin(random, from, to, stripeCells, after);
+}
+
+// The hand speeding up or slowing down: per cell, its speed over the
+// swipe's.
+std::vector<double> HandSpeedStep(std::mt19937& random, size_t from, size_t to, size_t stripeCells, double step) {
+  const double after = random() % 2 ? 1 + step : 1 - step;
+  return StepWithin(random, from, to, stripeCells, after);
 }
 
 std::vector<Swipe> Generate(const Condition& c, uint32_t seed) {
@@ -210,7 +227,8 @@ std::vector<Swipe> Generate(const Condition& c, uint32_t seed) {
       how.seed = static_cast<uint32_t>(random());
       const size_t dataEnd = leading + s.tracks.back().size();
       if (c.stretch > 0) how.cellStretch = WornSpot(random, leading, dataEnd, c.stretch);
-      if (c.speedStep > 0) how.cellStretch = SpeedStep(random, leading, dataEnd, cells.size(), c.speedStep);
+      if (c.cellStep > 0) how.cellStretch = CellLengthStep(random, leading, dataEnd, cells.size(), c.cellStep);
+      if (c.speedStep > 0) how.handSpeed = HandSpeedStep(random, leading, dataEnd, cells.size(), c.speedStep);
       if (c.stopSeconds > 0) {
         const double share = uniform(static_cast<double>(leading), static_cast<double>(dataEnd)) / static_cast<double>(cells.size());
         how.stopShare = how.reversed ? 1 - share : share;
@@ -228,8 +246,7 @@ std::vector<Swipe> Generate(const Condition& c, uint32_t seed) {
 // at 30 % of the largest sample, one peak per burst above it; the first
 // interval taken as a 0; a 1 is two halves of T/2 +- 60 %, a 0 is T +- 60 %;
 // the clock replaced by every new measurement; other intervals dropped.
-std::vector<uint8_t> ClassicDecode(const flux::Pcm& pcm) {
-  const std::vector<float>& x = pcm.samples;
+std::vector<uint8_t> ClassicDecode(const std::vector<float>& x) {
   double mean = 0;
   for (float v : x) mean += v;
   mean /= static_cast<double>(std::max<size_t>(1, x.size()));
@@ -317,7 +334,7 @@ Found OursFound(const Swipe& s) {
 
 // The classic decoder reads one swipe a file: any of them counts.
 int ClassicFound(const Swipe& s) {
-  const std::vector<uint8_t> cells = ClassicDecode(s.pcm);
+  const std::vector<uint8_t> cells = ClassicDecode(s.pcm.samples);
   for (const std::vector<uint8_t>& track : s.tracks) {
     if (testing_support::CarriesTrack(cells, track)) return 1;
   }
@@ -347,7 +364,7 @@ void BM_SwipeDecoder(benchmark::State& state) {
     classic += ClassicFound(s);
   }
   const double classicFrom = CpuSeconds();
-  for (const Swipe& s : files) benchmark::DoNotOptimize(ClassicDecode(s.pcm));
+  for (const Swipe& s : files) benchmark::DoNotOptimize(ClassicDecode(s.pcm.samples));
   const double classicCpu = CpuSeconds() - classicFrom;
   const double oursFrom = CpuSeconds();
   for (auto _ : state) {
@@ -372,7 +389,8 @@ BENCHMARK(BM_SwipeDecoder)
 // A long recording at 44.1 kHz, 20 dB: a track-2 swipe every few seconds in
 // noise, made and decoded a block at a time so only the decoder holds
 // memory. "peak MiB": the most the heap held during the decode over what it
-// held before.
+// held before; "CPU x classic": the decoder's CPU time over the classic
+// decoder's on the same blocks (making the blocks not counted).
 void BM_LongRecording(benchmark::State& state) {
   const int seconds = static_cast<int>(state.range(0));
   constexpr int kRate = 44100;
@@ -382,16 +400,26 @@ void BM_LongRecording(benchmark::State& state) {
   size_t found = 0;
   size_t made = 0;
   double peak = 0;
+  double oursCpu = 0;
+  double classicCpu = 0;
   for (auto _ : state) {
     const size_t before = bench_support::HeapNow();
     bench_support::ResetHeapPeak();
     flux::RecordingDecoder decoder(kRate, 1);
     double at = 0;
     std::vector<float> block;
+    const auto feed = [&] {
+      const double from = CpuSeconds();
+      decoder.Feed(block);
+      const double fed = CpuSeconds();
+      benchmark::DoNotOptimize(ClassicDecode(block));
+      oursCpu += fed - from;
+      classicCpu += CpuSeconds() - fed;
+    };
     while (at < seconds) {
       block.assign(static_cast<size_t>(kSwipeEvery * kRate / 2), 0);
       for (float& v : block) v = hiss(random);
-      decoder.Feed(block);
+      feed();
       at += kSwipeEvery / 2;
       flux::SwipeSynthesis how;
       how.metresPerSecond = 0.5;
@@ -405,16 +433,19 @@ void BM_LongRecording(benchmark::State& state) {
       cells.insert(cells.end(), track.begin(), track.end());
       cells.resize(253, 0);
       block = flux::SynthesiseSwipe(cells, how);
-      decoder.Feed(block);
+      feed();
       ++made;
       at += static_cast<double>(block.size()) / kRate + kSwipeEvery / 2;
     }
     block = {};
+    const double from = CpuSeconds();
     found += decoder.Finish().swipes.size();
+    oursCpu += CpuSeconds() - from;
     peak = std::max(peak, static_cast<double>(bench_support::HeapPeak() - before) / (1 << 20));
   }
   state.counters["peak MiB"] = peak;
   state.counters["swipes found %"] = 100.0 * static_cast<double>(found) / static_cast<double>(made);
+  state.counters["CPU x classic"] = oursCpu / std::max(classicCpu, 1e-9);
 }
 BENCHMARK(BM_LongRecording)->Arg(60)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond);
 

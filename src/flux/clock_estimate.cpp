@@ -74,27 +74,52 @@ double EstimateClock(const std::vector<double>& octaves) {
   return base + (from + to) / 2.0 * kEstimateStep + kEstimateStep / 2;
 }
 
-Stretch SwipeStretch(const std::vector<double>& octaves, double clock) {
-  Stretch best;
-  double bestScore = 0;
+namespace {
+
+struct ScoredStretch {
+  Stretch stretch;
+  double score = 0;
+};
+
+// The best stretch with the clock followed from one end: k-th interval in
+// the pass is octaves[at(k)].
+template <typename At>
+ScoredStretch FollowedStretch(const std::vector<double>& octaves, double clock, At at) {
+  ScoredStretch best;
   double score = 0;
   size_t from = 0;
   double local = clock;  // follows the card's speed as it changes
+  double slowest = clock;  // of `local` since `from`
+  double fastest = clock;
   for (size_t k = 0; k < octaves.size(); ++k) {
-    const double d = octaves[k] - local;
+    const double d = octaves[at(k)] - local;
     const bool fits = std::abs(d) < kFitsClock || std::abs(d + 1) < kFitsClock;
     if (fits) local += kFollowClock * (std::abs(d) < std::abs(d + 1) ? d : d + 1);
     if (score <= 0) {
       score = 0;
       from = k;
+      slowest = fastest = local;
     }
+    slowest = std::max(slowest, local);
+    fastest = std::min(fastest, local);
     score += fits ? 1 : -kMisfitCost - kGapCost * std::max(0.0, d - 1 - kFitsClock);
-    if (score > bestScore) {
-      bestScore = score;
-      best = {from, k + 1};
-    }
+    if (score > best.score) best = {{from, k + 1, slowest - fastest}, score};
   }
   return best;
+}
+
+}  // namespace
+
+// The swipe's clock is where most of it runs; a hand that changed speed
+// sharply keeps it only on one side of the change, so the clock is followed
+// from either end and the longer stretch kept.
+Stretch SwipeStretch(const std::vector<double>& octaves, double clock) {
+  const size_t n = octaves.size();
+  const ScoredStretch forwards = FollowedStretch(octaves, clock, [](size_t k) { return k; });
+  const ScoredStretch backwards = FollowedStretch(octaves, clock, [n](size_t k) { return n - 1 - k; });
+  if (backwards.score <= forwards.score) return forwards.stretch;
+  // Pass positions k (interval n - 1 - k) to flux changes in time order.
+  return {n - backwards.stretch.last, n - backwards.stretch.first, backwards.stretch.clockSpan};
 }
 
 }  // namespace flux

@@ -18,6 +18,7 @@ double EstimateClock(const std::vector<double>& octaves);
 struct Stretch {
   size_t first = 0;  // the first flux change of the card
   size_t last = 0;   // its last
+  double clockSpan = 0;  // octaves between the slowest and fastest clock followed over it
 };
 
 Stretch SwipeStretch(const std::vector<double>& octaves, double clock);

@@ -14,14 +14,27 @@ namespace flux {
 namespace {
 
 // Clock hypotheses: periods a step of kBin octaves apart, kReach steps either
-// side of the swipe's estimate (about 1.6 times faster or slower), of which
-// kBand either side of the best are kept once kOpenChanges flux changes have
-// shown where the clock is.
+// side of the clock where the swipe opens (about 2.4 times faster or slower:
+// a hand's speed changes that much within a swipe). The first kOpenChanges
+// flux changes are held to kOpenReach steps either side of it (about 1.6
+// times), short of the octave where zeros would read as ones; then kBand
+// either side of the best are followed, wherever the card's speed takes them.
 constexpr double kBin = 0.02;
-constexpr int kReach = 32;
+constexpr int kReach = 64;
+constexpr int kOpenReach = 32;
 constexpr int kHypotheses = 2 * kReach + 1;
 constexpr int kBand = 3;
+// A hand that changes speed sharply (its clock spans more than kSharpChange
+// octaves) moves the best hypothesis fast: the band is kSharpBand wide then.
+constexpr double kSharpChange = 0.45;
+constexpr int kSharpBand = 9;
 constexpr size_t kOpenChanges = 24;
+// Where the swipe opens: the clock of its first intervals, as many as a
+// hand's speed hardly changes over.
+constexpr size_t kOpeningIntervals = 64;
+// The first intervals keep another clock when theirs is this many octaves
+// off the swipe's.
+constexpr double kOpensElsewhere = 0.3;
 // Costs. A cell's length off the clock by kFitSigma of it costs 1, and no
 // cell costs more than kOutlier, so a damaged one does not drag the clock
 // along and one cell far off is likelier than two somewhat off; beyond kFar
@@ -167,11 +180,13 @@ void Enter(std::vector<double>& costs, const Row& row, Entry& entry) {
 struct Path {
   std::vector<Step> steps;  // in time order
   std::vector<int> hypotheses;
+  double fastestOctave = 0;  // hypothesis b's period is 2^(fastestOctave + b kBin) seconds
+  double cost = 0;
 };
 
 // Hypothesis b's period is 2^(fastestOctave + b kBin) seconds; octaves[k]:
 // the interval from change k to k + 1, in octaves.
-Path BestPath(std::span<const double> times, std::span<const double> octaves, double fastestOctave) {
+Path BestPath(std::span<const double> times, std::span<const double> octaves, double fastestOctave, int band) {
   static const FitTable fit;
   static const Entry unreachable;  // what the row before the first holds
   const size_t n = times.size();
@@ -181,14 +196,18 @@ Path BestPath(std::span<const double> times, std::span<const double> octaves, do
   // next ones enter them.
   std::vector<double> cost(kHypotheses + 4, 0.0);
   Entry entries[3];
-  rows[0] = {0, kHypotheses - 1, 0, 0, kHypotheses - 1};
+  constexpr int kOpenLo = kReach - kOpenReach;
+  constexpr int kOpenHi = kReach + kOpenReach;
+  rows[0] = {kOpenLo, kOpenHi, 0, kOpenLo, kOpenHi};
   Enter(cost, rows[0], entries[0]);
-  back.assign(kHypotheses, 0);
+  back.assign(kOpenHi - kOpenLo + 1, 0);
 
   for (size_t i = 1; i < n; ++i) {
     Row& row = rows[i];
-    row.lo = std::max(0, std::min(rows[i - 1].liveLo, i >= 2 ? rows[i - 2].liveLo : kHypotheses) - 1);
-    row.hi = std::min(kHypotheses - 1, std::max(rows[i - 1].liveHi, i >= 2 ? rows[i - 2].liveHi : -1) + 1);
+    const bool opening = i < kOpenChanges;
+    row.lo = std::max(opening ? kOpenLo : 0, std::min(rows[i - 1].liveLo, i >= 2 ? rows[i - 2].liveLo : kHypotheses) - 1);
+    row.hi = std::min(opening ? kOpenHi : kHypotheses - 1,
+                      std::max(rows[i - 1].liveHi, i >= 2 ? rows[i - 2].liveHi : -1) + 1);
     row.liveLo = row.lo;
     row.liveHi = row.hi;
     row.offset = back.size();
@@ -221,8 +240,8 @@ Path BestPath(std::span<const double> times, std::span<const double> octaves, do
     }
     if (i >= kOpenChanges) {
       // Only the band round the best is followed further.
-      row.liveLo = std::max(row.lo, bestHypothesis - kBand);
-      row.liveHi = std::min(row.hi, bestHypothesis + kBand);
+      row.liveLo = std::max(row.lo, bestHypothesis - band);
+      row.liveHi = std::min(row.hi, bestHypothesis + band);
     }
     Enter(cost, row, entries[i % 3]);
   }
@@ -231,6 +250,8 @@ Path BestPath(std::span<const double> times, std::span<const double> octaves, do
   const Row& lastRow = rows[n - 1];
   int b = static_cast<int>(std::min_element(cost.begin() + 2 + lastRow.liveLo, cost.begin() + 3 + lastRow.liveHi) -
                            cost.begin()) - 2;
+  path.fastestOctave = fastestOctave;
+  path.cost = cost[static_cast<size_t>(b + 2)];
   size_t i = n - 1;
   while (i > 0) {
     const uint8_t packed = back[rows[i].offset + static_cast<size_t>(b - rows[i].lo)];
@@ -255,13 +276,26 @@ RecoveredSwipe RecoverSteadyCells(std::span<const double> times) {
   const Stretch stretch = SwipeStretch(octaves, clock);
   if (stretch.last < stretch.first + 2) return swipe;
   times = times.subspan(stretch.first, stretch.last - stretch.first + 1);
-  // Hypothesis b: the clock's period b - kReach steps of kBin longer than the estimate.
-  const double fastestOctave = clock - kReach * kBin;
+  // The clock is followed from where the swipe opens: on the swipe's own
+  // clock, or, where its first intervals keep another one (a hand that
+  // changed speed sharply later), also from theirs, and the path that
+  // explains the flux changes better is kept. Hypothesis b: the clock's
+  // period b - kReach steps of kBin longer than where the swipe opens, on
+  // the grid of the swipe's own clock either way.
+  const auto opening = octaves.begin() + static_cast<std::ptrdiff_t>(stretch.first);
+  const double openingClock = EstimateClock(
+      std::vector<double>(opening, opening + static_cast<std::ptrdiff_t>(std::min(kOpeningIntervals, times.size() - 1))));
+  const std::span<const double> swipeOctaves = std::span<const double>(octaves).subspan(stretch.first, times.size() - 1);
+  const int band = stretch.clockSpan > kSharpChange ? kSharpBand : kBand;
+  Path path = BestPath(times, swipeOctaves, clock - kReach * kBin, band);
+  if (std::abs(openingClock - clock) >= kOpensElsewhere) {
+    const double shift = std::round((openingClock - clock) / kBin);
+    Path other = BestPath(times, swipeOctaves, clock + (shift - kReach) * kBin, band);
+    if (other.cost < path.cost) path = std::move(other);
+  }
   std::vector<double> rates(kHypotheses);
-  for (int b = 0; b < kHypotheses; ++b) rates[static_cast<size_t>(b)] = std::exp2(-(fastestOctave + b * kBin));
+  for (int b = 0; b < kHypotheses; ++b) rates[static_cast<size_t>(b)] = std::exp2(-(path.fastestOctave + b * kBin));
 
-  const Path path =
-      BestPath(times, std::span<const double>(octaves).subspan(stretch.first, times.size() - 1), fastestOctave);
   std::vector<size_t> opens;  // per cell, the flux change that opens it
   size_t i = 0;
   for (size_t k = 0; k < path.steps.size(); ++k) {

@@ -24,6 +24,13 @@ constexpr double kEnvelopeSeconds = 0.03;
 constexpr double kLevel = 0.2;
 constexpr double kHysteresis = 0.25;
 constexpr double kNoiseFloor = 3.5;
+// A pulse kPauseOverInterval times the last interval after the last pulse,
+// and lower than kPausedNoise of the card's, may be noise heard while the
+// card stood still.
+constexpr size_t kPauseOverInterval = 8;
+constexpr float kPausedNoise = 0.5f;
+// A pulse passed over after a suspect is at least this share of the next.
+constexpr float kPassedOver = 0.5f;
 // While the envelope is below kIdleOverFloor times the floor, the input is
 // quiet.
 constexpr float kIdleOverFloor = 1.5f;
@@ -146,10 +153,41 @@ std::vector<Pulse> FindPulses(const std::vector<float>& y, double sampleRate, do
   int sign = 0;  // the polarity of the peak being followed; 0 while the input is quiet
   float extreme = 0;
   size_t at = 0;
-  auto emit = [&] {
+  auto push = [&](size_t where) {
     double offset = 0;
-    if (at > 0 && at + 1 < y.size()) offset = ParabolaPeak(y[at - 1], y[at], y[at + 1]);
-    pulses.push_back({(static_cast<double>(at) + offset - delaySamples) / sampleRate, std::abs(extreme)});
+    if (where > 0 && where + 1 < y.size()) offset = ParabolaPeak(y[where - 1], y[where], y[where + 1]);
+    pulses.push_back({(static_cast<double>(where) + offset - delaySamples) / sampleRate, std::abs(y[where])});
+  };
+  // The last pulse; the interval before and the height of the last that was
+  // no suspect.
+  size_t lastAt = 0;
+  size_t lastInterval = 0;
+  float lastHeight = 0;
+  // A suspect: a pulse far weaker than the card's after a long quiet, which
+  // may be noise heard while the card stood still, or the first pulse of
+  // another card. The polarity it took is kept for the next pulse: were it
+  // noise, that is the card's; were it a card's, the card's next pulse was
+  // passed over, and is the strongest peak of the other polarity before the
+  // pulse after it, as strong as that one.
+  bool suspect = false;
+  auto emit = [&] {
+    const bool afterQuiet = lastInterval > 0 && at - lastAt > kPauseOverInterval * lastInterval;
+    const bool suspectToo = afterQuiet && std::abs(extreme) < kPausedNoise * lastHeight;
+    if (suspect && !suspectToo) {
+      size_t passedOver = at;
+      for (size_t j = lastAt + 1; j < at; ++j) {
+        if (passedOver == at || -sign * y[j] > -sign * y[passedOver]) passedOver = j;
+      }
+      if (passedOver < at && -sign * y[passedOver] >= kPassedOver * std::abs(extreme)) push(passedOver);
+    }
+    push(at);
+    suspect = suspectToo;
+    if (!suspect) {
+      lastInterval = at - lastAt;
+      lastHeight = std::abs(extreme);
+    }
+    lastAt = at;
+    return !suspect;
   };
   for (size_t i = 0; i < y.size(); ++i) {
     const float v = y[i];
@@ -168,13 +206,10 @@ std::vector<Pulse> FindPulses(const std::vector<float>& y, double sampleRate, do
       extreme = v;
       at = i;
     } else if (sign * (extreme - v) > back) {
-      if (sign * extreme > level) {
-        emit();
-        // Once the input has gone quiet (before the swipe, or after a click
-        // or a jump in the offset) the polarity is open again: the swipe
-        // after it may start with either.
-        sign = envelope < kIdleOverFloor * minimum ? 0 : -sign;
-      }
+      // Once the input has gone quiet (before the swipe, or after a click
+      // or a jump in the offset) the polarity is open again: the swipe
+      // after it may start with either.
+      if (sign * extreme > level && emit()) sign = envelope < kIdleOverFloor * minimum ? 0 : -sign;
       extreme = v;
       at = i;
     }

@@ -2,7 +2,7 @@
 // F2F cells -> the samples a read head on a sound-card input would give for
 // one swipe: a pulse per flux change, alternating in sign, its height
 // following the card's speed; the speed changing evenly during the swipe;
-// a stop on the way where asked; white noise, an offset, either polarity,
+// a hand's own speed changes and a stop on the way where asked; white noise, an offset, either polarity,
 // either direction; quiet before and after.
 
 #include <cstdint>
@@ -27,6 +27,11 @@ struct SwipeSynthesis {
   // Per cell, its length on the stripe over the nominal one (a worn or badly
   // written spot); missing cells are nominal.
   std::vector<double> cellStretch;
+  // Per cell, the hand's speed while it passes the head over the speed the
+  // swipe would have there (a hand that speeds up or slows down sharply):
+  // the cell takes that much less time, its pulses are that much narrower
+  // and higher. Missing cells are at the swipe's speed.
+  std::vector<double> handSpeed;
   // The hand stops once: when this share of the stripe (in swipe order) has
   // passed the head, the card stands still for stopSeconds; below 0, never.
   double stopShare = -1;

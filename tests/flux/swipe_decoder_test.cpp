@@ -39,10 +39,11 @@ flux::SwipeSynthesis With(flux::SwipeSynthesis how, auto change) {
   return how;
 }
 
-// The time each cell takes over the head when the hand changes speed
-// evenly within 40 cells from `from` on, each cell then taking `after` as
-// long, to the stripe's end.
-std::vector<double> SpeedStep(size_t from, double after) {
+// Per cell, a share that changes evenly within 40 cells from `from` on from
+// 1 to `after`, and stays so to the stripe's end: as cell lengths, cells
+// written longer or shorter; as the hand's speed, a hand that speeds up or
+// slows down sharply.
+std::vector<double> StepAt(size_t from, double after) {
   constexpr size_t kStepCells = 40;
   std::vector<double> lengths(from, 1.0);
   for (size_t k = 1; k <= kStepCells; ++k) lengths.push_back(1 + (after - 1) * static_cast<double>(k) / kStepCells);
@@ -148,9 +149,30 @@ const SwipeCase kSwipes[] = {
        h.acceleration = 0.6;
        h.reversed = true;
      })},
-    {"SpeedStep40PercentFaster", 2, With(Swipe(44100, 0.5, 25), [](auto& h) { h.cellStretch = SpeedStep(60, 1 / 1.4); })},
+    {"SpeedStep40PercentFaster", 2, With(Swipe(44100, 0.5, 25), [](auto& h) { h.cellStretch = StepAt(60, 1 / 1.4); })},
     {"Track1SpeedStep40PercentSlower", 1,
-     With(Swipe(48000, 0.8, 22), [](auto& h) { h.cellStretch = SpeedStep(150, 1.4); })},
+     With(Swipe(48000, 0.8, 22), [](auto& h) { h.cellStretch = StepAt(150, 1.4); })},
+    // Early on, so most of the swipe runs at the new speed: the swipe's
+    // clock is far from where it opens.
+    {"HandSlows40PercentEarlyWhileSlowing", 2, With(Swipe(44100, 0.5, 25), [](auto& h) {
+       h.handSpeed = StepAt(30, 0.6);
+       h.acceleration = -0.3;
+     })},
+    {"HandSpeedsUp40PercentLateReversed", 2, With(Swipe(44100, 0.4, 22), [](auto& h) {
+       h.handSpeed = StepAt(190, 1.4);
+       h.acceleration = -0.3;
+       h.reversed = true;
+     })},
+    {"Track1HandSlows40PercentEarlyWhileSlowing", 1, With(Swipe(48000, 0.6, 22), [](auto& h) {
+       h.handSpeed = StepAt(80, 0.6);
+       h.acceleration = -0.3;
+     })},
+    {"Track1HandSpeedsUp40PercentEarlyReversed", 1, With(Swipe(48000, 0.4, 22), [](auto& h) {
+       h.handSpeed = StepAt(560, 1.4);
+       h.acceleration = 0.3;
+       h.reversed = true;
+       h.pulseWidth = 0.5;
+     })},
     {"HissThenDigitalSilence", 2, With(Swipe(48000, 0.9, 25), [](auto& h) {
        h.quietSeconds = 1;
        h.dcOffset = 0.05;
@@ -311,6 +333,8 @@ struct StopCase {
   double stopSeconds;
   double stopShare;  // where, along the stripe in swipe order
   bool reversed;
+  double snrDb = 22;
+  uint32_t seed = 1;  // of the hiss
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
@@ -319,10 +343,11 @@ class CardThatStops : public testing::TestWithParam<StopCase> {};
 
 TEST_P(CardThatStops, IsReadWholeAsOneSwipe) {
   const StopCase& c = GetParam();
-  SwipeCase swipe{c.name, c.track, Swipe(c.track == 1 ? 48000 : 44100, 0.5, 22)};
+  SwipeCase swipe{c.name, c.track, Swipe(c.track == 1 ? 48000 : 44100, 0.5, c.snrDb)};
   swipe.how.stopSeconds = c.stopSeconds;
   swipe.how.stopShare = c.stopShare;
   swipe.how.reversed = c.reversed;
+  swipe.how.seed = c.seed;
   const flux::SwipeResult result = flux::DecodeSwipe(Recording(swipe));
   ASSERT_EQ(result.swipes.size(), 1u);
   const std::vector<uint8_t> expected = TrackCells(c.track);
@@ -335,7 +360,13 @@ INSTANTIATE_TEST_SUITE_P(Stops, CardThatStops,
                                          StopCase{"Track2Stops100msReversed", 2, 0.1, 0.45, true},
                                          StopCase{"Track2Stops300ms", 2, 0.3, 0.2, false},
                                          StopCase{"Track1Stops50ms", 1, 0.05, 0.25, false},
-                                         StopCase{"Track1Stops200msReversed", 1, 0.2, 0.6, true}),
+                                         StopCase{"Track1Stops200msReversed", 1, 0.2, 0.6, true},
+                                         // Louder hiss: a peak of it, heard while the card
+                                         // stands still, passes for a pulse.
+                                         StopCase{"Track2HissWhileStopped", 2, 0.06, 0.3, true, 20, 1},
+                                         StopCase{"Track2HissWhileStoppedForwards", 2, 0.06, 0.3, false, 20, 2},
+                                         StopCase{"Track1HissWhileStopped", 1, 0.06, 0.45, true, 20, 1},
+                                         StopCase{"Track1HissWhileStoppedForwards", 1, 0.06, 0.3, false, 20, 4}),
                          [](const testing::TestParamInfo<StopCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
