@@ -40,6 +40,7 @@ std::vector<ReadTrack> DecodeTracks(const readers::CardSwipe& swipe, const std::
     result.track = swiped.track;
     result.cellsRebuilt = swiped.rebuilt;
     result.readError = swiped.readError;
+    result.cutSwipe = swiped.cutSwipe;
     if (cells.empty()) {
       // Nothing on the track: said so, with no characters made up from no cells.
       result.reading.text.clear();

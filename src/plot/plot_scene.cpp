@@ -38,8 +38,8 @@ PlotPicture TrackPicture(const std::string& file, const report::TrackResult& tra
   p.coding = report::CodingText(r);
   p.reverse = r.direction == decode::Direction::Reverse;
   p.direction = p.reverse ? "rückwärts" : "vorwärts";
-  p.status = report::CheckText(r);
-  p.ok = r.status == decode::TrackStatus::Ok;
+  p.status = report::CheckText(r) + (track.cutSwipe ? ", nur ein Stück des Durchzugs" : "");
+  p.ok = report::TrackOk(track);
   // A masked digit's cells would give it away.
   const report::ShownTrack shown = report::ShowTrack(track, showPan);
   for (size_t i = 0; i < track.cells.size(); ++i) {

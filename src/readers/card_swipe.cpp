@@ -107,7 +107,9 @@ CardSwipe SwipeFromSource(const ReaderChoice& reader, const SwipeRequest& reques
     return heard.has_value();
   });
   if (end != WaitEnd::kCame) return Failed(WaitEndText(end, timeoutSeconds));
-  return HeadTrack(std::move(heard->cells));
+  CardSwipe swipe = HeadTrack(std::move(heard->cells));
+  swipe.tracks.front().cutSwipe = opening.cutSwipe;
+  return swipe;
 }
 
 CardSwipe SwipeFromKeyboard(const ReaderChoice& reader, const SwipeRequest& request) {

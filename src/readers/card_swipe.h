@@ -19,6 +19,7 @@ struct SwipedTrack {
   storage::TrackCells cells;
   bool rebuilt = false;                  // built from the reader's characters, not measured
   std::optional<std::string> readError;  // the reader could not read it (German); no cells then
+  bool cutSwipe = false;                 // a piece of a recording's swipe
 };
 
 struct CardSwipe {

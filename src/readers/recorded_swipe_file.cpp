@@ -25,7 +25,8 @@ RecordedSwipeOpening OpenRecordedSwipe(const std::filesystem::path& path, int ch
   flux::RecoveredSwipe& chosen = result.swipes[static_cast<size_t>(swipe - 1)];
   return {std::make_unique<slot::RecordedSwipeSource>(path.filename().string(), chosen.Values(),
                                                       std::move(chosen.fluxTimes)),
-          {}};
+          {},
+          chosen.cut};
 }
 
 }  // namespace readers

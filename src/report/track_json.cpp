@@ -75,6 +75,10 @@ nlohmann::json TrackJson(const TrackResult& track, bool showPan) {
   if (track.record) j["record"] = RecordJson(*track.record, showPan);
   if (track.track) j["track"] = track.track;
   if (track.cellsRebuilt) j["cells_rebuilt"] = true;
+  if (track.cutSwipe) {
+    j["status"] = "cut_swipe";
+    j["cut_swipe"] = CutSwipeText();
+  }
   if (track.readError) {
     j["status"] = "read_error";
     j["read_error"] = *track.readError;

@@ -1,5 +1,7 @@
 #include "report/track_result.h"
 
+#include "flux/swipe_stream.h"
+
 namespace report {
 
 TrackResult DecodeTrackResult(const model::CardRecord& record, int width, bool repair) {
@@ -26,6 +28,7 @@ std::vector<TrackResult> DecodeInput(const formats::InputReading& input, int wid
   for (size_t i = 0; i < input.tracks.size(); ++i) {
     tracks.push_back(DecodeTrackResult(input.tracks[i], width, repair));
     if (input.kind == formats::InputKind::RecordFile) tracks.back().record = input.tracks[i];
+    if (i < input.swipes.size()) tracks.back().cutSwipe = input.swipes[i].recovered.cut;
     if (i < input.sources.size()) {
       tracks.back().track = input.sources[i].track;
       tracks.back().cellsRebuilt = true;
@@ -36,7 +39,13 @@ std::vector<TrackResult> DecodeInput(const formats::InputReading& input, int wid
 }
 
 bool TrackOk(const TrackResult& track) {
-  return !track.readError && track.reading.status == decode::TrackStatus::Ok;
+  return !track.readError && !track.cutSwipe && track.reading.status == decode::TrackStatus::Ok;
+}
+
+std::string CutSwipeText() {
+  return "nur ein Stück des Durchzugs: die Aufnahme klingt hier länger als " +
+         std::to_string(static_cast<int>(flux::kLongestStretchSeconds)) +
+         " s ohne Pause und wurde geteilt; schneller durchziehen";
 }
 
 }  // namespace report

@@ -3,6 +3,7 @@
 // the repair when asked for, and what the card is.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "formats/input_file.h"
@@ -25,10 +26,15 @@ struct TrackResult {
   int track = 0;                            // 1..3 where the reader or the input names it, else 0
   bool cellsRebuilt = false;                // built from a reader's characters, not measured
   std::optional<std::string> readError;     // the reader could not read the track (German)
+  bool cutSwipe = false;                    // a piece of a swipe the recording was heard in pieces of
 };
 
-// The status a track counts with: a track its reader could not read is not
-// ok, whatever its (empty) cells decode to.
+// The German word that a track is a piece of a swipe, cut where the sound
+// ran on past the longest stretch the decoder searches at once.
+std::string CutSwipeText();
+
+// The status a track counts with: a track its reader could not read, or a
+// piece of a swipe, is not ok, whatever its cells decode to.
 bool TrackOk(const TrackResult& track);
 
 // width 0: the coding is found by the ranking; otherwise only that width.
