@@ -226,7 +226,9 @@ InputReading ReadInput(const std::string& path, std::istream& standardInput) {
   std::string bytes;
   if (path == "-") {
     const std::optional<std::string> tooMuch = ReadCapped(standardInput, bytes);
-    if (platform::HasSoundFileSignature(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))) {
+    // Told apart as a file by its path is: by the sound library, or by a header that it then refuses.
+    const std::span start(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (platform::IsSoundRecording(start) || platform::HasSoundFileSignature(start)) {
       return SpooledSwipe(path, bytes, standardInput);
     }
     if (tooMuch) return Failed(path, *tooMuch);

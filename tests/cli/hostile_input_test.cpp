@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/binary_rig.h"
 #include "cli/cli_rig.h"
 #include "decode/track_building.h"
 #include "flux/swipe_synthesiser.h"
@@ -181,20 +182,30 @@ struct ContainerCase {
   const char* name;
   int format;
   const char* file;
+  bool id3Tag = false;  // an ID3v2 tag in front, as some recording programs put there
 };
+
+// An ID3v2.3 tag of 256 bytes (its size in 7-bit bytes) holding nothing but padding.
+std::string Id3Tag() { return std::string("ID3\x03\x00\x00\x00\x00\x02\x00", 10) + std::string(256, '\0'); }
 
 void PrintTo(const ContainerCase& c, std::ostream* os) { *os << c.name; }
 
 class Containers : public testing::TestWithParam<ContainerCase> {};
 
+// By path and on standard input alike.
 TEST_P(Containers, AreRecognisedByContentAndDecoded) {
   TempDir dir;
-  WriteRecording(dir.Path(GetParam().file), GetParam().format, SwipeSamples());
-  const CliRun run = RunCli({"decode", "--json", "--show-pan", dir.Path(GetParam().file)});
+  const std::string file = GetParam().file;
+  WriteRecording(dir.Path(file), GetParam().format, SwipeSamples());
+  if (GetParam().id3Tag) dir.Write(file, Id3Tag() + dir.Read(file));
+  const CliRun run = RunCli({"decode", "--json", "--show-pan", dir.Path(file)});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2);
-  const CliRun converted = RunCli({"convert", dir.Path(GetParam().file), dir.Path("out.txt")});
+  const CliRun converted = RunCli({"convert", dir.Path(file), dir.Path("cells.txt")});
   EXPECT_EQ(converted.code, 0) << converted.err;
+  const cli_testing::BinaryRun piped = cli_testing::RunBinary(dir, "decode --json --show-pan -", "", ">out.txt", file);
+  ASSERT_EQ(piped.code, 0) << piped.err;
+  EXPECT_EQ(json::parse(piped.out)["tracks"][0]["text"], kTrack2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, Containers,
@@ -203,7 +214,10 @@ INSTANTIATE_TEST_SUITE_P(Recordings, Containers,
                                          ContainerCase{"AIFF", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, "swipe.aiff"},
                                          ContainerCase{"FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "swipe.flac"},
                                          ContainerCase{"WavNamedDat", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "swipe.dat"},
-                                         ContainerCase{"FlacNamedTxt", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "swipe.txt"}),
+                                         ContainerCase{"FlacNamedTxt", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "swipe.txt"},
+                                         ContainerCase{"Rifx", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, "swipe.wav"},
+                                         ContainerCase{"Id3ThenWav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "swipe.wav", true},
+                                         ContainerCase{"Id3ThenFlac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "swipe.flac", true}),
                          [](const testing::TestParamInfo<ContainerCase>& p) { return std::string(p.param.name); });
 
 TEST(Recordings, NonFiniteSamplesReadAsZeroAndAreCounted) {
