@@ -22,7 +22,9 @@
 
 namespace {
 
+using cli_testing::BinaryRun;
 using cli_testing::CliRun;
+using cli_testing::RunBinary;
 using cli_testing::RunCli;
 using cli_testing::TempDir;
 using nlohmann::json;
@@ -203,7 +205,7 @@ TEST_P(Containers, AreRecognisedByContentAndDecoded) {
   EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2);
   const CliRun converted = RunCli({"convert", dir.Path(file), dir.Path("cells.txt")});
   EXPECT_EQ(converted.code, 0) << converted.err;
-  const cli_testing::BinaryRun piped = cli_testing::RunBinary(dir, "decode --json --show-pan -", "", ">out.txt", file);
+  const BinaryRun piped = RunBinary(dir, "decode --json --show-pan -", "", ">out.txt", file);
   ASSERT_EQ(piped.code, 0) << piped.err;
   EXPECT_EQ(json::parse(piped.out)["tracks"][0]["text"], kTrack2);
 }
@@ -226,11 +228,10 @@ TEST(Recordings, NonFiniteSamplesReadAsZeroAndAreCounted) {
   samples[samples.size() / 2] = std::numeric_limits<float>::quiet_NaN();
   samples[samples.size() / 3] = std::numeric_limits<float>::infinity();
   WriteRecording(dir.Path("bad.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, samples);
-  const CliRun run = RunCli({"decode", "--json", "--show-pan", dir.Path("bad.wav")});
+  const BinaryRun run = RunBinary(dir, "decode --json --show-pan bad.wav");
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2);
-  EXPECT_EQ(run.err,
-            "magstripe: " + dir.Path("bad.wav") + ": 2 Abtastwerte ohne Zahlenwert (NaN oder unendlich) als 0 gelesen\n");
+  EXPECT_EQ(run.err, "magstripe: bad.wav: 2 Abtastwerte ohne Zahlenwert (NaN oder unendlich) als 0 gelesen\n");
 }
 
 // A sample far beyond full scale is clipped: the swipe around it is read whole.
@@ -241,7 +242,7 @@ TEST(Recordings, AnOutlierSampleDoesNotLoseTheSwipe) {
     samples[samples.size() / 2] = 1e30f;
     for (size_t i = every; every > 0 && i < samples.size(); i += every) samples[i] = i % 2 ? 1e30f : -1e30f;
     WriteRecording(dir.Path("outlier.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, samples);
-    const CliRun run = RunCli({"decode", "--json", "--show-pan", dir.Path("outlier.wav")});
+    const BinaryRun run = RunBinary(dir, "decode --json --show-pan outlier.wav");
     EXPECT_EQ(run.code, 0) << every << ": " << run.err;
     EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2) << every;
   }
@@ -254,7 +255,7 @@ TEST(Recordings, ALongRecordingOnStandardInput) {
   std::vector<float> samples = SwipeSamples();
   samples.resize(9'000'000, 0.0f);  // 18 MB as 16-bit samples
   WriteRecording(dir.Path("long.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, samples);
-  const CliRun run = RunCli({"decode", "--json", "--show-pan", "-"}, dir.Read("long.wav"));
+  const BinaryRun run = RunBinary(dir, "decode --json --show-pan -", "", ">out.txt", "long.wav");
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2);
 }
@@ -270,10 +271,10 @@ TEST(Recordings, AnUnfinishedHeaderIsReadWithAWarning) {
   dir.Write("unfinished.wav", bytes);
   const struct {
     std::string file;
-    std::string input;
-  } ways[] = {{dir.Path("unfinished.wav"), ""}, {"-", bytes}};
+    std::string input;  // the file on standard input
+  } ways[] = {{"unfinished.wav", ""}, {"-", "unfinished.wav"}};
   for (const auto& way : ways) {
-    const CliRun run = RunCli({"decode", "--json", "--show-pan", way.file}, way.input);
+    const BinaryRun run = RunBinary(dir, "decode --json --show-pan " + way.file, "", ">out.txt", way.input);
     ASSERT_EQ(run.code, 0) << way.file << ": " << run.err;
     EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2);
     EXPECT_EQ(run.err, "magstripe: " + way.file +
