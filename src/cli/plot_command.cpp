@@ -126,7 +126,6 @@ ExitStatus RunPlot(const PlotOptions& options, Streams io) {
     tracks = report::DecodeInput(input, 0, false);
     picture = plot::TrackPicture(TrackLabel(options.file, input, index), tracks[index], options.showPan);
     decodedOk = report::TrackOk(tracks[index]);
-    if (tracks[index].cutSwipe) io.err << "magstripe: " << TrackLabel(options.file, input, index) << ": " << report::CutSwipeText() << "\n";
   }
   if (noCard || index < input.swipes.size()) {
     const formats::SwipeSpan* swipe = noCard ? nullptr : &input.swipes[index];

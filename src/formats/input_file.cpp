@@ -102,6 +102,10 @@ InputReading FromSwipe(const std::string& path, SwipeCells swipe, const std::opt
     reading.recordingWithoutCard = swipe.noCard;
   } else {
     reading = FromCells(path, swipe.tracks);
+    for (size_t i = 0; i < swipe.spans.size() && !reading.error; ++i) {
+      if (!swipe.spans[i].recovered.cut) continue;
+      reading.warnings.push_back(path + ": Durchzug " + std::to_string(i + 1) + ": " + CutSwipeText());
+    }
     if (!reading.error) reading.swipes = std::move(swipe.spans);
   }
   reading.kind = InputKind::Swipe;

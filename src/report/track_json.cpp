@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "report/shown_track.h"
+#include "formats/swipe_wav.h"
 #include "decode/numeric_codes.h"
 #include "decode/pan.h"
 #include "decode/service_code.h"
@@ -77,7 +78,7 @@ nlohmann::json TrackJson(const TrackResult& track, bool showPan) {
   if (track.cellsRebuilt) j["cells_rebuilt"] = true;
   if (track.cutSwipe) {
     j["status"] = "cut_swipe";
-    j["cut_swipe"] = CutSwipeText();
+    j["cut_swipe"] = formats::CutSwipeText();
   }
   if (track.readError) {
     j["status"] = "read_error";

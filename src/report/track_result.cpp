@@ -1,7 +1,5 @@
 #include "report/track_result.h"
 
-#include "flux/swipe_stream.h"
-
 namespace report {
 
 TrackResult DecodeTrackResult(const model::CardRecord& record, int width, bool repair) {
@@ -40,12 +38,6 @@ std::vector<TrackResult> DecodeInput(const formats::InputReading& input, int wid
 
 bool TrackOk(const TrackResult& track) {
   return !track.readError && !track.cutSwipe && track.reading.status == decode::TrackStatus::Ok;
-}
-
-std::string CutSwipeText() {
-  return "nur ein Stück des Durchzugs: die Aufnahme klingt hier länger als " +
-         std::to_string(static_cast<int>(flux::kLongestStretchSeconds)) +
-         " s ohne Pause und wurde geteilt; schneller durchziehen";
 }
 
 }  // namespace report

@@ -3,7 +3,6 @@
 // the repair when asked for, and what the card is.
 
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "formats/input_file.h"
@@ -28,10 +27,6 @@ struct TrackResult {
   std::optional<std::string> readError;     // the reader could not read the track (German)
   bool cutSwipe = false;                    // a piece of a swipe the recording was heard in pieces of
 };
-
-// The German word that a track is a piece of a swipe, cut where the sound
-// ran on past the longest stretch the decoder searches at once.
-std::string CutSwipeText();
 
 // The status a track counts with: a track its reader could not read, or a
 // piece of a swipe, is not ok, whatever its cells decode to.

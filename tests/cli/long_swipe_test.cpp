@@ -79,10 +79,11 @@ TEST(LongSwipe, DecodeSaysATrackIsAPiece) {
       EXPECT_NE(track["cut_swipe"].get<std::string>().find("länger als 4 s ohne Pause"), std::string::npos) << c.name;
     }
     EXPECT_EQ(notes, c.pieces ? tracks.size() : 0) << c.name << ": " << text.out;
+    EXPECT_EQ(text.err.find("magstripe: swipe.wav: Durchzug 1: nur ein Stück des Durchzugs") == 0, c.pieces) << c.name << ": " << text.err;
   }
 }
 
-// The same recording through the reader wav: and through plot.
+// The same recording through the reader wav:, plot and convert.
 TEST(LongSwipe, ReaderAndPlotSayTheSwipeIsAPiece) {
   TempDir dir;
   dir.Write("slow.wav", SwipeWav(kSwipes[0].speed, kSwipes[0].quiet));
@@ -104,6 +105,10 @@ TEST(LongSwipe, ReaderAndPlotSayTheSwipeIsAPiece) {
   const BinaryRun usualPlot = RunBinary(dir, "plot usual.wav -o usual.svg");
   EXPECT_EQ(usualPlot.code, 0) << usualPlot.err;
   EXPECT_EQ(dir.Read("usual.svg").find("nur ein Stück"), std::string::npos);
+
+  const BinaryRun converted = RunBinary(dir, "convert slow.wav cells.txt");
+  EXPECT_NE(converted.err.find("slow.wav: Durchzug 2: nur ein Stück des Durchzugs"), std::string::npos) << converted.err;
+  EXPECT_EQ(RunBinary(dir, "convert usual.wav usual.txt").err, "");
 }
 
 }  // namespace
