@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "cli/binary_rig.h"
+#include "cli/schema_subset.h"
 #include "decode/track_building.h"
 #include "flux/swipe_synthesiser.h"
 #include "platform/wav_file.h"
+#include "support/build_paths.h"
 
 namespace {
 
@@ -58,7 +61,11 @@ TEST(LongSwipe, DecodeSaysATrackIsAPiece) {
     dir.Write("swipe.wav", SwipeWav(c.speed, c.quiet));
     const BinaryRun js = RunBinary(dir, "decode --json --show-pan swipe.wav");
     EXPECT_EQ(js.code, c.pieces ? 1 : 0) << c.name << ": " << js.err;
-    const json tracks = json::parse(js.out)["tracks"];
+    const json document = json::parse(js.out);
+    const json schema =
+        json::parse(std::ifstream(std::string(testing_paths::kSourceDir) + "/src/report/decode-output.schema.json"));
+    EXPECT_TRUE(schema_testing::Validate(schema, document).empty()) << c.name << ": " << js.out;
+    const json tracks = document["tracks"];
     ASSERT_FALSE(tracks.empty()) << c.name;
     if (!c.pieces) {
       ASSERT_EQ(tracks.size(), 1u) << c.name << ": " << js.out;
