@@ -56,14 +56,14 @@ const SwipeCase kSwipes[] = {{"SevenSeconds", 0.01, 0.1, true},
 // decode, text and JSON: a piece says so and is never ok; a whole swipe
 // after a long quiet is read whole.
 TEST(LongSwipe, DecodeSaysATrackIsAPiece) {
+  const json schema =
+      json::parse(std::ifstream(std::string(testing_paths::kSourceDir) + "/src/report/decode-output.schema.json"));
   for (const SwipeCase& c : kSwipes) {
     TempDir dir;
     dir.Write("swipe.wav", SwipeWav(c.speed, c.quiet));
     const BinaryRun js = RunBinary(dir, "decode --json --show-pan swipe.wav");
     EXPECT_EQ(js.code, c.pieces ? 1 : 0) << c.name << ": " << js.err;
     const json document = json::parse(js.out);
-    const json schema =
-        json::parse(std::ifstream(std::string(testing_paths::kSourceDir) + "/src/report/decode-output.schema.json"));
     EXPECT_TRUE(schema_testing::Validate(schema, document).empty()) << c.name << ": " << js.out;
     const json tracks = document["tracks"];
     ASSERT_FALSE(tracks.empty()) << c.name;
@@ -80,13 +80,13 @@ TEST(LongSwipe, DecodeSaysATrackIsAPiece) {
          at = text.out.find("nur ein Stück des Durchzugs", at + 1)) {
       ++notes;
     }
-    for (const json& track : tracks) {
-      if (!c.pieces) continue;
+    for (const json& track : c.pieces ? tracks : json::array()) {
       EXPECT_EQ(track["status"], "cut_swipe") << c.name << ": " << track.dump();
       EXPECT_NE(track["cut_swipe"].get<std::string>().find("länger als 4 s ohne Pause"), std::string::npos) << c.name;
     }
     EXPECT_EQ(notes, c.pieces ? tracks.size() : 0) << c.name << ": " << text.out;
-    EXPECT_EQ(text.err.find("magstripe: swipe.wav: Durchzug 1: nur ein Stück des Durchzugs") == 0, c.pieces) << c.name << ": " << text.err;
+    const bool warned = text.err.rfind("magstripe: swipe.wav: Durchzug 1: nur ein Stück des Durchzugs", 0) == 0;
+    EXPECT_EQ(warned, c.pieces) << c.name << ": " << text.err;
   }
 }
 
