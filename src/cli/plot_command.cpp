@@ -125,7 +125,7 @@ ExitStatus RunPlot(const PlotOptions& options, Streams io) {
   } else {
     tracks = report::DecodeInput(input, 0, false);
     picture = plot::TrackPicture(TrackLabel(options.file, input, index), tracks[index], options.showPan);
-    decodedOk = tracks[index].reading.status == decode::TrackStatus::Ok;
+    decodedOk = report::TrackOk(tracks[index]);
   }
   if (noCard || index < input.swipes.size()) {
     const formats::SwipeSpan* swipe = noCard ? nullptr : &input.swipes[index];

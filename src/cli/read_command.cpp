@@ -41,6 +41,7 @@ std::vector<ReadTrack> DecodeTracks(const readers::CardSwipe& swipe, const std::
     result.cellsRebuilt = swiped.rebuilt;
     result.readError = swiped.readError;
     if (swiped.fluxChanges) result.swipe = report::SwipeTimes{swiped.start, swiped.end, swiped.fluxChanges};
+    result.cutSwipe = swiped.cutSwipe;
     if (cells.empty()) {
       // Nothing on the track: said so, with no characters made up from no cells.
       result.reading.text.clear();

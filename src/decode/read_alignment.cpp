@@ -115,10 +115,12 @@ std::vector<AlignedRead> AlignReads(std::span<const TrackRead> reads) {
   Oriented reference = InOrder(reads.front(), first, firstReversed);
   const int start = reference.content.first;
   aligned.push_back(Placed(std::move(reference), std::move(first), start));
-  const TrackReading& ref = aligned.front().reading;
+  // Taken now: growing `aligned` moves the first read.
+  const bool firstCoded = HasCoding(aligned.front().reading);
+  const int firstWidth = aligned.front().reading.bitsPerChar;
   for (const TrackRead& read : reads.subspan(1)) {
     TrackReading reading = BestReading(read.record, 0);
-    if (HasCoding(ref) && HasCoding(reading) && reading.bitsPerChar == ref.bitsPerChar) {
+    if (firstCoded && HasCoding(reading) && reading.bitsPerChar == firstWidth) {
       const bool reversed = reading.direction == Direction::Reverse;
       Oriented o = InOrder(read, reading, reversed);
       const int offset = o.content.first;

@@ -27,6 +27,9 @@ struct RecoveredSwipe {
   double end = 0;    // the last cell's end
   std::vector<RecoveredCell> cells;  // in time order: a swipe from the far end gives them reversed
   std::vector<double> fluxTimes;     // the swipe's flux changes, seconds into the recording, in time order
+  // The sound ran on without a pause past the longest stretch searched at
+  // once, and this swipe reaches that cut: it is a piece of a longer one.
+  bool cut = false;
 
   std::vector<uint8_t> Values() const {
     std::vector<uint8_t> values;

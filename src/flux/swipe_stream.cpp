@@ -25,10 +25,8 @@ constexpr double kQuietFloor = 2e-4;
 constexpr double kSoundOverQuiet = 1.4;
 constexpr double kLoudOverQuiet = 1.8;
 constexpr double kSilenceSeconds = 0.35;
-// Kept from before the first sound; the longest stretch searched at once
-// (longer than the slowest swipe).
+// Kept from before the first sound.
 constexpr double kPreRollSeconds = 0.1;
-constexpr double kLongestStretchSeconds = 4;
 // The pre-roll is trimmed when this much more has gathered, so trimming
 // costs little per sample.
 constexpr double kTrimSlackSeconds = 1;
@@ -112,17 +110,57 @@ void SwipeStream::EndBlock() {
   }
   if (open_) {
     const bool loudSeen = quietBeforeLoud_ != kNotLoudYet;
-    if (!loudSeen && rms > kLoudOverQuiet * quiet) quietBeforeLoud_ = quiet;
+    if (!loudSeen && rms > kLoudOverQuiet * quiet) {
+      quietBeforeLoud_ = quiet;
+      loudFrom_ = stretch_.size() - blockLength_;
+    }
     silentBlocks_ = sound ? 0 : silentBlocks_ + 1;
-    if ((loudSeen && silentBlocks_ >= silenceBlocks_) || stretch_.size() >= longestStretch_) CloseStretch();
+    if (loudSeen && silentBlocks_ >= silenceBlocks_) {
+      CloseStretch(false);
+    } else if (stretch_.size() >= longestStretch_) {
+      OnBound();
+    }
   }
 }
 
-void SwipeStream::CloseStretch() {
-  for (RecoveredSwipe& found : FindSwipes(stretch_, sampleRate_)) {
-    Shift(found, static_cast<double>(stretchStart_) / sampleRate_);
+void SwipeStream::OnBound() {
+  // A stretch that grew loud late (the one open since the recording began,
+  // after a long quiet) is searched and let go up to a little before its
+  // first loud block: the bound counts from the sound, and a swipe after
+  // the quiet is heard whole.
+  if (quietBeforeLoud_ == kNotLoudYet || loudFrom_ <= preRoll_) {
+    CloseStretch(true);
+    return;
+  }
+  const size_t drop = loudFrom_ - preRoll_;
+  Search(drop, false);
+  stretch_.erase(stretch_.begin(), stretch_.begin() + static_cast<std::ptrdiff_t>(drop));
+  stretchStart_ += drop;
+  loudFrom_ = preRoll_;
+}
+
+// The swipes in the stretch's first `length` samples. soundGoesOn: the
+// stretch reached the bound and the samples after these carry on its sound;
+// a part shorter than the stretch is followed by the rest of it.
+void SwipeStream::Search(size_t length, bool soundGoesOn) {
+  const double from = static_cast<double>(stretchStart_) / sampleRate_;
+  const double to = from + static_cast<double>(length) / sampleRate_;
+  const bool followed = soundGoesOn || length < stretch_.size();
+  bool reached = false;
+  for (RecoveredSwipe& found : FindSwipes(std::span<const float>(stretch_).first(length), sampleRate_)) {
+    Shift(found, from);
+    // Closer to a cut than the silence that would have ended its stretch:
+    // the swipe went on (or came) across it.
+    const bool reachesCut = followed && to - found.end < kSilenceSeconds;
+    reached = reached || reachesCut;
+    found.cut = reachesCut || found.start - lastCut_ < kSilenceSeconds;
     found_.push_back(std::move(found));
   }
+  if (soundGoesOn || reached) lastCut_ = to;
+}
+
+void SwipeStream::CloseStretch(bool atBound) {
+  Search(stretch_.size(), atBound);
   stretchStart_ += stretch_.size() - inBlock_;
   stretch_.erase(stretch_.begin(), stretch_.end() - static_cast<std::ptrdiff_t>(inBlock_));
   open_ = false;
@@ -131,7 +169,7 @@ void SwipeStream::CloseStretch() {
 }
 
 void SwipeStream::Finish() {
-  if (open_ && !stretch_.empty()) CloseStretch();
+  if (open_ && !stretch_.empty()) CloseStretch(false);
   stretch_.clear();
   inBlock_ = 0;
   sum_ = sumOfSquares_ = 0;

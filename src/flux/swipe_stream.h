@@ -3,7 +3,8 @@
 // memory and linear time. The quiet level is learnt as it goes; a stretch of
 // sound is kept from a little before it grows loud to a while of silence
 // after it (or to a bound, for sound that never ends), and each stretch is
-// searched for a swipe when it closes. Non-finite samples count as 0.
+// searched for a swipe when it closes. A swipe that reaches a cut made at
+// the bound is handed out marked cut. Non-finite samples count as 0.
 
 #include <cstddef>
 #include <limits>
@@ -13,6 +14,10 @@
 #include "flux/recovered_swipe.h"
 
 namespace flux {
+
+// The longest stretch of sound searched at once (longer than the slowest
+// swipe): a swipe longer than this is heard in pieces.
+inline constexpr double kLongestStretchSeconds = 4;
 
 class SwipeStream {
  public:
@@ -27,7 +32,9 @@ class SwipeStream {
 
  private:
   void EndBlock();
-  void CloseStretch();
+  void OnBound();
+  void CloseStretch(bool atBound);
+  void Search(size_t length, bool soundGoesOn);
 
   double sampleRate_;
   size_t blockLength_;
@@ -48,6 +55,10 @@ class SwipeStream {
   static constexpr double kNotLoudYet = std::numeric_limits<double>::infinity();
   double quietBeforeLoud_ = kNotLoudYet;
   size_t silentBlocks_ = 0;
+  size_t loudFrom_ = 0;  // where in stretch_ the open stretch first grew loud
+  // Seconds into the recording where the last stretch closed at the bound
+  // while sound went on; the next one starts in the middle of that sound.
+  double lastCut_ = -std::numeric_limits<double>::infinity();
   size_t nonFinite_ = 0;
   std::vector<RecoveredSwipe> found_;
 };

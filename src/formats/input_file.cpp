@@ -102,6 +102,10 @@ InputReading FromSwipe(const std::string& path, SwipeCells swipe, const std::opt
     reading.recordingWithoutCard = swipe.noCard;
   } else {
     reading = FromCells(path, swipe.tracks);
+    for (size_t i = 0; i < swipe.spans.size() && !reading.error; ++i) {
+      if (!swipe.spans[i].recovered.cut) continue;
+      reading.warnings.push_back(path + ": Durchzug " + std::to_string(i + 1) + ": " + CutSwipeText());
+    }
     if (!reading.error) reading.swipes = std::move(swipe.spans);
   }
   reading.kind = InputKind::Swipe;
@@ -226,7 +230,9 @@ InputReading ReadInput(const std::string& path, std::istream& standardInput) {
   std::string bytes;
   if (path == "-") {
     const std::optional<std::string> tooMuch = ReadCapped(standardInput, bytes);
-    if (platform::HasSoundFileSignature(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))) {
+    // Told apart as a file by its path is: by the sound library, or by a header that it then refuses.
+    const std::span start(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (platform::IsSoundRecording(start) || platform::HasSoundFileSignature(start)) {
       return SpooledSwipe(path, bytes, standardInput);
     }
     if (tooMuch) return Failed(path, *tooMuch);

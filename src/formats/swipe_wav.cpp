@@ -59,6 +59,12 @@ bool IsWav(std::span<const char> bytes) {
          std::string_view(bytes.data() + 8, 4) == "WAVE";
 }
 
+std::string CutSwipeText() {
+  return "nur ein Stück des Durchzugs: die Aufnahme klingt hier länger als " +
+         std::to_string(static_cast<int>(flux::kLongestStretchSeconds)) +
+         " s ohne Pause und wurde geteilt; schneller durchziehen";
+}
+
 flux::SwipeResult DecodeRecording(platform::WavBlocks& recording, int channel) {
   flux::RecordingDecoder decoder(recording.SampleRate(), recording.Channels(), channel);
   for (std::span<const float> block = recording.Next(); !block.empty(); block = recording.Next()) decoder.Feed(block);

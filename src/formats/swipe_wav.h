@@ -42,6 +42,10 @@ struct SwipeCells {
   bool noCard = false;                      // the recording was read whole, and held no swipe
 };
 
+// The German word that a swipe is a piece of one, cut where the sound ran on
+// past the longest stretch the decoder searches at once.
+std::string CutSwipeText();
+
 // Every swipe of an opened recording, read a block at a time: on the channel
 // named (from 1), or on the one with the card (0).
 flux::SwipeResult DecodeRecording(platform::WavBlocks& recording, int channel = 0);

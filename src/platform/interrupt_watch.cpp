@@ -6,6 +6,8 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/signal_restore.h"
+
 namespace platform {
 namespace {
 
@@ -29,10 +31,13 @@ InterruptWatch::InterruptWatch() {
     keys.c_cc[VMIN] = 0;
     keys.c_cc[VTIME] = 0;
     terminal_ = ::tcsetattr(STDIN_FILENO, TCSANOW, &keys) == 0;
+    // SIGTERM or SIGHUP meanwhile would leave the terminal without echo.
+    if (terminal_) ArmSignalRestore(STDOUT_FILENO, "", STDIN_FILENO, &oldLine_);
   }
 }
 
 InterruptWatch::~InterruptWatch() {
+  if (terminal_) DisarmSignalRestore();
   if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &oldLine_);
   ::sigaction(SIGINT, &oldInterrupt_, nullptr);
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/msr_fd_io.h"
+#include "platform/signal_restore.h"
 #include "devices/msr_hid_framing.h"
 
 namespace platform {
@@ -17,7 +18,19 @@ bool SendHidFeatureReport(int fd, std::span<const uint8_t> numbered) {
   return ::ioctl(fd, HIDIOCSFEATURE(report.size()), report.data()) >= 0;
 }
 
-MsrHidLink::~MsrHidLink() { ::close(fd_); }
+MsrHidLink::MsrHidLink(int fd, HidFeatureSender sendFeature) : fd_(fd), sendFeature_(sendFeature) {
+  // Killed mid-command, the device would go on waiting for a card: the
+  // reset goes as an output report, the one way a signal handler can send.
+  std::array<uint8_t, 1 + devices::kMsrHidReportSize> numbered{};
+  const devices::MsrHidReport reset = devices::MsrHidReportsFromMessage(devices::MsrResetCommand()).front();
+  std::copy(reset.begin(), reset.end(), numbered.begin() + 1);
+  ArmLineRestore(fd_, numbered, nullptr);
+}
+
+MsrHidLink::~MsrHidLink() {
+  DisarmLineRestore(fd_);
+  ::close(fd_);
+}
 
 bool MsrHidLink::Send(std::span<const uint8_t> bytes) { return SendReports(bytes, false); }
 

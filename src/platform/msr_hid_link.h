@@ -19,8 +19,7 @@ bool SendHidFeatureReport(int fd, std::span<const uint8_t> numbered);
 class MsrHidLink : public devices::MsrLink {
  public:
   // Takes ownership of an open, non-blocking descriptor.
-  explicit MsrHidLink(int fd, HidFeatureSender sendFeature = SendHidFeatureReport)
-      : fd_(fd), sendFeature_(sendFeature) {}
+  explicit MsrHidLink(int fd, HidFeatureSender sendFeature = SendHidFeatureReport);
   ~MsrHidLink() override;
   MsrHidLink(const MsrHidLink&) = delete;
   MsrHidLink& operator=(const MsrHidLink&) = delete;

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/msr_fd_io.h"
+#include "platform/signal_restore.h"
 
 namespace platform {
 
@@ -30,10 +31,13 @@ std::unique_ptr<MsrSerialLink> MsrSerialLink::Adopt(int fd) {
     return nullptr;
   }
   ::tcflush(fd, TCIOFLUSH);
+  // Killed with the line raw, the port would stay so, and the device waiting.
+  ArmLineRestore(fd, devices::MsrResetCommand(), &before);
   return std::unique_ptr<MsrSerialLink>(new MsrSerialLink(fd, before));
 }
 
 MsrSerialLink::~MsrSerialLink() {
+  DisarmLineRestore(fd_);
   ::tcsetattr(fd_, TCSANOW, &before_);
   ::close(fd_);
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "flux/swipe_decoder.h"
 
@@ -61,40 +62,50 @@ SoundFile OpenRecording(const std::string& name, SF_INFO& info, std::string& err
   return Checked(std::move(file), info, name, error);
 }
 
-// A growing byte buffer as libsndfile's file.
+// Bytes in memory as libsndfile's file: a growing buffer to write, or bytes
+// already read (MemoryView), read only.
 struct MemoryFile {
   std::vector<uint8_t> bytes;
   sf_count_t at = 0;
 };
 
-MemoryFile& Memory(void* data) { return *static_cast<MemoryFile*>(data); }
+struct MemoryView {
+  std::span<const uint8_t> bytes;
+  sf_count_t at = 0;
+};
 
+template <typename File>
 SF_VIRTUAL_IO MemoryIo() {
+  static constexpr auto memory = [](void* data) -> File& { return *static_cast<File*>(data); };
   SF_VIRTUAL_IO io{};
-  io.get_filelen = [](void* data) { return static_cast<sf_count_t>(Memory(data).bytes.size()); };
+  io.get_filelen = [](void* data) { return static_cast<sf_count_t>(memory(data).bytes.size()); };
   io.seek = [](sf_count_t offset, int whence, void* data) {
-    MemoryFile& m = Memory(data);
+    File& m = memory(data);
     const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m.at : static_cast<sf_count_t>(m.bytes.size());
     m.at = std::max<sf_count_t>(0, base + offset);
     return m.at;
   };
   io.read = [](void* ptr, sf_count_t count, void* data) {
-    MemoryFile& m = Memory(data);
+    File& m = memory(data);
     const sf_count_t size = static_cast<sf_count_t>(m.bytes.size());
     const sf_count_t n = std::clamp<sf_count_t>(size - m.at, 0, count);
     std::memcpy(ptr, m.bytes.data() + m.at, static_cast<size_t>(n));
     m.at += n;
     return n;
   };
-  io.write = [](const void* ptr, sf_count_t count, void* data) {
-    MemoryFile& m = Memory(data);
-    const auto end = static_cast<size_t>(m.at + count);
-    if (end > m.bytes.size()) m.bytes.resize(end);
-    std::memcpy(m.bytes.data() + m.at, ptr, static_cast<size_t>(count));
-    m.at += count;
-    return count;
-  };
-  io.tell = [](void* data) { return Memory(data).at; };
+  if constexpr (std::is_same_v<File, MemoryFile>) {
+    io.write = [](const void* ptr, sf_count_t count, void* data) {
+      MemoryFile& m = memory(data);
+      const auto end = static_cast<size_t>(m.at + count);
+      if (end > m.bytes.size()) m.bytes.resize(end);
+      std::memcpy(m.bytes.data() + m.at, ptr, static_cast<size_t>(count));
+      m.at += count;
+      return count;
+    };
+  } else {
+    io.write = [](const void*, sf_count_t, void*) { return sf_count_t{0}; };
+  }
+  io.tell = [](void* data) { return memory(data).at; };
   return io;
 }
 
@@ -156,6 +167,13 @@ bool IsSoundRecording(int fd) {
   return recognised;
 }
 
+bool IsSoundRecording(std::span<const uint8_t> start) {
+  MemoryView view{start};
+  SF_VIRTUAL_IO io = MemoryIo<MemoryView>();
+  SF_INFO info{};
+  return SoundFile(sf_open_virtual(&io, SFM_READ, &info, &view)) != nullptr;
+}
+
 bool HasSoundFileSignature(std::span<const uint8_t> start) {
   const auto at = [start](size_t offset, std::string_view marker) {
     return start.size() >= offset + marker.size() &&
@@ -168,7 +186,7 @@ bool HasSoundFileSignature(std::span<const uint8_t> start) {
 
 std::vector<uint8_t> WavBytes(std::span<const float> samples, int sampleRate) {
   MemoryFile memory;
-  SF_VIRTUAL_IO io = MemoryIo();
+  SF_VIRTUAL_IO io = MemoryIo<MemoryFile>();
   SF_INFO info{};
   info.samplerate = sampleRate;
   info.channels = 1;

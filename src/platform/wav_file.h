@@ -58,6 +58,10 @@ class WavBlocks {
 // True when the open file's content is a sound file libsndfile reads, in
 // whatever container; the name plays no part. The read position is kept.
 bool IsSoundRecording(int fd);
+// The same for a recording's first bytes (standard input, not yet all read):
+// recognised as by its path, an ID3 tag in front or a big-endian RIFX header
+// included.
+bool IsSoundRecording(std::span<const uint8_t> start);
 
 // True when the bytes start as a sound file of a common container does (WAV,
 // RF64, W64, AIFF, FLAC, Ogg, AU, CAF), whether or not the rest can be read.

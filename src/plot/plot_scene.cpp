@@ -33,10 +33,10 @@ PlotPicture TrackPicture(const std::string& file, const report::TrackResult& tra
   const decode::TrackReading& r = track.reading;
   PlotPicture p;
   p.file = file;
-  p.reading = report::ReadingText(track);
   p.reverse = r.direction == decode::Direction::Reverse;
   if (r.status != decode::TrackStatus::NoStartSentinel) p.direction = p.reverse ? "rückwärts" : "vorwärts";
-  p.ok = r.status == decode::TrackStatus::Ok;
+  p.reading = report::ReadingText(track) + (track.cutSwipe ? ", nur ein Stück des Durchzugs" : "");
+  p.ok = report::TrackOk(track);
   // A masked digit's cells would give it away.
   const report::ShownTrack shown = report::ShowTrack(track, showPan);
   for (size_t i = 0; i < track.cells.size(); ++i) {

@@ -112,6 +112,7 @@ CardSwipe SwipeFromSource(const ReaderChoice& reader, const SwipeRequest& reques
   track.start = heard->start;
   track.end = heard->end;
   track.fluxChanges = heard->fluxSeconds.size();
+  track.cutSwipe = opening.cutSwipe;
   return swipe;
 }
 

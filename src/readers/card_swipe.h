@@ -23,6 +23,7 @@ struct SwipedTrack {
   double start = 0;
   double end = 0;
   size_t fluxChanges = 0;  // 0: not a recorded swipe
+  bool cutSwipe = false;                 // a piece of a recording's swipe
 };
 
 struct CardSwipe {

@@ -25,7 +25,7 @@ RecordedSwipeOpening OpenRecordedSwipe(const std::filesystem::path& path, int ch
   flux::RecoveredSwipe& chosen = result.swipes[static_cast<size_t>(swipe - 1)];
   slot::SourcedSwipe played{
       .cells = chosen.Values(), .fluxSeconds = std::move(chosen.fluxTimes), .start = chosen.start, .end = chosen.end};
-  return {std::make_unique<slot::RecordedSwipeSource>(path.filename().string(), std::move(played)), {}};
+  return {std::make_unique<slot::RecordedSwipeSource>(path.filename().string(), std::move(played)), {}, chosen.cut};
 }
 
 }  // namespace readers

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "report/shown_track.h"
+#include "formats/swipe_wav.h"
 #include "decode/numeric_codes.h"
 #include "decode/pan.h"
 #include "decode/service_code.h"
@@ -85,6 +86,10 @@ nlohmann::json TrackJson(const TrackResult& track, bool showPan) {
     j["start"] = track.swipe->start;
     j["end"] = track.swipe->end;
     j["flux_changes"] = track.swipe->fluxChanges;
+  }
+  if (track.cutSwipe) {
+    j["status"] = "cut_swipe";
+    j["cut_swipe"] = formats::CutSwipeText();
   }
   if (track.readError) {
     j["status"] = "read_error";

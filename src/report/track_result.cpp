@@ -31,6 +31,7 @@ std::vector<TrackResult> DecodeInput(const formats::InputReading& input, int wid
       const formats::SwipeSpan& span = input.swipes[i];
       tracks.back().swipe = SwipeTimes{span.start, span.end, span.fluxChanges};
     }
+    if (i < input.swipes.size()) tracks.back().cutSwipe = input.swipes[i].recovered.cut;
     if (i < input.sources.size()) {
       tracks.back().track = input.sources[i].track;
       tracks.back().cellsRebuilt = true;
@@ -41,7 +42,7 @@ std::vector<TrackResult> DecodeInput(const formats::InputReading& input, int wid
 }
 
 bool TrackOk(const TrackResult& track) {
-  return !track.readError && track.reading.status == decode::TrackStatus::Ok;
+  return !track.readError && !track.cutSwipe && track.reading.status == decode::TrackStatus::Ok;
 }
 
 }  // namespace report

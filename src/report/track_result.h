@@ -45,10 +45,11 @@ struct TrackResult {
   // fields; nothing is decoded from its cells.
   std::optional<DocumentedTrack> documented;
   std::optional<SwipeTimes> swipe;  // a recorded swipe's
+  bool cutSwipe = false;                    // a piece of a swipe the recording was heard in pieces of
 };
 
-// The status a track counts with: a track its reader could not read is not
-// ok, whatever its (empty) cells decode to.
+// The status a track counts with: a track its reader could not read, or a
+// piece of a swipe, is not ok, whatever its cells decode to.
 bool TrackOk(const TrackResult& track);
 
 // width 0: the coding is found by the ranking; otherwise only that width.

@@ -11,8 +11,9 @@ namespace cli_testing {
 using BinaryRun = CliRun;
 
 // `environment` goes before the program (assignments, or shell commands ending
-// in ';'); `redirection` replaces standard output's (">out.txt") when given.
+// in ';'); `redirection` replaces standard output's (">out.txt") when given;
+// standard input is the file `input` names in the folder, else /dev/null.
 BinaryRun RunBinary(const TempDir& dir, const std::string& arguments, const std::string& environment = "",
-                    const std::string& redirection = ">out.txt");
+                    const std::string& redirection = ">out.txt", const std::string& input = "");
 
 }  // namespace cli_testing

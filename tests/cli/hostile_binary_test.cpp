@@ -15,6 +15,8 @@
 #include "cli/binary_rig.h"
 #include "cli/cli_rig.h"
 #include "decode/track_building.h"
+#include "flux/swipe_synthesiser.h"
+#include "platform/wav_file.h"
 #include "support/build_paths.h"
 
 namespace {
@@ -156,6 +158,64 @@ TEST(HostileBinary, ADamagedTrackDoesNotGiveTheNumberAway) {
     }
     const json whole = json::parse(RunBinary(dir, "decode --json --show-pan card.dat").out)["tracks"][0];
     EXPECT_TRUE(Holds(whole["bits"], pattern)) << t.name;
+  }
+}
+
+// The words of a picture, without its markup and blanks.
+std::string SvgWords(const std::string& svg) {
+  std::string words;
+  bool inTag = false;
+  for (char c : svg) {
+    if (c == '<' || c == '>') {
+      inTag = c == '<';
+    } else if (!inTag && c != ' ' && c != '\n') {
+      words += c;
+    }
+  }
+  return words;
+}
+
+// The signal as drawn: the path of the envelope.
+std::string SignalPath(const std::string& svg) {
+  const size_t path = svg.find("class=\"signal\" d=\"");
+  if (path == std::string::npos) return "";
+  const size_t from = svg.find("d=\"", path) + 3;
+  return svg.substr(from, svg.find('"', from) - from);
+}
+
+// plot of a recording holding the track twice: the hidden digits are in none
+// of the picture's words, on a damaged track too, and the signal is
+// flattened under them in every swipe in view: drawn over both swipes, the
+// picture of the first and of the second show the same signal, and the
+// second swipe alone, in the picture of the first, is not its whole signal.
+TEST(HostileBinary, APlotDoesNotGiveTheNumberAway) {
+  std::vector<DamagedTrack> tracks = DamagedTracks();
+  tracks.push_back({"Clean", decode::BuildTrack(kTrack2, 2, 22).record, 5});
+  for (const DamagedTrack& t : tracks) {
+    TempDir dir;
+    flux::SwipeSynthesis how;
+    how.sampleRate = 22050;
+    how.bitsPerInch = t.bitsPerChar == 7 ? 210 : 75;
+    how.quietSeconds = 0.3;
+    const std::vector<float> swipe =
+        flux::SynthesiseSwipe({t.record.bits.begin(), t.record.bits.begin() + t.record.bitCount}, how);
+    std::vector<float> samples = swipe;
+    samples.insert(samples.end(), swipe.begin(), swipe.end());
+    ASSERT_EQ(platform::WriteWav(dir.Path("two.wav"), samples, how.sampleRate), "");
+    const auto signal = [&](const std::string& options) {
+      const BinaryRun run = RunBinary(dir, "plot two.wav --force -o p.svg " + options);
+      EXPECT_NE(run.code, 2) << t.name << ": " << run.err;
+      return dir.Read("p.svg");
+    };
+    const std::string first = signal("--swipe 1 --from 0");
+    EXPECT_EQ(SvgWords(first).find(kHiddenDigits), std::string::npos) << t.name;
+    ASSERT_FALSE(SignalPath(first).empty()) << t.name;
+    EXPECT_EQ(SignalPath(signal("--swipe 2 --from 0")), SignalPath(first)) << t.name;
+    const std::string secondAlone = "--swipe 1 --from " + std::to_string(static_cast<double>(swipe.size()) / how.sampleRate);
+    EXPECT_NE(SignalPath(signal(secondAlone)), SignalPath(signal(secondAlone + " --show-pan"))) << t.name;
+    if (t.name == std::string("Clean")) {
+      EXPECT_NE(SvgWords(signal("--swipe 1 --show-pan")).find(kHiddenDigits), std::string::npos);
+    }
   }
 }
 

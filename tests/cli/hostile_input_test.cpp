@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/binary_rig.h"
 #include "cli/cli_rig.h"
 #include "decode/track_building.h"
 #include "flux/swipe_synthesiser.h"
@@ -21,7 +22,9 @@
 
 namespace {
 
+using cli_testing::BinaryRun;
 using cli_testing::CliRun;
+using cli_testing::RunBinary;
 using cli_testing::RunCli;
 using cli_testing::TempDir;
 using nlohmann::json;
@@ -181,20 +184,30 @@ struct ContainerCase {
   const char* name;
   int format;
   const char* file;
+  bool id3Tag = false;  // an ID3v2 tag in front, as some recording programs put there
 };
+
+// An ID3v2.3 tag of 256 bytes (its size in 7-bit bytes) holding nothing but padding.
+std::string Id3Tag() { return std::string("ID3\x03\x00\x00\x00\x00\x02\x00", 10) + std::string(256, '\0'); }
 
 void PrintTo(const ContainerCase& c, std::ostream* os) { *os << c.name; }
 
 class Containers : public testing::TestWithParam<ContainerCase> {};
 
+// By path and on standard input alike.
 TEST_P(Containers, AreRecognisedByContentAndDecoded) {
   TempDir dir;
-  WriteRecording(dir.Path(GetParam().file), GetParam().format, SwipeSamples());
-  const CliRun run = RunCli({"decode", "--json", "--show-pan", dir.Path(GetParam().file)});
+  const std::string file = GetParam().file;
+  WriteRecording(dir.Path(file), GetParam().format, SwipeSamples());
+  if (GetParam().id3Tag) dir.Write(file, Id3Tag() + dir.Read(file));
+  const CliRun run = RunCli({"decode", "--json", "--show-pan", dir.Path(file)});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2);
-  const CliRun converted = RunCli({"convert", dir.Path(GetParam().file), dir.Path("out.txt")});
+  const CliRun converted = RunCli({"convert", dir.Path(file), dir.Path("cells.txt")});
   EXPECT_EQ(converted.code, 0) << converted.err;
+  const BinaryRun piped = RunBinary(dir, "decode --json --show-pan -", "", ">out.txt", file);
+  ASSERT_EQ(piped.code, 0) << piped.err;
+  EXPECT_EQ(json::parse(piped.out)["tracks"][0]["text"], kTrack2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, Containers,
@@ -203,7 +216,10 @@ INSTANTIATE_TEST_SUITE_P(Recordings, Containers,
                                          ContainerCase{"AIFF", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, "swipe.aiff"},
                                          ContainerCase{"FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "swipe.flac"},
                                          ContainerCase{"WavNamedDat", SF_FORMAT_WAV | SF_FORMAT_FLOAT, "swipe.dat"},
-                                         ContainerCase{"FlacNamedTxt", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "swipe.txt"}),
+                                         ContainerCase{"FlacNamedTxt", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "swipe.txt"},
+                                         ContainerCase{"Rifx", SF_FORMAT_WAV | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, "swipe.wav"},
+                                         ContainerCase{"Id3ThenWav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "swipe.wav", true},
+                                         ContainerCase{"Id3ThenFlac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "swipe.flac", true}),
                          [](const testing::TestParamInfo<ContainerCase>& p) { return std::string(p.param.name); });
 
 TEST(Recordings, NonFiniteSamplesReadAsZeroAndAreCounted) {
@@ -212,11 +228,10 @@ TEST(Recordings, NonFiniteSamplesReadAsZeroAndAreCounted) {
   samples[samples.size() / 2] = std::numeric_limits<float>::quiet_NaN();
   samples[samples.size() / 3] = std::numeric_limits<float>::infinity();
   WriteRecording(dir.Path("bad.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, samples);
-  const CliRun run = RunCli({"decode", "--json", "--show-pan", dir.Path("bad.wav")});
+  const BinaryRun run = RunBinary(dir, "decode --json --show-pan bad.wav");
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2);
-  EXPECT_EQ(run.err,
-            "magstripe: " + dir.Path("bad.wav") + ": 2 Abtastwerte ohne Zahlenwert (NaN oder unendlich) als 0 gelesen\n");
+  EXPECT_EQ(run.err, "magstripe: bad.wav: 2 Abtastwerte ohne Zahlenwert (NaN oder unendlich) als 0 gelesen\n");
 }
 
 // A sample far beyond full scale is clipped: the swipe around it is read whole.
@@ -227,7 +242,7 @@ TEST(Recordings, AnOutlierSampleDoesNotLoseTheSwipe) {
     samples[samples.size() / 2] = 1e30f;
     for (size_t i = every; every > 0 && i < samples.size(); i += every) samples[i] = i % 2 ? 1e30f : -1e30f;
     WriteRecording(dir.Path("outlier.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, samples);
-    const CliRun run = RunCli({"decode", "--json", "--show-pan", dir.Path("outlier.wav")});
+    const BinaryRun run = RunBinary(dir, "decode --json --show-pan outlier.wav");
     EXPECT_EQ(run.code, 0) << every << ": " << run.err;
     EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2) << every;
   }
@@ -240,7 +255,7 @@ TEST(Recordings, ALongRecordingOnStandardInput) {
   std::vector<float> samples = SwipeSamples();
   samples.resize(9'000'000, 0.0f);  // 18 MB as 16-bit samples
   WriteRecording(dir.Path("long.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, samples);
-  const CliRun run = RunCli({"decode", "--json", "--show-pan", "-"}, dir.Read("long.wav"));
+  const BinaryRun run = RunBinary(dir, "decode --json --show-pan -", "", ">out.txt", "long.wav");
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2);
 }
@@ -256,10 +271,10 @@ TEST(Recordings, AnUnfinishedHeaderIsReadWithAWarning) {
   dir.Write("unfinished.wav", bytes);
   const struct {
     std::string file;
-    std::string input;
-  } ways[] = {{dir.Path("unfinished.wav"), ""}, {"-", bytes}};
+    std::string input;  // the file on standard input
+  } ways[] = {{"unfinished.wav", ""}, {"-", "unfinished.wav"}};
   for (const auto& way : ways) {
-    const CliRun run = RunCli({"decode", "--json", "--show-pan", way.file}, way.input);
+    const BinaryRun run = RunBinary(dir, "decode --json --show-pan " + way.file, "", ">out.txt", way.input);
     ASSERT_EQ(run.code, 0) << way.file << ": " << run.err;
     EXPECT_EQ(json::parse(run.out)["tracks"][0]["text"], kTrack2);
     EXPECT_EQ(run.err, "magstripe: " + way.file +

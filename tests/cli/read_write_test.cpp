@@ -104,13 +104,15 @@ TEST(ReadCommand, EmptyTracksOfACardDoNotCountUnlessAllAreEmpty) {
   }
 }
 
+// Through the built program, as a user sees the exit status.
 TEST(ReadCommand, ShowsWhatCameWithADevicesReadError) {
+  TempDir dir;
   MsrEmulator device;
   InsertCard(device);
   std::thread hand([&device] {
     if (device.WaitForCardWanted(10000)) device.SwipeWithReadError();
   });
-  const CliRun read = RunCli({"read", "--show-pan", "--reader", "msr:" + device.path(), "--track", "2"});
+  const BinaryRun read = RunBinary(dir, "read --show-pan --reader msr:" + device.path() + " --track 2");
   hand.join();
   // The data decodes cleanly, yet the device doubts it: not a clean read.
   EXPECT_EQ(read.code, 1) << read.err;
