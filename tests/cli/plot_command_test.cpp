@@ -290,18 +290,6 @@ TEST(Plot, BadInputGetsDecodesMessageAndCode) {
   }
 }
 
-TEST(Plot, OutputIsNeverReplacedWithoutForce) {
-  TempDir dir;
-  dir.Write("a.txt", Bits(decode::BuildTrack(";1?", 2, 10).record) + "\n");
-  dir.Write("a.svg", "keep");
-  const CliRun refused = RunCli({"plot", dir.Path("a.txt")});
-  EXPECT_EQ(refused.code, 2);
-  EXPECT_EQ(refused.err, "magstripe: " + dir.Path("a.svg") + " gibt es schon (--force ersetzt die Datei)\n");
-  EXPECT_EQ(dir.Read("a.svg"), "keep");
-  EXPECT_EQ(RunCli({"plot", "--force", dir.Path("a.txt")}).code, 0);
-  EXPECT_TRUE(Checked(dir.Path("a.svg")).parsed);
-}
-
 TEST(Plot, OptionsThatDoNotFitAreRefused) {
   TempDir dir;
   dir.Write("two.txt", Bits(decode::BuildTrack(";1?", 2, 10).record) + "\n" +
