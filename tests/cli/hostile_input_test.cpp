@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "cli/cli_rig.h"
-#include "decode/track_building.h"
 #include "flux/swipe_synthesiser.h"
+#include "support/synthetic_swipe.h"
 
 namespace {
 
@@ -156,12 +156,9 @@ TEST(JsonInput, ABadDocumentSaysWhatIsWrong) {
 
 // Track 2's cells framed by zeros, swiped at 48 kHz.
 std::vector<float> SwipeSamples() {
-  const model::CardRecord record = decode::BuildTrack(kTrack2, 2, 22).record;
-  std::vector<uint8_t> cells(record.bits.begin(), record.bits.begin() + record.bitCount);
-  cells.resize(cells.size() + 20, 0);
   flux::SwipeSynthesis how;
   how.sampleRate = 48000;
-  return flux::SynthesiseSwipe(cells, how);
+  return testing_support::SwipeSamples({.text = kTrack2, .leadingZeros = 22, .trailingZeros = 42}, how);
 }
 
 // Written by libsndfile itself, as a recording program would.
