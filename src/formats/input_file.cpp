@@ -101,7 +101,10 @@ InputReading FromSwipe(const std::string& path, SwipeCells swipe, const std::opt
     reading.error = swipe.error;  // names the file itself
     reading.recordingWithoutCard = swipe.noCard;
   } else {
-    reading = FromCells(path, swipe.tracks);
+    std::vector<storage::TrackCells> tracks;
+    tracks.reserve(swipe.spans.size());
+    for (const SwipeSpan& span : swipe.spans) tracks.push_back(span.recovered.Values());
+    reading = FromCells(path, tracks);
     if (!reading.error) reading.swipes = std::move(swipe.spans);
   }
   reading.kind = InputKind::Swipe;

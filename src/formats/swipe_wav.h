@@ -34,9 +34,10 @@ struct SwipeSpan {
   flux::RecoveredSwipe recovered;  // its cells with their times, and its flux changes, for a picture
 };
 
+// The swipes of a recording, each in the one form the clock recovery gives:
+// its cells with their times and confidence.
 struct SwipeCells {
-  std::vector<storage::TrackCells> tracks;  // one per swipe, in time order
-  std::vector<SwipeSpan> spans;             // beside them
+  std::vector<SwipeSpan> spans;             // one per swipe, in time order
   std::optional<std::string> error;         // German
   std::optional<std::string> warning;       // German: what was read in spite of a fault
   bool noCard = false;                      // the recording was read whole, and held no swipe
