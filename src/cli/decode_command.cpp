@@ -9,6 +9,7 @@
 
 #include "formats/input_file.h"
 #include "formats/mag_file.h"
+#include "flux/recovered_swipe.h"
 #include "formats/swipe_wav.h"
 #include "report/track_json.h"
 #include "report/track_report.h"
@@ -111,11 +112,11 @@ ExitStatus RunDecode(const DecodeOptions& options, Streams io) {
     if (options.json) {
       nlohmann::json document = report::FileJson(file, tracks, options.showPan, input.warnings);
       for (size_t i = 0; i < input.swipes.size() && i < tracks.size(); ++i) {
-        const formats::SwipeSpan& swipe = input.swipes[i];
+        const flux::RecoveredSwipe& swipe = input.swipes[i];
         nlohmann::json& track = document["tracks"][i];
         track["start"] = swipe.start;
         track["end"] = swipe.end;
-        track["flux_changes"] = swipe.fluxChanges;
+        track["flux_changes"] = swipe.fluxTimes.size();
       }
       io.out << report::JsonLine(document);
       continue;

@@ -102,10 +102,13 @@ InputReading FromSwipe(const std::string& path, SwipeCells swipe, const std::opt
     reading.recordingWithoutCard = swipe.noCard;
   } else {
     std::vector<storage::TrackCells> tracks;
-    tracks.reserve(swipe.spans.size());
-    for (const SwipeSpan& span : swipe.spans) tracks.push_back(span.recovered.Values());
+    tracks.reserve(swipe.swipes.size());
+    for (const flux::RecoveredSwipe& found : swipe.swipes) tracks.push_back(found.Values());
     reading = FromCells(path, tracks);
-    if (!reading.error) reading.swipes = std::move(swipe.spans);
+    if (!reading.error) {
+      reading.swipes = std::move(swipe.swipes);
+      reading.swipeChannel = swipe.channel;
+    }
   }
   reading.kind = InputKind::Swipe;
   if (swipe.warning) reading.warnings.push_back(*swipe.warning);

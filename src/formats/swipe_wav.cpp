@@ -70,7 +70,7 @@ namespace {
 
 SwipeCells Decoded(const std::unique_ptr<platform::WavBlocks>& recording, const std::string& path,
                    const std::string& error) {
-  if (!recording) return {{}, error, std::nullopt};  // names the file itself
+  if (!recording) return {{}, 0, error, std::nullopt};  // names the file itself
   flux::SwipeResult result = DecodeRecording(*recording);
   std::optional<std::string> warning;
   if (result.nonFiniteSamples > 0) {
@@ -78,14 +78,9 @@ SwipeCells Decoded(const std::unique_ptr<platform::WavBlocks>& recording, const 
               " Abtastwerte ohne Zahlenwert (NaN oder unendlich) als 0 gelesen";
   }
   if (result.status != flux::SwipeStatus::kDecoded) {
-    return {{}, path + ": " + result.message, warning, result.status == flux::SwipeStatus::kNoCard};
+    return {{}, 0, path + ": " + result.message, warning, result.status == flux::SwipeStatus::kNoCard};
   }
-  SwipeCells cells;
-  cells.warning = warning;
-  for (flux::RecoveredSwipe& found : result.swipes) {
-    cells.spans.push_back({found.start, found.end, found.fluxTimes.size(), result.channel, std::move(found)});
-  }
-  return cells;
+  return {std::move(result.swipes), result.channel, std::nullopt, warning};
 }
 
 }  // namespace
