@@ -107,7 +107,7 @@ CardSwipe SwipeFromSource(const ReaderChoice& reader, const SwipeRequest& reques
     return heard.has_value();
   });
   if (end != WaitEnd::kCame) return Failed(WaitEndText(end, timeoutSeconds));
-  return HeadTrack(std::move(heard->cells));
+  return HeadTrack(heard->swipe.Values());
 }
 
 CardSwipe SwipeFromKeyboard(const ReaderChoice& reader, const SwipeRequest& request) {

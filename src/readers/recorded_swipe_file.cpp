@@ -23,9 +23,7 @@ RecordedSwipeOpening OpenRecordedSwipe(const std::filesystem::path& path, int ch
                          std::to_string(result.swipes.size()) + "): " + path.string()};
   }
   flux::RecoveredSwipe& chosen = result.swipes[static_cast<size_t>(swipe - 1)];
-  return {std::make_unique<slot::RecordedSwipeSource>(path.filename().string(), chosen.Values(),
-                                                      std::move(chosen.fluxTimes)),
-          {}};
+  return {std::make_unique<slot::RecordedSwipeSource>(path.filename().string(), std::move(chosen)), {}};
 }
 
 }  // namespace readers

@@ -9,19 +9,30 @@
 #include <string>
 #include <vector>
 
+#include "flux/recovered_swipe.h"
+
 namespace slot {
 
-// One swipe from a source: its cells in the order they pass the head, and how
-// they pass it.
+// One swipe from a source, in the form the clock recovery gives: its cells in
+// the order they pass the head, and how they pass it.
 struct SourcedSwipe {
-  std::vector<uint8_t> cells;
-  // A recorded swipe: its flux changes, in seconds, played at the recorded
-  // timing for the flux line; the cells pass at the swipe's mean pace.
-  std::vector<double> fluxSeconds;
-  // Otherwise a card read along its stripe (a reader-writer's raw read): the
-  // cells lie at this density and are pulled past the head at a hand's speed.
+  // A recorded swipe as the clock recovery made it: its flux changes are
+  // played at the recorded timing for the flux line; the cells pass at the
+  // swipe's mean pace. A card read along its stripe has cells only.
+  flux::RecoveredSwipe swipe;
+  // A card read along its stripe (a reader-writer's raw read, a reader's
+  // characters): the cells lie at this density and are pulled past the head
+  // at a hand's speed.
   double bitsPerInch = 0;
 };
+
+// A card read along its stripe: cells that no clock timed, sure as read.
+inline SourcedSwipe StripeSwipe(const std::vector<uint8_t>& cells, double bitsPerInch) {
+  SourcedSwipe sourced{.swipe = {}, .bitsPerInch = bitsPerInch};
+  sourced.swipe.cells.reserve(cells.size());
+  for (uint8_t value : cells) sourced.swipe.cells.push_back({.start = 0, .end = 0, .value = value, .confidence = 1});
+  return sourced;
+}
 
 class CardSource {
  public:

@@ -15,8 +15,8 @@ namespace slot {
 class RecordedSwipeSource : public CardSource {
  public:
   // name: the recording's, for the credit line.
-  RecordedSwipeSource(std::string name, std::vector<uint8_t> cells, std::vector<double> fluxSeconds)
-      : name_(std::move(name)), swipe_{.cells = std::move(cells), .fluxSeconds = std::move(fluxSeconds)} {}
+  RecordedSwipeSource(std::string name, flux::RecoveredSwipe swipe)
+      : name_(std::move(name)), swipe_{.swipe = std::move(swipe), .bitsPerInch = 0} {}
 
   std::string Describe() const override;
   std::string StartListening() override {

@@ -87,7 +87,7 @@ class SimulatedCardSlot : public port::ParallelPort, public port::PortClock, pub
   void PullCard(const std::vector<double>& flux, const std::vector<uint8_t>& cells);
   // One swipe played at its recorded flux times (seconds).
   void PlayRecording(const std::vector<double>& times, const std::vector<uint8_t>& cells);
-  void PlaySourced(const SourcedSwipe& swipe);
+  void PlaySourced(const SourcedSwipe& sourced);
   // While the slot waits on its source, model time keeps up with real time,
   // so that time limits mean what they say.
   void KeepUpWithRealTime();

@@ -84,7 +84,7 @@ TEST(SourcedSwipe, ATrackHandedOverFromItsStartSentinelOnReadsBackExactly) {
   // No zeros lead the first 1, and none follow the LRC.
   const std::vector<uint8_t> cells = IsoTrackCells(kTrack, 5);
   SlotRig rig(std::make_unique<testing_support::GivenSwipe>(
-      slot::SourcedSwipe{.cells = cells, .fluxSeconds = {}, .bitsPerInch = 75}));
+      slot::StripeSwipe(cells, 75)));
   app::StartUp(rig.session, rig.io);
   rig.terminal.Type(" ");
   testing_support::ReadCard(rig.session, rig.io);

@@ -60,13 +60,13 @@ TEST(SwipeListener, HandsOverEachSwipeOnceInOrderAsTheRecordingDecodes) {
   const std::vector<SourcedSwipe> heard = Listen(listener, recording);
 
   ASSERT_EQ(heard.size(), 2U);
-  EXPECT_TRUE(testing_support::CarriesTrack(heard[0].cells, testing_support::IsoTrackCells(first, 5)));
-  EXPECT_TRUE(testing_support::CarriesTrack(heard[1].cells, testing_support::IsoTrackCells(second, 5)));
+  EXPECT_TRUE(testing_support::CarriesTrack(heard[0].swipe.Values(), testing_support::IsoTrackCells(first, 5)));
+  EXPECT_TRUE(testing_support::CarriesTrack(heard[1].swipe.Values(), testing_support::IsoTrackCells(second, 5)));
   const flux::SwipeResult whole = flux::DecodeSwipe(flux::Pcm{kRate, 1, recording});
   ASSERT_EQ(whole.swipes.size(), 2U);
   for (size_t i = 0; i < heard.size(); ++i) {
-    EXPECT_EQ(heard[i].cells, whole.swipes[i].Values()) << "swipe " << i;
-    EXPECT_EQ(heard[i].fluxSeconds, whole.swipes[i].fluxTimes) << "swipe " << i;
+    EXPECT_EQ(heard[i].swipe.Values(), whole.swipes[i].Values()) << "swipe " << i;
+    EXPECT_EQ(heard[i].swipe.fluxTimes, whole.swipes[i].fluxTimes) << "swipe " << i;
   }
   EXPECT_EQ(listener.note().substr(0, 6), "Pegel ");
 }
