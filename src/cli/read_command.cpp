@@ -12,6 +12,7 @@
 #include "report/track_json.h"
 #include "report/track_report.h"
 #include "report/track_result.h"
+#include "storage/bit_text.h"
 #include "storage/record_codec.h"
 
 namespace cli {
@@ -28,7 +29,7 @@ std::vector<ReadTrack> DecodeTracks(const readers::CardSwipe& swipe, const std::
                                     std::ostream& err) {
   std::vector<ReadTrack> tracks;
   for (const readers::SwipedTrack& swiped : swipe.tracks) {
-    storage::TrackCells cells = swiped.cells;
+    storage::TrackCells cells = swiped.swipe.Values();
     if (cells.size() > model::kCellCount) {
       err << "magstripe: Spur " << swiped.track << " hat " << cells.size() << " Zellen, gezeigt und gespeichert "
           << "werden die ersten " << model::kCellCount << "\n";

@@ -26,12 +26,19 @@ struct SourcedSwipe {
   double bitsPerInch = 0;
 };
 
-// A card read along its stripe: cells that no clock timed, sure as read.
+// Cells read along a stripe (by a reader-writer, or built from a reader's
+// characters) in the clock recovery's form: no clock timed them, and they are
+// as sure as read.
+inline flux::RecoveredSwipe StripeCells(const std::vector<uint8_t>& cells) {
+  flux::RecoveredSwipe swipe;
+  swipe.cells.reserve(cells.size());
+  for (uint8_t value : cells) swipe.cells.push_back({.start = 0, .end = 0, .value = value, .confidence = 1});
+  return swipe;
+}
+
+// A card read along its stripe, at this density.
 inline SourcedSwipe StripeSwipe(const std::vector<uint8_t>& cells, double bitsPerInch) {
-  SourcedSwipe sourced{.swipe = {}, .bitsPerInch = bitsPerInch};
-  sourced.swipe.cells.reserve(cells.size());
-  for (uint8_t value : cells) sourced.swipe.cells.push_back({.start = 0, .end = 0, .value = value, .confidence = 1});
-  return sourced;
+  return {.swipe = StripeCells(cells), .bitsPerInch = bitsPerInch};
 }
 
 class CardSource {
