@@ -33,8 +33,9 @@ struct PipeRig {
   platform::CursesTerminal terminal{screen, pipes.output(), pipes.input(), "xterm-256color"};
   kit::Console console{screen, terminal};
   testing_support::RecordingPort port;
+  port::RealTimeClock clock;
   model::Session session;
-  commands::Io io{console, screen, port};
+  commands::Io io{console, screen, port, clock};
 };
 
 enum class Presentation { kChangedCells, kFullRepaint };

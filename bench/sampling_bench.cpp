@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "tui/commands/io.h"
+#include "port/port_clock.h"
 #include "model/card_record.h"
 #include "tui/commands/read_card.h"
 #include "tui/kit/console.h"
@@ -61,6 +62,7 @@ class SyscallCostPort : public port::ParallelPort {
 struct Bench {
   slot::SimulatedCardSlot slot;
   SyscallCostPort syscallPort{slot};
+  port::RealTimeClock realTime;
   kit::TextScreen screen;
   CountdownTerminal terminal;
   kit::Console console{screen, terminal};
@@ -68,7 +70,8 @@ struct Bench {
   commands::Io io;
 
   explicit Bench(bool syscallCost = false)
-      : io{console, screen, syscallCost ? syscallPort : static_cast<port::ParallelPort&>(slot)} {
+      : io{console, screen, syscallCost ? syscallPort : static_cast<port::ParallelPort&>(slot),
+           syscallCost ? realTime : static_cast<port::PortClock&>(slot)} {
     slot.Claim(0x378, 0x379);
   }
 

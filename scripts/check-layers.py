@@ -29,8 +29,8 @@ import sys
 LAYERS = [
     ["model"],
     ["flux"],
-    ["tui/kit", "port"],
-    ["devices"],
+    ["tui/kit"],
+    ["devices", "port"],
     ["platform"],
     ["decode", "storage"],
     ["slot"],
@@ -41,6 +41,9 @@ LAYERS = [
     ["tui/commands"],
     ["tui/app", "cli"],
 ]
+# port (the parallel port's registers and its clock) and devices (the
+# reader-writer protocols) are the hardware's interfaces: side by side, below
+# the platform that implements them for real and the slot that simulates one.
 # The full-screen program (tui/) and the workbench (formats, report, readers,
 # plot, cli) are two clients of the layers below slot: neither uses the other.
 # platform sits beside the text-window kit: it may use the kit, model, the

@@ -35,7 +35,7 @@ int RunAnalyzer(const readers::Reader& reader) {
   platform::CursesTerminal terminal(screen);
   kit::Console console(screen, terminal);
   model::Session session;
-  int code = app::AnalyzerMain(session, {console, screen, *reader.port, *reader.handover});
+  int code = app::AnalyzerMain(session, {console, screen, *reader.port, *reader.clock, *reader.handover});
   terminal.Present();  // the cleared screen stays on terminals without an alternate screen
   return code;
 }

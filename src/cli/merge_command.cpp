@@ -27,7 +27,7 @@ void Collect(const formats::InputReading& input, bool lone, Groups& groups) {
   for (size_t i = 0; i < input.tracks.size(); ++i) {
     decode::TrackRead read{input.tracks[i], {}};
     if (i < input.swipes.size()) {
-      for (const flux::RecoveredCell& cell : input.swipes[i].recovered.cells) read.confidence.push_back(cell.confidence);
+      for (const flux::RecoveredCell& cell : input.swipes[i].cells) read.confidence.push_back(cell.confidence);
     }
     const bool oneTrack = lone || input.kind == formats::InputKind::Swipe;
     Add(groups, oneTrack ? 0 : i, std::move(read));

@@ -9,6 +9,7 @@
 #include "cli/decode_command.h"
 #include "formats/input_file.h"
 #include "formats/output_file.h"
+#include "flux/recovered_swipe.h"
 #include "flux/swipe_decoder.h"
 #include "plot/plot_scene.h"
 #include "plot/plot_svg.h"
@@ -37,7 +38,7 @@ ExitStatus Failed(Streams io, const std::string& message) {
 // reason when the recording or the time asked for is not there.
 std::optional<std::string> AddRecording(plot::PlotPicture& picture, const PlotOptions& options,
                                         const formats::InputReading& input,
-                                        const std::vector<report::TrackResult>& tracks, const formats::SwipeSpan* swipe) {
+                                        const std::vector<report::TrackResult>& tracks, const flux::RecoveredSwipe* swipe) {
   // Standard input has been read by then; its signal is not there a second time.
   if (options.file == "-") return std::string("plot braucht eine Aufnahme als Datei, nicht auf der Standardeingabe");
   std::string error;
@@ -53,11 +54,11 @@ std::optional<std::string> AddRecording(plot::PlotPicture& picture, const PlotOp
   if (from >= length) return "--von liegt hinter dem Ende der Aufnahme";
   if (to <= from) return "--bis muss nach --von liegen";
 
-  const std::span<const double> fluxTimes = swipe ? std::span<const double>(swipe->recovered.fluxTimes) : std::span<const double>();
-  if (swipe) plot::AddCellTimes(picture, swipe->recovered);
+  const std::span<const double> fluxTimes = swipe ? std::span<const double>(swipe->fluxTimes) : std::span<const double>();
+  if (swipe) plot::AddCellTimes(picture, *swipe);
   plot::SignalEnvelope envelope(rate, from, to, plot::AddSignal(picture, {from, to, fluxTimes}));
   const auto channels = static_cast<size_t>(recording->Channels());
-  const auto channel = static_cast<size_t>(std::max(swipe ? swipe->channel : 1, 1) - 1);
+  const auto channel = static_cast<size_t>(std::max(swipe ? input.swipeChannel : 1, 1) - 1);
   const double lastFrame = std::ceil(to * rate) + 1;  // the rest of the recording is not shown
   std::vector<float> samples;
   double frames = 0;
@@ -72,7 +73,7 @@ std::optional<std::string> AddRecording(plot::PlotPicture& picture, const PlotOp
   for (size_t i = 0; i < input.swipes.size() && i < tracks.size(); ++i) {
     if (input.swipes[i].end < from || input.swipes[i].start > to) continue;
     const report::ShownTrack shown = report::ShowTrack(tracks[i], options.showPan);
-    for (const plot::TimeSpan& span : plot::HiddenTimes(shown.hiddenCells, input.swipes[i].recovered)) {
+    for (const plot::TimeSpan& span : plot::HiddenTimes(shown.hiddenCells, input.swipes[i])) {
       hidden.push_back(span);
     }
   }
@@ -128,7 +129,7 @@ ExitStatus RunPlot(const PlotOptions& options, Streams io) {
     decodedOk = report::TrackOk(tracks[index]);
   }
   if (noCard || index < input.swipes.size()) {
-    const formats::SwipeSpan* swipe = noCard ? nullptr : &input.swipes[index];
+    const flux::RecoveredSwipe* swipe = noCard ? nullptr : &input.swipes[index];
     if (std::optional<std::string> why = AddRecording(picture, options, input, tracks, swipe)) return Failed(io, *why);
   }
   const std::string svg = plot::PlotSvg(picture);

@@ -12,6 +12,7 @@
 #include "report/track_json.h"
 #include "report/track_report.h"
 #include "report/track_result.h"
+#include "storage/bit_text.h"
 #include "storage/record_codec.h"
 
 namespace cli {
@@ -28,7 +29,7 @@ std::vector<ReadTrack> DecodeTracks(const readers::CardSwipe& swipe, const std::
                                     std::ostream& err) {
   std::vector<ReadTrack> tracks;
   for (const readers::SwipedTrack& swiped : swipe.tracks) {
-    storage::TrackCells cells = swiped.cells;
+    storage::TrackCells cells = swiped.swipe.Values();
     if (cells.size() > model::kCellCount) {
       err << "magstripe: Spur " << swiped.track << " hat " << cells.size() << " Zellen, gezeigt und gespeichert "
           << "werden die ersten " << model::kCellCount << "\n";
@@ -40,8 +41,9 @@ std::vector<ReadTrack> DecodeTracks(const readers::CardSwipe& swipe, const std::
     result.track = swiped.track;
     result.cellsRebuilt = swiped.rebuilt;
     result.readError = swiped.readError;
-    if (swiped.fluxChanges) result.swipe = report::SwipeTimes{swiped.start, swiped.end, swiped.fluxChanges};
-    result.cutSwipe = swiped.cutSwipe;
+    const flux::RecoveredSwipe& heard = swiped.swipe;
+    if (!heard.fluxTimes.empty()) result.swipe = report::SwipeTimes{heard.start, heard.end, heard.fluxTimes.size()};
+    result.cutSwipe = heard.cut;
     if (cells.empty()) {
       // Nothing on the track: said so, with no characters made up from no cells.
       result.reading.text.clear();

@@ -101,12 +101,18 @@ InputReading FromSwipe(const std::string& path, SwipeCells swipe, const std::opt
     reading.error = swipe.error;  // names the file itself
     reading.recordingWithoutCard = swipe.noCard;
   } else {
-    reading = FromCells(path, swipe.tracks);
-    for (size_t i = 0; i < swipe.spans.size() && !reading.error; ++i) {
-      if (!swipe.spans[i].recovered.cut) continue;
+    std::vector<storage::TrackCells> tracks;
+    tracks.reserve(swipe.swipes.size());
+    for (const flux::RecoveredSwipe& found : swipe.swipes) tracks.push_back(found.Values());
+    reading = FromCells(path, tracks);
+    for (size_t i = 0; i < swipe.swipes.size() && !reading.error; ++i) {
+      if (!swipe.swipes[i].cut) continue;
       reading.warnings.push_back(path + ": Durchzug " + std::to_string(i + 1) + ": " + CutSwipeText());
     }
-    if (!reading.error) reading.swipes = std::move(swipe.spans);
+    if (!reading.error) {
+      reading.swipes = std::move(swipe.swipes);
+      reading.swipeChannel = swipe.channel;
+    }
   }
   reading.kind = InputKind::Swipe;
   if (swipe.warning) reading.warnings.push_back(*swipe.warning);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "flux/recovered_swipe.h"
 #include "formats/swipe_wav.h"
 #include "model/card_record.h"
 #include "storage/bit_text.h"
@@ -38,14 +39,15 @@ struct DocumentTrack {
 
 struct InputReading {
   InputKind kind = InputKind::BitText;
-  std::vector<model::CardRecord> tracks;  // a text or a swipe gives cells and bitCount only
-  std::optional<std::string> error;       // German, naming the file
-  std::vector<std::string> warnings;      // German, naming the file: read in spite of a fault
-  std::vector<SwipeSpan> swipes;          // a recording: where each track's swipe lies, beside tracks
-  std::vector<TrackSource> sources;       // typed swipes: each track's source, beside tracks
-  bool recordingWithoutCard = false;      // with the error: a recording that was read, but held no swipe
-  std::vector<DocumentTrack> documents;   // a JSON input: each track's document, beside tracks
-  bool maskedDocument = false;            // with the error: JSON read whole, a track masked (see documents)
+  std::vector<model::CardRecord> tracks;     // a text or a swipe gives cells and bitCount only
+  std::optional<std::string> error;          // German, naming the file
+  std::vector<std::string> warnings;         // German, naming the file: read in spite of a fault
+  std::vector<flux::RecoveredSwipe> swipes;  // a recording: each track's swipe, beside tracks
+  std::vector<TrackSource> sources;          // typed swipes: each track's source, beside tracks
+  bool recordingWithoutCard = false;         // with the error: a recording that was read, but held no swipe
+  std::vector<DocumentTrack> documents;      // a JSON input: each track's document, beside tracks
+  bool maskedDocument = false;               // with the error: JSON read whole, a track masked (see documents)
+  int swipeChannel = 0;                      // the channel a recording's swipes were found on, from 1
 };
 
 // By content first (a recording the sound library reads; a JSON document

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "formats/output_file.h"
 #include "flux/swipe_synthesiser.h"
@@ -75,23 +76,17 @@ namespace {
 
 SwipeCells Decoded(const std::unique_ptr<platform::WavBlocks>& recording, const std::string& path,
                    const std::string& error) {
-  if (!recording) return {{}, {}, error, std::nullopt};  // names the file itself
-  const flux::SwipeResult result = DecodeRecording(*recording);
+  if (!recording) return {{}, 0, error, std::nullopt};  // names the file itself
+  flux::SwipeResult result = DecodeRecording(*recording);
   std::optional<std::string> warning;
   if (result.nonFiniteSamples > 0) {
     warning = path + ": " + std::to_string(result.nonFiniteSamples) +
               " Abtastwerte ohne Zahlenwert (NaN oder unendlich) als 0 gelesen";
   }
   if (result.status != flux::SwipeStatus::kDecoded) {
-    return {{}, {}, path + ": " + result.message, warning, result.status == flux::SwipeStatus::kNoCard};
+    return {{}, 0, path + ": " + result.message, warning, result.status == flux::SwipeStatus::kNoCard};
   }
-  SwipeCells cells;
-  cells.warning = warning;
-  for (const flux::RecoveredSwipe& found : result.swipes) {
-    cells.tracks.push_back(found.Values());
-    cells.spans.push_back({found.start, found.end, found.fluxTimes.size(), result.channel, found});
-  }
-  return cells;
+  return {std::move(result.swipes), result.channel, std::nullopt, warning};
 }
 
 }  // namespace

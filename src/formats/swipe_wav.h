@@ -25,18 +25,11 @@ struct SwipeTiming {
   int rate = 48000;    // samples per second
 };
 
-// Where a track's swipe lies in its recording.
-struct SwipeSpan {
-  double start = 0;  // seconds into the recording
-  double end = 0;
-  size_t fluxChanges = 0;
-  int channel = 0;                 // the one it was found on, counted from 1
-  flux::RecoveredSwipe recovered;  // its cells with their times, and its flux changes, for a picture
-};
-
+// The swipes of a recording, each in the one form the clock recovery gives:
+// its cells with their times and confidence, and its flux changes.
 struct SwipeCells {
-  std::vector<storage::TrackCells> tracks;  // one per swipe, in time order
-  std::vector<SwipeSpan> spans;             // beside them
+  std::vector<flux::RecoveredSwipe> swipes;  // in time order
+  int channel = 0;                           // the one they were found on, counted from 1
   std::optional<std::string> error;         // German
   std::optional<std::string> warning;       // German: what was read in spite of a fault
   bool noCard = false;                      // the recording was read whole, and held no swipe

@@ -1,8 +1,8 @@
 #pragma once
 // Access to the parallel-port registers. The Linux ppdev backend and the
-// simulated card slot implement it; tests script it.
+// simulated card slot implement it; tests script it. The time its
+// commands keep is a port::PortClock's, handed to them beside it.
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -10,10 +10,6 @@ namespace port {
 
 class ParallelPort {
  public:
-  using Nanos = std::chrono::nanoseconds;
-  // Pass times are fractional: a write sums tens of thousands of them.
-  using PassTime = std::chrono::duration<double, std::nano>;
-
   virtual ~ParallelPort() = default;
   virtual uint8_t ReadStatus(uint16_t statusPort) = 0;
   virtual void WriteData(uint16_t dataPort, uint8_t value) = 0;
@@ -29,20 +25,6 @@ class ParallelPort {
   // Stands in for "interrupts off": polling in between should run undisturbed.
   virtual void BeginTimedSection() {}
   virtual void EndTimedSection() {}
-
-  // The port's monotonic clock: real time for a real port, model time for a
-  // simulated one. Time-outs and the write's deadlines are read from it.
-  virtual Nanos Now() { return std::chrono::steady_clock::now().time_since_epoch(); }
-  // How long one pass of the write's counting loop lasts, given how long one
-  // pass of the start-pulse measurement took. On real hardware an empty loop
-  // is far shorter than a port read, so a pass is made exactly as long as the
-  // measuring pass; a simulated port may have a loop speed of its own.
-  virtual PassTime DelayPassTime(PassTime measuringPass) { return measuringPass; }
-  // Busy-waits until Now() has reached the deadline.
-  virtual void WaitUntil(Nanos deadline) {
-    while (Now() < deadline) {
-    }
-  }
 };
 
 }  // namespace port

@@ -7,7 +7,9 @@
 #include "readers/keyboard_wedge_reader.h"
 #include "readers/swipe_wait.h"
 #include "readers/typed_line_reader.h"
+#include "slot/card_source.h"
 #include "slot/demo_card.h"
+#include "storage/bit_text.h"
 #include "tui/kit/cp437.h"
 
 namespace readers {
@@ -16,15 +18,15 @@ namespace {
 
 CardSwipe Failed(std::string why) { return {{}, std::nullopt, std::move(why)}; }
 
-SwipedTrack Measured(int track, storage::TrackCells cells) {
+SwipedTrack Measured(int track, flux::RecoveredSwipe cells) {
   SwipedTrack measured;
   measured.track = track;
-  measured.cells = std::move(cells);
+  measured.swipe = std::move(cells);
   return measured;
 }
 
 // The one track a head hears.
-CardSwipe HeadTrack(storage::TrackCells cells) {
+CardSwipe HeadTrack(flux::RecoveredSwipe cells) {
   CardSwipe swipe;
   swipe.tracks.push_back(Measured(0, std::move(cells)));
   return swipe;
@@ -50,7 +52,8 @@ CardSwipe FromCharacters(CharacterReader* reader, const std::string& failure, in
   for (const decode::TypedTrack& typed : came->swipe.tracks) {
     if (track != 0 && typed.track != track) continue;
     decode::RebuiltTrack rebuilt = decode::RebuildTrack(typed);
-    swipe.tracks.push_back({typed.track, storage::CellsOf(rebuilt.record), true, std::move(rebuilt.readError)});
+    swipe.tracks.push_back(
+        {typed.track, slot::StripeCells(storage::CellsOf(rebuilt.record)), true, std::move(rebuilt.readError)});
   }
   if (swipe.tracks.empty()) return Failed("Spur " + std::to_string(track) + " kam nicht mit dem Durchzug");
   return swipe;
@@ -69,7 +72,7 @@ CardSwipe SwipeFromParallelPort(const ReaderChoice&, const SwipeRequest&) {
 }
 
 CardSwipe SwipeFromDemoCard(const ReaderChoice&, const SwipeRequest&) {
-  return HeadTrack(slot::DemoCardCells());
+  return HeadTrack(slot::StripeCells(slot::DemoCardCells()));
 }
 
 CardSwipe SwipeFromReaderWriter(const ReaderChoice& reader, const SwipeRequest& request) {
@@ -87,7 +90,7 @@ CardSwipe SwipeFromReaderWriter(const ReaderChoice& reader, const SwipeRequest& 
   for (int n = 1; n <= devices::kMsrTrackCount; ++n) {
     if (track != 0 && n != track) continue;
     const devices::MsrCells& cells = outcome.Track(n);
-    swipe.tracks.push_back(Measured(n, cells.empty() ? cells : devices::WithLeadingZeros(cells, n)));
+    swipe.tracks.push_back(Measured(n, slot::StripeCells(cells.empty() ? cells : devices::WithLeadingZeros(cells, n))));
   }
   if (outcome.readError) swipe.note = "das Gerät meldet einen Lesefehler; gezeigt wird, was kam";
   return swipe;
@@ -107,13 +110,7 @@ CardSwipe SwipeFromSource(const ReaderChoice& reader, const SwipeRequest& reques
     return heard.has_value();
   });
   if (end != WaitEnd::kCame) return Failed(WaitEndText(end, timeoutSeconds));
-  CardSwipe swipe = HeadTrack(std::move(heard->cells));
-  SwipedTrack& track = swipe.tracks.front();
-  track.start = heard->start;
-  track.end = heard->end;
-  track.fluxChanges = heard->fluxSeconds.size();
-  track.cutSwipe = opening.cutSwipe;
-  return swipe;
+  return HeadTrack(std::move(heard->swipe));
 }
 
 CardSwipe SwipeFromKeyboard(const ReaderChoice& reader, const SwipeRequest& request) {

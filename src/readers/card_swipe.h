@@ -9,21 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "flux/recovered_swipe.h"
 #include "readers/reader_table.h"
-#include "storage/bit_text.h"
 
 namespace readers {
 
 struct SwipedTrack {
   int track = 0;  // 1..3; 0 for the one track of a single head
-  storage::TrackCells cells;
+  // Its cells as the clock recovery gives them: a recording's with their
+  // times and confidence, a stripe's or a reader's untimed.
+  flux::RecoveredSwipe swipe;
   bool rebuilt = false;                  // built from the reader's characters, not measured
   std::optional<std::string> readError;  // the reader could not read it (German); no cells then
-  // A recorded swipe: where its cells lie, in seconds into the recording, and its flux changes.
-  double start = 0;
-  double end = 0;
-  size_t fluxChanges = 0;  // 0: not a recorded swipe
-  bool cutSwipe = false;                 // a piece of a recording's swipe
 };
 
 struct CardSwipe {

@@ -46,10 +46,7 @@ std::optional<slot::SourcedSwipe> CharacterCardSource::Listen() {
   note_ = kit::Cp437FromUtf8(shown->unread      ? track + " nicht gelesen"
                              : rebuilt.readError ? track + ": Zeichen passen nicht zur Spur"
                                                  : track + ", aus Zeichen gebaut");
-  slot::SourcedSwipe played;
-  played.cells = storage::CellsOf(rebuilt.record);
-  played.bitsPerInch = MsrTrackBitsPerInch(shown->track);
-  return played;
+  return slot::StripeSwipe(storage::CellsOf(rebuilt.record), MsrTrackBitsPerInch(shown->track));
 }
 
 bool CharacterCardSource::StartWrite(const std::vector<uint8_t>&, double) {

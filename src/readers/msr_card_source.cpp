@@ -43,9 +43,7 @@ std::optional<slot::SourcedSwipe> MsrCardSource::Listen() {
       // has the leading zeros a reader needs, and keeps them when written back.
       note_ = device_->StatusLine();
       const int track = device_->track();
-      return slot::SourcedSwipe{.cells = devices::WithLeadingZeros(outcome.Track(track), track),
-                                .fluxSeconds = {},
-                                .bitsPerInch = MsrTrackBitsPerInch(track)};
+      return slot::StripeSwipe(devices::WithLeadingZeros(outcome.Track(track), track), MsrTrackBitsPerInch(track));
     }
     case devices::MsrOutcomeKind::kSwipeError:
       // The user swipes again; the error stays on show until then.

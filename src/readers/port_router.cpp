@@ -15,8 +15,8 @@ port::ParallelPort& PortRouter::ForData(uint16_t dataPort) {
   return real ? static_cast<ParallelPort&>(ppdev_) : slot_;
 }
 
-port::ParallelPort& PortRouter::Timing() {
-  return claimed_ && statusReal_ ? static_cast<ParallelPort&>(ppdev_) : slot_;
+port::PortClock& PortRouter::Timing() {
+  return claimed_ && statusReal_ ? static_cast<PortClock&>(realTime_) : slot_;
 }
 
 uint8_t PortRouter::ReadStatus(uint16_t statusPort) { return ForStatus(statusPort).ReadStatus(statusPort); }
@@ -54,9 +54,9 @@ void PortRouter::EndTimedSection() {
   if (claimed_ && (dataReal_ || statusReal_)) ppdev_.EndTimedSection();
 }
 
-port::ParallelPort::Nanos PortRouter::Now() { return Timing().Now(); }
+port::PortClock::Nanos PortRouter::Now() { return Timing().Now(); }
 
-port::ParallelPort::PassTime PortRouter::DelayPassTime(PassTime measuringPass) {
+port::PortClock::PassTime PortRouter::DelayPassTime(PassTime measuringPass) {
   return Timing().DelayPassTime(measuringPass);
 }
 

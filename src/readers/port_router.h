@@ -7,11 +7,12 @@
 
 #include "platform/ppdev_port.h"
 #include "port/parallel_port.h"
+#include "port/port_clock.h"
 #include "slot/simulated_card_slot.h"
 
 namespace readers {
 
-class PortRouter : public port::ParallelPort {
+class PortRouter : public port::ParallelPort, public port::PortClock {
  public:
   explicit PortRouter(std::filesystem::path procRoot = platform::kKernelParportRoot,
                       std::filesystem::path deviceRoot = platform::kDeviceRoot, uint32_t simulatorSeed = 1);
@@ -24,7 +25,7 @@ class PortRouter : public port::ParallelPort {
   void BeginTimedSection() override;
   void EndTimedSection() override;
   // Time, and so the write's pacing, is the status register's backend's:
-  // that is where the start pulse is measured.
+  // that is where the start pulse is measured. A real port's is real time.
   Nanos Now() override;
   PassTime DelayPassTime(PassTime measuringPass) override;
   void WaitUntil(Nanos deadline) override;
@@ -34,9 +35,10 @@ class PortRouter : public port::ParallelPort {
  private:
   ParallelPort& ForStatus(uint16_t statusPort);
   ParallelPort& ForData(uint16_t dataPort);
-  ParallelPort& Timing();
+  PortClock& Timing();
 
   platform::PpdevPort ppdev_;
+  port::RealTimeClock realTime_;
   slot::SimulatedCardSlot slot_;
   // Which backend answers each register while a pair is claimed, looked up
   // once per command rather than on every poll.

@@ -10,8 +10,8 @@ Reader OpenReader(const ReaderChoice& choice, std::string& failure) {
   auto openSlot = [](std::unique_ptr<slot::CardSource> source) {
     auto opened = std::make_unique<slot::SimulatedCardSlot>(1, std::move(source));
     opened->KeepToWallClock();
-    slot::CardHandover* handover = opened.get();
-    return Reader{std::move(opened), handover};
+    slot::SimulatedCardSlot* slot = opened.get();
+    return Reader{std::move(opened), slot, slot};
   };
   const ReaderRow& row = RowOf(choice.kind);
   if (!row.inAnalyzer) {
@@ -23,7 +23,8 @@ Reader OpenReader(const ReaderChoice& choice, std::string& failure) {
     // Its slot keeps its own card: nothing to hand over.
     auto router = std::make_unique<PortRouter>();
     router->slot().KeepToWallClock();
-    return {std::move(router)};
+    port::PortClock* clock = router.get();
+    return {std::move(router), clock};
   }
   if (!row.open) return openSlot(nullptr);  // the slot's own card
   SourceOpening opening = row.open(choice);

@@ -7,14 +7,16 @@
 
 #include "readers/reader_table.h"
 #include "port/parallel_port.h"
+#include "port/port_clock.h"
 #include "slot/card_handover.h"
 
 namespace readers {
 
-// The port the hardware commands poll, and the hand-over of cards to and from
-// a reader behind it.
+// The port the hardware commands poll, the clock they keep time by (the
+// port's own), and the hand-over of cards to and from a reader behind it.
 struct Reader {
   std::unique_ptr<port::ParallelPort> port;
+  port::PortClock* clock = nullptr;
   slot::CardHandover* handover = &slot::NoHandover();
 };
 

@@ -22,10 +22,7 @@ SourceOpening Opened(Opening opening) {
   return {std::move(opening.source), std::move(opening.failure)};
 }
 
-SourceOpening OpenRecording(const ReaderChoice& c) {
-  RecordedSwipeOpening opening = OpenRecordedSwipe(c.path, c.channel, c.swipe);
-  return {std::move(opening.source), std::move(opening.failure), opening.cutSwipe};
-}
+SourceOpening OpenRecording(const ReaderChoice& c) { return Opened(OpenRecordedSwipe(c.path, c.channel, c.swipe)); }
 SourceOpening OpenLiveInput(const ReaderChoice& c) { return Opened(LiveSwipeSource::Open(c.path)); }
 SourceOpening OpenReaderWriter(const ReaderChoice& c) { return Opened(MsrCardSource::Open(c.path, c.track, c.coercivity)); }
 

@@ -39,7 +39,6 @@ enum class TracksGiven { kHeadTrack, kEveryTrack };
 struct SourceOpening {
   std::unique_ptr<slot::CardSource> source;
   std::string failure;  // why not, in German (UTF-8, for standard error)
-  bool cutSwipe = false;  // a recording's swipe heard in pieces: the source gives one
 };
 
 struct CardSwipe;

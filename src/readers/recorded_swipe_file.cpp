@@ -23,9 +23,7 @@ RecordedSwipeOpening OpenRecordedSwipe(const std::filesystem::path& path, int ch
                          std::to_string(result.swipes.size()) + "): " + path.string()};
   }
   flux::RecoveredSwipe& chosen = result.swipes[static_cast<size_t>(swipe - 1)];
-  slot::SourcedSwipe played{
-      .cells = chosen.Values(), .fluxSeconds = std::move(chosen.fluxTimes), .start = chosen.start, .end = chosen.end};
-  return {std::make_unique<slot::RecordedSwipeSource>(path.filename().string(), std::move(played)), {}, chosen.cut};
+  return {std::make_unique<slot::RecordedSwipeSource>(path.filename().string(), std::move(chosen)), {}};
 }
 
 }  // namespace readers

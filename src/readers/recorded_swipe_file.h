@@ -13,7 +13,6 @@ namespace readers {
 struct RecordedSwipeOpening {
   std::unique_ptr<slot::RecordedSwipeSource> source;
   std::string failure;  // why not, in German (UTF-8, for standard error)
-  bool cutSwipe = false;  // the swipe is a piece: the recording was heard in pieces there
 };
 
 // channel: 0 takes the one with the card, 1.. names one; swipe: which of the

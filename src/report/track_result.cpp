@@ -28,10 +28,10 @@ std::vector<TrackResult> DecodeInput(const formats::InputReading& input, int wid
     if (input.kind == formats::InputKind::RecordFile) tracks.back().record = input.tracks[i];
     if (i < input.documents.size()) tracks.back().track = input.documents[i].track;
     if (i < input.swipes.size()) {
-      const formats::SwipeSpan& span = input.swipes[i];
-      tracks.back().swipe = SwipeTimes{span.start, span.end, span.fluxChanges};
+      const flux::RecoveredSwipe& swipe = input.swipes[i];
+      tracks.back().swipe = SwipeTimes{swipe.start, swipe.end, swipe.fluxTimes.size()};
+      tracks.back().cutSwipe = swipe.cut;
     }
-    if (i < input.swipes.size()) tracks.back().cutSwipe = input.swipes[i].recovered.cut;
     if (i < input.sources.size()) {
       tracks.back().track = input.sources[i].track;
       tracks.back().cellsRebuilt = true;

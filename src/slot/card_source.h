@@ -9,23 +9,41 @@
 #include <string>
 #include <vector>
 
+#include "flux/recovered_swipe.h"
+
 namespace slot {
 
-// One swipe from a source: its cells in the order they pass the head, and how
-// they pass it.
+// One swipe from a source, in the form the clock recovery gives: its cells in
+// the order they pass the head, and how they pass it.
 struct SourcedSwipe {
-  std::vector<uint8_t> cells;
-  // A recorded swipe: its flux changes, in seconds, played at the recorded
-  // timing for the flux line; the cells pass at the swipe's mean pace.
-  std::vector<double> fluxSeconds;
-  // Otherwise a card read along its stripe (a reader-writer's raw read): the
-  // cells lie at this density and are pulled past the head at a hand's speed.
+  // A recorded swipe as the clock recovery made it: its flux changes are
+  // played at the recorded timing for the flux line; the cells pass at the
+  // swipe's mean pace. A card read along its stripe has cells only.
+  flux::RecoveredSwipe swipe;
+  // A card read along its stripe (a reader-writer's raw read, a reader's
+  // characters): the cells lie at this density and are pulled past the head
+  // at a hand's speed.
   double bitsPerInch = 0;
   // A recorded swipe: where its cells lie, in seconds into the recording (or
   // since listening began).
   double start = 0;
   double end = 0;
 };
+
+// Cells read along a stripe (by a reader-writer, or built from a reader's
+// characters) in the clock recovery's form: no clock timed them, and they are
+// as sure as read.
+inline flux::RecoveredSwipe StripeCells(const std::vector<uint8_t>& cells) {
+  flux::RecoveredSwipe swipe;
+  swipe.cells.reserve(cells.size());
+  for (uint8_t value : cells) swipe.cells.push_back({.start = 0, .end = 0, .value = value, .confidence = 1});
+  return swipe;
+}
+
+// A card read along its stripe, at this density.
+inline SourcedSwipe StripeSwipe(const std::vector<uint8_t>& cells, double bitsPerInch) {
+  return {.swipe = StripeCells(cells), .bitsPerInch = bitsPerInch};
+}
 
 class CardSource {
  public:

@@ -14,8 +14,9 @@ namespace slot {
 
 class RecordedSwipeSource : public CardSource {
  public:
-  // name: the recording's, for the credit line; swipe: the one decoded, with its flux changes.
-  RecordedSwipeSource(std::string name, SourcedSwipe swipe) : name_(std::move(name)), swipe_(std::move(swipe)) {}
+  // name: the recording's, for the credit line.
+  RecordedSwipeSource(std::string name, flux::RecoveredSwipe swipe)
+      : name_(std::move(name)), swipe_{.swipe = std::move(swipe), .bitsPerInch = 0} {}
 
   std::string Describe() const override;
   std::string StartListening() override {

@@ -146,11 +146,12 @@ void SimulatedCardSlot::PlayRecording(const std::vector<double>& times, const st
   swipeEndNs_ = std::max(swipeEndNs_, chip_.quietNs());
 }
 
-void SimulatedCardSlot::PlaySourced(const SourcedSwipe& swipe) {
-  if (!swipe.fluxSeconds.empty()) {
-    PlayRecording(swipe.fluxSeconds, swipe.cells);
-  } else if (swipe.bitsPerInch > 0) {
-    PullCard(flux::F2fFlux(swipe.cells, 1 / swipe.bitsPerInch), swipe.cells);
+void SimulatedCardSlot::PlaySourced(const SourcedSwipe& sourced) {
+  const std::vector<uint8_t> cells = sourced.swipe.Values();
+  if (!sourced.swipe.fluxTimes.empty()) {
+    PlayRecording(sourced.swipe.fluxTimes, cells);
+  } else if (sourced.bitsPerInch > 0) {
+    PullCard(flux::F2fFlux(cells, 1 / sourced.bitsPerInch), cells);
   } else {
     PullCard({}, {});
   }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "port/parallel_port.h"
+#include "port/port_clock.h"
 #include "slot/card_handover.h"
 #include "slot/card_source.h"
 #include "slot/reader_chip.h"
@@ -41,7 +42,7 @@ inline constexpr double kPulseGapInches = 0.005;
 // Without a source the slot holds its own card: the demo card at first, then
 // whatever is written to it. With one, a read waits for the source's swipe
 // and a write is passed on to it; the slot's own card stays as it is.
-class SimulatedCardSlot : public port::ParallelPort, public CardHandover {
+class SimulatedCardSlot : public port::ParallelPort, public port::PortClock, public CardHandover {
  public:
   explicit SimulatedCardSlot(uint32_t seed = 1, std::unique_ptr<CardSource> source = nullptr);
 
@@ -53,6 +54,7 @@ class SimulatedCardSlot : public port::ParallelPort, public CardHandover {
   std::string Claim(uint16_t dataPort, uint16_t statusPort) override;
   // Level changes written during the swipe become the card's track.
   void Release() override;
+  // Model time: the write's counting loop has a speed of its own.
   Nanos Now() override { return Nanos(now_); }
   PassTime DelayPassTime(PassTime) override { return PassTime(kDelayPassNs); }
   void WaitUntil(Nanos deadline) override;
@@ -85,7 +87,7 @@ class SimulatedCardSlot : public port::ParallelPort, public CardHandover {
   void PullCard(const std::vector<double>& flux, const std::vector<uint8_t>& cells);
   // One swipe played at its recorded flux times (seconds).
   void PlayRecording(const std::vector<double>& times, const std::vector<uint8_t>& cells);
-  void PlaySourced(const SourcedSwipe& swipe);
+  void PlaySourced(const SourcedSwipe& sourced);
   // While the slot waits on its source, model time keeps up with real time,
   // so that time limits mean what they say.
   void KeepUpWithRealTime();

@@ -60,9 +60,9 @@ std::optional<SourcedSwipe> SwipeListener::Hear(std::vector<float> samples) {
   const flux::GateReport report = gate_.Feed(LouderChannel(block));
   if (report.started) failure_.clear();
   decoder_.Feed(block.samples);
-  for (const flux::RecoveredSwipe& found : decoder_.Take())
-    found_.push_back(
-        SourcedSwipe{.cells = found.Values(), .fluxSeconds = found.fluxTimes, .start = found.start, .end = found.end});
+  for (flux::RecoveredSwipe& found : decoder_.Take()) {
+    found_.push_back(SourcedSwipe{.swipe = std::move(found), .bitsPerInch = 0});
+  }
 
   std::optional<SourcedSwipe> swipe;
   if (!found_.empty()) {

@@ -8,7 +8,7 @@
 
 #include "cli/cli_rig.h"
 #include "flux/swipe_synthesiser.h"
-#include "support/iso_cells.h"
+#include "support/synthetic_swipe.h"
 #include "platform/wav_file.h"
 
 namespace {
@@ -28,10 +28,6 @@ std::vector<double> WriteThreeSwipes(const std::string& path) {
   std::vector<float> samples;
   std::vector<double> starts;
   for (int k = 0; k < 3; ++k) {
-    std::vector<uint8_t> cells(static_cast<size_t>(2 * k), 0);
-    const std::vector<uint8_t> track = testing_support::IsoTrackCells(kTexts[k], 5);
-    cells.insert(cells.end(), track.begin(), track.end());
-    cells.resize(cells.size() + 15, 0);
     flux::SwipeSynthesis how;
     how.sampleRate = kRate;
     how.metresPerSecond = 0.5 + 0.2 * k;
@@ -39,7 +35,8 @@ std::vector<double> WriteThreeSwipes(const std::string& path) {
     how.reversed = k == 1;
     how.quietSeconds = 0.5;
     how.seed = 20 + static_cast<uint32_t>(k);
-    const std::vector<float> swipe = flux::SynthesiseSwipe(cells, how);
+    const std::vector<float> swipe = testing_support::SwipeSamples(
+        {.text = kTexts[k], .leadingZeros = static_cast<size_t>(2 * k), .trailingZeros = 15}, how);
     starts.push_back(static_cast<double>(samples.size()) / kRate + how.quietSeconds);
     samples.insert(samples.end(), swipe.begin(), swipe.end());
   }

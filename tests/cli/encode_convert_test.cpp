@@ -79,16 +79,10 @@ TEST(Encode, CharacterOutsideTheSetIsNamedAndNothingIsWritten) {
   EXPECT_FALSE(dir.Exists("X.DAT"));
 }
 
-TEST(Encode, ExistingOutputOnlyWithForce) {
+TEST(Encode, TheZerosAsAskedThenTheCharacters) {
   TempDir dir;
-  dir.Write("CARD.DAT", "keep");
-  const CliRun refused = RunCli({"encode", "--track", "2", "-o", dir.Path("CARD.DAT"), ";1?"});
-  EXPECT_EQ(refused.code, 2);
-  EXPECT_EQ(refused.err, "magstripe: " + dir.Path("CARD.DAT") + " gibt es schon (--force ersetzt die Datei)\n");
-  EXPECT_EQ(dir.Read("CARD.DAT"), "keep");
-
-  const CliRun forced = RunCli({"encode", "--track", "2", "--force", "--zeros", "10", "-o", dir.Path("CARD.DAT"), ";1?"});
-  EXPECT_EQ(forced.code, 0);
+  const CliRun encoded = RunCli({"encode", "--track", "2", "--zeros", "10", "-o", dir.Path("CARD.DAT"), ";1?"});
+  EXPECT_EQ(encoded.code, 0) << encoded.err;
   const std::string bytes = dir.Read("CARD.DAT");
   ASSERT_EQ(bytes.size(), 1113u);
   EXPECT_EQ(bytes.substr(0, 10), std::string(10, '\0'));

@@ -16,9 +16,8 @@
 
 #include "cli/binary_rig.h"
 #include "cli/cli_rig.h"
-#include "decode/track_building.h"
 #include "flux/swipe_synthesiser.h"
-#include "support/case_name.h"
+#include "support/synthetic_swipe.h"
 
 namespace {
 
@@ -160,12 +159,9 @@ TEST(JsonInput, ABadDocumentSaysWhatIsWrong) {
 
 // Track 2's cells framed by zeros, swiped at 48 kHz.
 std::vector<float> SwipeSamples() {
-  const model::CardRecord record = decode::BuildTrack(kTrack2, 2, 22).record;
-  std::vector<uint8_t> cells(record.bits.begin(), record.bits.begin() + record.bitCount);
-  cells.resize(cells.size() + 20, 0);
   flux::SwipeSynthesis how;
   how.sampleRate = 48000;
-  return flux::SynthesiseSwipe(cells, how);
+  return testing_support::SwipeSamples({.text = kTrack2, .leadingZeros = 22, .trailingZeros = 42}, how);
 }
 
 // Written by libsndfile itself, as a recording program would.
@@ -292,27 +288,47 @@ TEST(Recordings, NoCardNamesTheFile) {
             "magstripe: Keine Karte in der Aufnahme: " + dir.Path("empty.wav") + "\n");
 }
 
-// Every output format: an existing file stays untouched without --force.
-class ExistingOutput : public testing::TestWithParam<const char*> {};
+// Every command that writes a file, and every output format: an existing file
+// stays untouched without --force and is replaced with it.
+struct ExistingOutputCase {
+  const char* name;
+  std::vector<std::string> args;  // "@" before a name: the file of that name in the test's folder
+  const char* output;             // the file the command writes, there already
+};
+
+void PrintTo(const ExistingOutputCase& c, std::ostream* os) { *os << c.name; }
+
+class ExistingOutput : public testing::TestWithParam<ExistingOutputCase> {};
 
 TEST_P(ExistingOutput, IsReplacedOnlyWithForce) {
+  const ExistingOutputCase& c = GetParam();
   TempDir dir;
   ASSERT_EQ(RunCli({"encode", "--track", "2", "-o", dir.Path("A.DAT"), kTrack2}).code, 0);
-  const std::string output = dir.Path(GetParam());
-  dir.Write(GetParam(), "keep");
-  const CliRun refused = RunCli({"convert", dir.Path("A.DAT"), output});
+  std::vector<std::string> args;
+  for (const std::string& arg : c.args) args.push_back(InDir(dir, arg));
+  dir.Write(c.output, "keep");
+  const CliRun refused = RunCli(args);
   EXPECT_EQ(refused.code, 2);
-  EXPECT_EQ(refused.err, "magstripe: " + output + " gibt es schon (--force ersetzt die Datei)\n");
-  EXPECT_EQ(dir.Read(GetParam()), "keep");
-  const CliRun forced = RunCli({"convert", "--force", dir.Path("A.DAT"), output});
+  EXPECT_EQ(refused.err, "magstripe: " + dir.Path(c.output) + " gibt es schon (--force ersetzt die Datei)\n");
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(dir.Read(c.output), "keep");
+  args.push_back("--force");
+  const CliRun forced = RunCli(args);
   EXPECT_EQ(forced.code, 0) << forced.err;
-  EXPECT_NE(dir.Read(GetParam()), "keep");
+  EXPECT_NE(dir.Read(c.output), "keep");
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ExistingOutput, testing::Values("B.DAT", "b.txt", "b.json", "b.wav"),
-                         [](const testing::TestParamInfo<const char*>& p) {
-                           return testing_support::CaseName(p.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ExistingOutput,
+    testing::Values(ExistingOutputCase{"ConvertToRecord", {"convert", "@A.DAT", "@B.DAT"}, "B.DAT"},
+                    ExistingOutputCase{"ConvertToBits", {"convert", "@A.DAT", "@b.txt"}, "b.txt"},
+                    ExistingOutputCase{"ConvertToJson", {"convert", "@A.DAT", "@b.json"}, "b.json"},
+                    ExistingOutputCase{"ConvertToWav", {"convert", "@A.DAT", "@b.wav"}, "b.wav"},
+                    ExistingOutputCase{"Encode", {"encode", "--track", "2", "-o", "@B.DAT", ";1?"}, "B.DAT"},
+                    ExistingOutputCase{"PlotBesideItsInput", {"plot", "@A.DAT"}, "A.svg"},
+                    ExistingOutputCase{"Read", {"read", "--reader", "sim", "-o", "@B.DAT"}, "B.DAT"},
+                    ExistingOutputCase{"Merge", {"merge", "@A.DAT", "@A.DAT", "-o", "@B.DAT"}, "B.DAT"}),
+    [](const testing::TestParamInfo<ExistingOutputCase>& p) { return std::string(p.param.name); });
 
 TEST(CommandLine, AnEmptyReaderIsRefused) {
   const CliRun run = RunCli({"--reader", ""});

@@ -5,16 +5,12 @@
 #include <cstdlib>
 
 #include "support/build_paths.h"
-#include "support/iso_cells.h"
+#include "support/synthetic_swipe.h"
 
 namespace cli_testing {
 
 devices::MsrCells Stripe(const char* text, int bitsPerChar, std::size_t zeros) {
-  devices::MsrCells cells(zeros, 0);
-  const std::vector<uint8_t> chars = testing_support::IsoTrackCells(text, bitsPerChar);
-  cells.insert(cells.end(), chars.begin(), chars.end());
-  cells.resize(cells.size() + 40, 0);
-  return cells;
+  return testing_support::FramedTrackCells({.text = text, .bitsPerChar = bitsPerChar, .leadingZeros = zeros, .trailingZeros = 40});
 }
 
 CardStep SwipeIt() {

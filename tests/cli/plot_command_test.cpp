@@ -12,6 +12,7 @@
 #include "cli/plot_check.h"
 #include "decode/track_building.h"
 #include "flux/swipe_synthesiser.h"
+#include "support/synthetic_swipe.h"
 #include "platform/wav_file.h"
 #include "support/case_name.h"
 
@@ -214,11 +215,10 @@ TEST(Plot, EachSwipeOfARecording) {
   const char* texts[] = {";1111=22?", ";3333=44?"};
   std::vector<float> samples;
   for (const char* text : texts) {
-    const model::CardRecord r = decode::BuildTrack(text, 2, 20).record;
     flux::SwipeSynthesis how;
     how.sampleRate = 48000;
     how.quietSeconds = 0.3;
-    const std::vector<float> swipe = flux::SynthesiseSwipe({r.bits.begin(), r.bits.begin() + r.bitCount}, how);
+    const std::vector<float> swipe = testing_support::SwipeSamples({.text = text}, how);
     samples.insert(samples.end(), swipe.begin(), swipe.end());
   }
   ASSERT_EQ(platform::WriteWav(dir.Path("two.wav"), samples, 48000), "");
@@ -252,11 +252,10 @@ std::string SignalPath(const std::string& svg) {
 // whichever swipe the picture is of, and not the whole signal.
 TEST(Plot, EverySwipeInViewIsMasked) {
   TempDir dir;
-  const model::CardRecord r = decode::BuildTrack(";4111111111111111=2912101123400001?", 2, 20).record;
   flux::SwipeSynthesis how;
   how.sampleRate = 22050;
   how.quietSeconds = 0.3;
-  const std::vector<float> swipe = flux::SynthesiseSwipe({r.bits.begin(), r.bits.begin() + r.bitCount}, how);
+  const std::vector<float> swipe = testing_support::SwipeSamples({.text = ";4111111111111111=2912101123400001?"}, how);
   std::vector<float> samples = swipe;
   samples.insert(samples.end(), swipe.begin(), swipe.end());
   ASSERT_EQ(platform::WriteWav(dir.Path("two.wav"), samples, 22050), "");
@@ -291,18 +290,6 @@ TEST(Plot, BadInputGetsDecodesMessageAndCode) {
     EXPECT_NE(plotted.err, "") << name;
     EXPECT_FALSE(dir.Exists("out.svg")) << name;
   }
-}
-
-TEST(Plot, OutputIsNeverReplacedWithoutForce) {
-  TempDir dir;
-  dir.Write("a.txt", Bits(decode::BuildTrack(";1?", 2, 10).record) + "\n");
-  dir.Write("a.svg", "keep");
-  const CliRun refused = RunCli({"plot", dir.Path("a.txt")});
-  EXPECT_EQ(refused.code, 2);
-  EXPECT_EQ(refused.err, "magstripe: " + dir.Path("a.svg") + " gibt es schon (--force ersetzt die Datei)\n");
-  EXPECT_EQ(dir.Read("a.svg"), "keep");
-  EXPECT_EQ(RunCli({"plot", "--force", dir.Path("a.txt")}).code, 0);
-  EXPECT_TRUE(Checked(dir.Path("a.svg")).parsed);
 }
 
 TEST(Plot, OptionsThatDoNotFitAreRefused) {

@@ -78,10 +78,6 @@ TEST(ReadCommand, OneTrackOfAReaderWriterGoesToTheFileNamed) {
   EXPECT_NE(read.out.find(kTrack2), std::string::npos) << read.out;
   EXPECT_NE(read.out.find("Spur 2"), std::string::npos) << read.out;
   EXPECT_EQ(dir.Read("C.DAT").size(), 1113u);
-
-  const CliRun again = RunCli({"read", "--show-pan", "--reader", "msr:" + device.path(), "--track", "2", "-o", dir.Path("C.DAT")});
-  EXPECT_EQ(again.code, 2) << "an existing file is kept";
-  EXPECT_NE(again.err.find("gibt es schon"), std::string::npos) << again.err;
 }
 
 TEST(ReadCommand, EmptyTracksOfACardDoNotCountUnlessAllAreEmpty) {

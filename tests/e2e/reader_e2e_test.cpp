@@ -13,7 +13,7 @@
 #include "e2e/tmux_session.h"
 #include "flux/swipe_decoder.h"
 #include "flux/swipe_synthesiser.h"
-#include "support/iso_cells.h"
+#include "support/synthetic_swipe.h"
 #include "platform/wav_file.h"
 #include "support/case_name.h"
 #include "support/msr_emulator.h"
@@ -26,16 +26,12 @@ constexpr const char* kTrack = ";5412751234123456=2512101000000000?";
 constexpr int kRate = 44100;
 
 std::vector<float> SwipeSamples() {
-  std::vector<uint8_t> cells(22, 0);
-  const std::vector<uint8_t> chars = testing_support::IsoTrackCells(kTrack, 5);
-  cells.insert(cells.end(), chars.begin(), chars.end());
-  cells.resize(253, 0);
   flux::SwipeSynthesis how;
   how.sampleRate = kRate;
   how.metresPerSecond = 0.5;
   how.acceleration = 0.2;
   how.snrDb = 24;
-  return flux::SynthesiseSwipe(cells, how);
+  return testing_support::SwipeSamples({.text = kTrack, .leadingZeros = 22, .length = 253}, how);
 }
 
 

@@ -13,7 +13,7 @@
 #include "flux/swipe_gate.h"
 #include "flux/swipe_synthesiser.h"
 #include "support/track_match.h"
-#include "support/iso_cells.h"
+#include "support/synthetic_swipe.h"
 #include "support/alsa_file_input.h"
 
 namespace {
@@ -23,16 +23,13 @@ using testing_support::AlsaFileInput;
 constexpr int kRate = 48000;
 
 TEST(AlsaCapture, ListensForASwipeAndDecodesIt) {
-  const std::vector<uint8_t> track = testing_support::IsoTrackCells(";4111111111111111=2912101123400001?", 5);
-  std::vector<uint8_t> cells(20, 0);
-  cells.insert(cells.end(), track.begin(), track.end());
-  cells.resize(253, 0);
+  const char* text = ";4111111111111111=2912101123400001?";
   flux::SwipeSynthesis how;
   how.sampleRate = kRate;
   how.metresPerSecond = 0.8;
   how.snrDb = 25;
   how.quietSeconds = 0.3;
-  AlsaFileInput input(flux::SynthesiseSwipe(cells, how));
+  AlsaFileInput input(testing_support::SwipeSamples({.text = text, .length = 253}, how));
 
   std::string error;
   std::unique_ptr<platform::AlsaCapture> capture = platform::AlsaCapture::Open("swipe", error, kRate, 1);
@@ -56,7 +53,7 @@ TEST(AlsaCapture, ListensForASwipeAndDecodesIt) {
   EXPECT_TRUE(started);
   const flux::SwipeResult result = flux::DecodeSwipe(heard);
   ASSERT_EQ(result.status, flux::SwipeStatus::kDecoded) << result.message;
-  EXPECT_TRUE(testing_support::CarriesTrack(result.swipes.front().Values(), track));
+  EXPECT_TRUE(testing_support::CarriesTrack(result.swipes.front().Values(), testing_support::IsoTrackCells(text, 5)));
 }
 
 // What the process writes on standard error while it lives.

@@ -13,6 +13,7 @@
 #include "flux/swipe_synthesiser.h"
 #include "support/track_match.h"
 #include "support/iso_cells.h"
+#include "support/synthetic_swipe.h"
 #include "support/analyzer_rig.h"
 
 namespace {
@@ -77,13 +78,10 @@ INSTANTIATE_TEST_SUITE_P(Formats, WavFormats, testing::ValuesIn(kFormats),
 
 TEST(WavFile, AWrittenSwipeReadsBackAndDecodes) {
   TempWorkDir dir;
-  const std::vector<uint8_t> track = testing_support::IsoTrackCells(";123456789=0?", 5);
-  std::vector<uint8_t> cells(20, 0);
-  cells.insert(cells.end(), track.begin(), track.end());
-  cells.resize(cells.size() + 20, 0);
+  const char* text = ";123456789=0?";
   flux::SwipeSynthesis how;
   how.sampleRate = 22050;
-  const std::vector<float> samples = flux::SynthesiseSwipe(cells, how);
+  const std::vector<float> samples = testing_support::SwipeSamples({.text = text}, how);
   ASSERT_EQ(platform::WriteWav("swipe.wav", samples, 22050), "");
 
   SF_INFO info{};
@@ -98,7 +96,7 @@ TEST(WavFile, AWrittenSwipeReadsBackAndDecodes) {
   EXPECT_EQ(reading.pcm.samples.size(), samples.size());
   const flux::SwipeResult decoded = flux::DecodeSwipe(reading.pcm);
   ASSERT_EQ(decoded.status, flux::SwipeStatus::kDecoded) << decoded.message;
-  EXPECT_TRUE(testing_support::CarriesTrack(decoded.swipes.front().Values(), track));
+  EXPECT_TRUE(testing_support::CarriesTrack(decoded.swipes.front().Values(), testing_support::IsoTrackCells(text, 5)));
 }
 
 TEST(WavFile, RefusesWhatItCannotUse) {

@@ -27,6 +27,7 @@
 #include "support/alsa_file_input.h"
 #include "support/given_swipe.h"
 #include "support/iso_cells.h"
+#include "support/synthetic_swipe.h"
 #include "support/msr_emulator.h"
 #include "support/session_commands.h"
 
@@ -37,21 +38,13 @@ using testing_support::SlotRig;
 
 constexpr const char* kTrack = ";4111111111111111=2912101123400001?";
 
-std::vector<uint8_t> TrackCells(const char* text, size_t length, size_t leadingZeros = 22) {
-  std::vector<uint8_t> cells(leadingZeros, 0);
-  const std::vector<uint8_t> chars = IsoTrackCells(text, 5);
-  cells.insert(cells.end(), chars.begin(), chars.end());
-  cells.resize(length, 0);
-  return cells;
-}
-
 std::vector<float> Swipe(int rate) {
   flux::SwipeSynthesis how;
   how.sampleRate = rate;
   how.metresPerSecond = 0.7;
   how.snrDb = 25;
   how.quietSeconds = 0.3;
-  return flux::SynthesiseSwipe(TrackCells(kTrack, 253), how);
+  return testing_support::SwipeSamples({.text = kTrack, .leadingZeros = 22, .length = 253}, how);
 }
 
 std::vector<uint8_t> RecordCells(const model::CardRecord& r) {
@@ -91,7 +84,7 @@ TEST(SourcedSwipe, ATrackHandedOverFromItsStartSentinelOnReadsBackExactly) {
   // No zeros lead the first 1, and none follow the LRC.
   const std::vector<uint8_t> cells = IsoTrackCells(kTrack, 5);
   SlotRig rig(std::make_unique<testing_support::GivenSwipe>(
-      slot::SourcedSwipe{.cells = cells, .fluxSeconds = {}, .bitsPerInch = 75}));
+      slot::StripeSwipe(cells, 75)));
   app::StartUp(rig.session, rig.io);
   rig.terminal.Type(" ");
   testing_support::ReadCard(rig.session, rig.io);
@@ -129,7 +122,7 @@ TEST(RecordedSwipe, TheReadShowsExactlyTheCellsTheSwipeDecoderFinds) {
       {"two zeros before the record", with([](auto&) {}), 2},
   };
   for (const Recording& r : recordings) {
-    const std::vector<float> samples = flux::SynthesiseSwipe(TrackCells(kTrack, 253, r.leadingZeros), r.how);
+    const std::vector<float> samples = testing_support::SwipeSamples({.text = kTrack, .leadingZeros = r.leadingZeros, .length = 253}, r.how);
     testing_support::TempWorkDir dir;
     ASSERT_EQ(platform::WriteWav(dir.path() / "swipe.wav", samples, kRate), "") << r.name;
     const flux::SwipeResult decoded = flux::DecodeSwipe(platform::ReadWav(dir.path() / "swipe.wav").pcm);
@@ -210,11 +203,10 @@ testing_support::MsrConduct OlderModel() {
 
 // A card as the device wrote it: its leading zeros, the track, zeros to the end.
 std::vector<uint8_t> DeviceStripe(const MsrTrackCase& c, const char* text) {
-  std::vector<uint8_t> cells(devices::MsrDefaultLeadingZeros(c.track), 0);
-  const std::vector<uint8_t> chars = IsoTrackCells(text, c.bitsPerChar);
-  cells.insert(cells.end(), chars.begin(), chars.end());
-  cells.resize(cells.size() + 60, 0);
-  return cells;
+  return testing_support::FramedTrackCells({.text = text,
+                                           .bitsPerChar = c.bitsPerChar,
+                                           .leadingZeros = devices::MsrDefaultLeadingZeros(c.track),
+                                           .trailingZeros = 60});
 }
 
 class MsrCardSourceTracks : public testing::TestWithParam<MsrTrackCase> {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "model/settings.h"
 #include "slot/simulated_card_slot.h"
 #include "support/fake_parport_kernel.h"
@@ -24,7 +26,14 @@ TEST(PortRouter, SendsAnAddressToTheRealPortOnlyWhereTheKernelHasOne) {
   ASSERT_EQ(router.Claim(0x3BC, 0x3BD), "");
   EXPECT_TRUE(router.slot().SwipeInProgress());
   EXPECT_EQ(router.ReadStatus(0x3BD), slot::kReaderClock);  // the slot's idle reader
-  EXPECT_EQ(router.Now(), router.slot().Now());             // model time for the write's pacing
+  // The write is paced on the slot's model time: a wait half a minute long
+  // moves the slot's clock on at once, and the counting loop has the slot's
+  // own speed, not the measured one.
+  const port::PortClock::Nanos deadline = router.Now() + std::chrono::seconds(30);
+  router.WaitUntil(deadline);
+  EXPECT_EQ(router.slot().Now(), deadline);
+  const port::PortClock::PassTime measured(12345);
+  EXPECT_NE(router.DelayPassTime(measured), measured);
   router.Release();
   EXPECT_FALSE(router.slot().SwipeInProgress());
 }

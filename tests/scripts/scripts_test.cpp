@@ -45,6 +45,9 @@ TEST(CheckLayers, EveryIncludeFormThatPointsUpIsAFault) {
                          {"src/tui/app/bindings.h", "#pragma once\n#include \"model/record.h\"\n"},
                          {"src/tui/commands/io.h", "#pragma once\n"},
                          {"src/report/track.h", "#pragma once\n"},
+                         {"src/port/port.h", "#pragma once\n"},
+                         {"src/devices/link.h", "#pragma once\n"},
+                         {"src/slot/slot.h", "#include \"port/port.h\"\n#include \"devices/link.h\"\n"},
                          {"src/main.cpp", "#include \"tui/app/bindings.h\"\n#include <vector>\n"},
                          {"tests/support/rig.h", "#include <tui/app/bindings.h>\n"},
                          {"tests/model/record_test.cpp", "#include \"model/record.h\"\n#include \"support/rig.h\"\n"}});
@@ -58,6 +61,9 @@ TEST(CheckLayers, EveryIncludeFormThatPointsUpIsAFault) {
                          {"src/near.h", "#include \"tui/commands/io.h\"\n"},
                          {"src/model/uses_top.h", "#include \"near.h\"\n"},
                          {"src/extra/thing.h", "#pragma once\n"},
+                         {"src/port/uses_device.h", "#include \"devices/link.h\"\n"},
+                         {"src/devices/uses_port.h", "#include \"port/port.h\"\n"},
+                         {"src/tui/kit/pins.h", "#include \"port/port.h\"\n"},
                          {"tests/model/upward_test.cpp", "#include \"tui/app/bindings.h\"\n"},
                          {"fuzz/loader_fuzz.cpp", "#include \"platform/port.h\"\n"},
                          {"src/platform/port.h", "#pragma once\n"}});
@@ -66,6 +72,8 @@ TEST(CheckLayers, EveryIncludeFormThatPointsUpIsAFault) {
   for (const char* fault : {"src/model/upward.hpp: includes tui/app/", "src/tui/kit/quoted.cpp: includes tui/commands/",
                             "src/tui/screen/card.cpp: includes report/",
                             "src/model/uses_top.h: includes near.h", "src/extra/thing.h: folder extra/ has no layer",
+                            "src/port/uses_device.h: includes devices/",
+                            "src/devices/uses_port.h: includes port/", "src/tui/kit/pins.h: includes port/",
                             "tests/model/upward_test.cpp: includes tui/app/", "fuzz/loader_fuzz.cpp: includes platform/"})
     EXPECT_NE(faulty.output.find(fault), std::string::npos) << fault << "\n" << faulty.output;
   EXPECT_EQ(faulty.output.find("src/main.cpp"), std::string::npos) << faulty.output;

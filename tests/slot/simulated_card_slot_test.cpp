@@ -42,6 +42,21 @@ std::vector<uint8_t> CellsAtClockFalls(const std::vector<uint8_t>& statuses) {
   return cells;
 }
 
+// The cells as a recording of them swiped at 0.8 ms a cell gives them: each
+// timed from its opening flux change to the next cell's.
+SourcedSwipe Recorded(const std::vector<uint8_t>& cells) {
+  constexpr double kCellSeconds = 0.0008;
+  SourcedSwipe sourced{.swipe = {}, .bitsPerInch = 0};
+  for (size_t k = 0; k < cells.size(); ++k) {
+    const double start = static_cast<double>(k) * kCellSeconds;
+    sourced.swipe.cells.push_back({.start = start, .end = start + kCellSeconds, .value = cells[k], .confidence = 1});
+  }
+  sourced.swipe.fluxTimes = flux::F2fFlux(cells, kCellSeconds);
+  sourced.swipe.start = sourced.swipe.fluxTimes.front();
+  sourced.swipe.end = sourced.swipe.fluxTimes.back();
+  return sourced;
+}
+
 TEST(SimulatedCardSlot, TheReaderChipPlaysTheCellsASourceGivesFromTheFirstOn) {
   // A raw read starts at the start sentinel: no zeros lead the first 1.
   const std::vector<uint8_t> cells = testing_support::IsoTrackCells(";4111111111111111=2912101123400001?", 5);
@@ -50,9 +65,9 @@ TEST(SimulatedCardSlot, TheReaderChipPlaysTheCellsASourceGivesFromTheFirstOn) {
     SourcedSwipe swipe;
   };
   const Case cases[] = {
-      {"along the stripe at 75 bpi", {.cells = cells, .fluxSeconds = {}, .bitsPerInch = 75}},
-      {"along the stripe at 210 bpi", {.cells = cells, .fluxSeconds = {}, .bitsPerInch = 210}},
-      {"at the recorded timing", {.cells = cells, .fluxSeconds = flux::F2fFlux(cells, 0.0008)}},
+      {"along the stripe at 75 bpi", slot::StripeSwipe(cells, 75)},
+      {"along the stripe at 210 bpi", slot::StripeSwipe(cells, 210)},
+      {"at the recorded timing", Recorded(cells)},
   };
   for (const Case& c : cases) {
     SimulatedCardSlot slot(3, std::make_unique<testing_support::GivenSwipe>(c.swipe));

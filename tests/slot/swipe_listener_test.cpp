@@ -16,6 +16,7 @@
 #include "flux/swipe_decoder.h"
 #include "flux/swipe_synthesiser.h"
 #include "support/iso_cells.h"
+#include "support/synthetic_swipe.h"
 #include "support/track_match.h"
 
 namespace slot {
@@ -26,17 +27,13 @@ constexpr size_t kBlock = kRate / 100;
 
 // A swipe with a second of the input's hiss before and after it.
 std::vector<float> Swipe(const char* text, double metresPerSecond, uint32_t seed) {
-  std::vector<uint8_t> cells(20, 0);
-  const std::vector<uint8_t> chars = testing_support::IsoTrackCells(text, 5);
-  cells.insert(cells.end(), chars.begin(), chars.end());
-  cells.resize(cells.size() + 40, 0);
   flux::SwipeSynthesis how;
   how.sampleRate = kRate;
   how.metresPerSecond = metresPerSecond;
   how.snrDb = 25;
   how.quietSeconds = 1;
   how.seed = seed;
-  return flux::SynthesiseSwipe(cells, how);
+  return testing_support::SwipeSamples({.text = text, .trailingZeros = 40}, how);
 }
 
 // What the listener returns for the interleaved recording, heard a block at a time.
@@ -63,13 +60,13 @@ TEST(SwipeListener, HandsOverEachSwipeOnceInOrderAsTheRecordingDecodes) {
   const std::vector<SourcedSwipe> heard = Listen(listener, recording);
 
   ASSERT_EQ(heard.size(), 2U);
-  EXPECT_TRUE(testing_support::CarriesTrack(heard[0].cells, testing_support::IsoTrackCells(first, 5)));
-  EXPECT_TRUE(testing_support::CarriesTrack(heard[1].cells, testing_support::IsoTrackCells(second, 5)));
+  EXPECT_TRUE(testing_support::CarriesTrack(heard[0].swipe.Values(), testing_support::IsoTrackCells(first, 5)));
+  EXPECT_TRUE(testing_support::CarriesTrack(heard[1].swipe.Values(), testing_support::IsoTrackCells(second, 5)));
   const flux::SwipeResult whole = flux::DecodeSwipe(flux::Pcm{kRate, 1, recording});
   ASSERT_EQ(whole.swipes.size(), 2U);
   for (size_t i = 0; i < heard.size(); ++i) {
-    EXPECT_EQ(heard[i].cells, whole.swipes[i].Values()) << "swipe " << i;
-    EXPECT_EQ(heard[i].fluxSeconds, whole.swipes[i].fluxTimes) << "swipe " << i;
+    EXPECT_EQ(heard[i].swipe.Values(), whole.swipes[i].Values()) << "swipe " << i;
+    EXPECT_EQ(heard[i].swipe.fluxTimes, whole.swipes[i].fluxTimes) << "swipe " << i;
   }
   EXPECT_EQ(listener.note().substr(0, 6), "Pegel ");
 }

@@ -9,6 +9,7 @@
 #include "tui/commands/io.h"
 #include "model/session.h"
 #include "port/parallel_port.h"
+#include "port/port_clock.h"
 #include "tui/kit/console.h"
 #include "tui/kit/text_screen.h"
 #include "support/headless_terminal.h"
@@ -47,8 +48,9 @@ struct AnalyzerRig {
   HeadlessTerminal terminal;
   kit::Console console{screen, terminal};
   RecordingPort port;
+  port::RealTimeClock clock;
   model::Session session;
-  commands::Io io{console, screen, port};
+  commands::Io io{console, screen, port, clock};
 
   // Runs the whole program on the scripted input. Returns its exit code, or
   // -1 when the script ran out while the program still waited for input.

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "port/parallel_port.h"
+#include "port/port_clock.h"
 #include "support/headless_terminal.h"
 
 namespace testing_support {
 
-class ScriptedPort : public port::ParallelPort {
+class ScriptedPort : public port::ParallelPort, public port::PortClock {
  public:
   // status(n) is the byte of the n-th read, counted from 0.
   explicit ScriptedPort(std::function<uint8_t(int64_t)> status) : status_(std::move(status)) {}
@@ -27,6 +28,8 @@ class ScriptedPort : public port::ParallelPort {
   void BeginTimedSection() override { ++timedDepth; }
   void EndTimedSection() override { --timedDepth; }
   Nanos Now() override { return Nanos(now); }
+  // As on a real port: a pass of the write's loop lasts a measuring pass.
+  PassTime DelayPassTime(PassTime measuringPass) override { return measuringPass; }
   void WaitUntil(Nanos deadline) override;
 
   struct Write {

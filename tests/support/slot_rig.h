@@ -22,7 +22,7 @@ struct SlotRig {
   GatedTerminal terminal{[this] { return !slot.SwipeInProgress(); }};
   kit::Console console{screen, terminal};
   model::Session session;
-  commands::Io io{console, screen, slot, slot};
+  commands::Io io{console, screen, slot, slot, slot};
 
   std::string Row(int row) const;
   // Some row of the data window (rows 18 to 24) holds the text.
@@ -42,7 +42,7 @@ struct ScriptRig {
   GatedTerminal terminal;
   kit::Console console{screen, terminal};
   model::Session session;
-  commands::Io io{console, screen, port};
+  commands::Io io{console, screen, port, port};
 
   std::string Row(int row) const;
 };

@@ -29,7 +29,7 @@ std::optional<WaitEnd> WaitGuard::Check() {
   while (io_.console.KeyWaiting())
     if (io_.console.ReadKeyCode() == kit::key::kEsc) return WaitEnd::kEscaped;
   note_.Update();
-  if (io_.port.Now() - start_ >= kWaitLimit) return WaitEnd::kTimedOut;
+  if (io_.clock.Now() - start_ >= kWaitLimit) return WaitEnd::kTimedOut;
   return std::nullopt;
 }
 

@@ -61,12 +61,12 @@ enum class WaitEnd { kDone, kEscaped, kTimedOut };
 // than Esc are dropped. The hand-over's note is brought up to date at each check.
 class WaitGuard {
  public:
-  explicit WaitGuard(const Io& io) : io_(io), start_(io.port.Now()), note_(io) {}
+  explicit WaitGuard(const Io& io) : io_(io), start_(io.clock.Now()), note_(io) {}
   std::optional<WaitEnd> Check();
 
  private:
   Io io_;
-  port::ParallelPort::Nanos start_;
+  port::PortClock::Nanos start_;
   PromptNote note_;
 };
 

@@ -17,7 +17,7 @@ class PromptNote {
   void Update();
 
  private:
-  Io io_;  // three references: held by value
+  Io io_;  // references only: held by value
   int column_;  // the first cell of the note, absolute
   std::string shown_;
 };

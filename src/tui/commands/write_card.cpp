@@ -12,8 +12,8 @@
 namespace commands {
 namespace {
 
-using Nanos = port::ParallelPort::Nanos;
-using PassTime = port::ParallelPort::PassTime;
+using Nanos = port::PortClock::Nanos;
+using PassTime = port::PortClock::PassTime;
 
 constexpr int kLeadInCells = 8;
 constexpr int32_t kMinPulseLoops = 500;
@@ -32,8 +32,8 @@ std::string NotPositive(const char* name, int16_t value) {
 // delay only itself.
 class WriteLine {
  public:
-  WriteLine(port::ParallelPort& port, uint16_t dataPort, PassTime passTime)
-      : port_(port), dataPort_(dataPort), passTime_(passTime), start_(port_.Now()), deadline_(start_) {}
+  WriteLine(port::ParallelPort& port, port::PortClock& clock, uint16_t dataPort, PassTime passTime)
+      : port_(port), clock_(clock), dataPort_(dataPort), passTime_(passTime), start_(clock_.Now()), deadline_(start_) {}
 
   void Toggle() {
     level_ = !level_;
@@ -41,8 +41,8 @@ class WriteLine {
   }
   // Writes the level again, changed or not.
   void Output() {
-    port_.WaitUntil(deadline_);
-    const Nanos lateness = port_.Now() - deadline_;
+    clock_.WaitUntil(deadline_);
+    const Nanos lateness = clock_.Now() - deadline_;
     if (lateness > worstLateness_) worstLateness_ = lateness;
     port_.WriteData(dataPort_, level_ ? 1 : 0);
   }
@@ -56,6 +56,7 @@ class WriteLine {
 
  private:
   port::ParallelPort& port_;
+  port::PortClock& clock_;
   uint16_t dataPort_;
   PassTime passTime_;
   Nanos start_;
@@ -80,6 +81,7 @@ struct WriteResult {
 WriteResult RunWrite(const Io& io, model::ActivePorts ports, int16_t loopOffset,
                      const std::array<uint8_t, model::kCellCount>& cells, int16_t cellDivisor) {
   port::ParallelPort& port = io.port;
+  port::PortClock& clock = io.clock;
   const uint16_t statusPort = ports.statusPort;
   WriteResult result;
   result.timing.cellDivisor = cellDivisor;
@@ -90,7 +92,7 @@ WriteResult RunWrite(const Io& io, model::ActivePorts ports, int16_t loopOffset,
   result.pulseSeen = true;
 
   // The pulse, counted in passes and timed on the port's clock alongside.
-  const Nanos pulseStart = port.Now();
+  const Nanos pulseStart = clock.Now();
   int32_t loops = 0;
   WaitGuard guard(io);
   for (;;) {
@@ -103,14 +105,14 @@ WriteResult RunWrite(const Io& io, model::ActivePorts ports, int16_t loopOffset,
       }
     }
   }
-  const Nanos pulseTime = port.Now() - pulseStart;
+  const Nanos pulseTime = clock.Now() - pulseStart;
   result.startPulseLoops = loops;
   result.refusal = LoopCounts(loops, loopOffset, result.timing);
   if (result.refusal) return result;
 
   const WriteTiming& t = result.timing;
-  const PassTime passTime = port.DelayPassTime(PassTime(pulseTime) / loops);
-  WriteLine line(port, ports.dataPort, passTime);
+  const PassTime passTime = clock.DelayPassTime(PassTime(pulseTime) / loops);
+  WriteLine line(port, clock, ports.dataPort, passTime);
   for (int i = 0; i < kLeadInCells; ++i) {
     line.Toggle();
     line.Delay(t.bit0Loops);

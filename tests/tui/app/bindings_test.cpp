@@ -61,15 +61,6 @@ TEST(Bindings, TheMainPromptNamesTheKeysInTheirPlaces) {
   EXPECT_EQ(app::MainPrompt(), "< > ^ v Home End Del PgUp PgDwn F1...F10 0...9 Enter r/w b/i/x/k c f s/l p q");
 }
 
-TEST(Bindings, TheWindowKeysAndTheQuitKeyAreRowsOfTheTable) {
-  // A window key moves the window through its own row; a key without a row
-  // does nothing but the redraw, like the quit key.
-  for (uint8_t code : {key::kHome, key::kEnd, key::kLeft, key::kRight, key::kUp, key::kDown, key::kPgUp, key::kPgDn})
-    EXPECT_EQ(app::BindingFor(code).command, app::BindingFor(key::kHome).command) << int(code);
-  EXPECT_EQ(app::BindingFor(app::kQuitKey).command, app::BindingFor('z').command);
-  EXPECT_NE(app::BindingFor(app::kQuitKey).command, app::BindingFor(key::kHome).command);
-}
-
 TEST(Bindings, EachHelpLineStartsItsTextInTheTwelfthColumn) {
   const auto lines = app::HelpLines();
   ASSERT_EQ(lines.size(), 19u);

@@ -90,6 +90,31 @@ TEST(Dispatch, ScanCodeCharactersActAsTheirKeysAndOtherCapitalsDoNothing) {
   EXPECT_EQ(a.current().bitsPerChar, before.bitsPerChar);
 }
 
+TEST(Dispatch, TheWindowKeysMoveAndSizeTheDecodeWindowAndAKeyWithoutACommandChangesNothing) {
+  struct Case {
+    uint8_t code;
+    int start, end, bitsPerChar;
+  };
+  // From cells 10 to 20 at 5 bits in a record of 200 cells.
+  const Case cases[] = {{key::kHome, 0, 20, 5}, {key::kEnd, 10, 200, 5}, {key::kLeft, 9, 19, 5},
+                        {key::kRight, 11, 21, 5}, {key::kUp, 10, 25, 5},   {key::kDown, 10, 15, 5},
+                        {key::kPgUp, 10, 20, 6},  {key::kPgDn, 10, 20, 4}, {'z', 10, 20, 5}};
+  for (const Case& c : cases) {
+    AnalyzerRig rig;
+    rig.StartAndType("");
+    model::CardRecord& r = rig.session.current();
+    r.bitCount = 200;
+    r.decodeStart = 10;
+    r.decodeEnd = 20;
+    r.bitsPerChar = 5;
+    rig.Press(std::string(1, static_cast<char>(c.code)));  // a character equal to the scan code is that key
+    EXPECT_EQ(r.decodeStart, c.start) << int(c.code);
+    EXPECT_EQ(r.decodeEnd, c.end) << int(c.code);
+    EXPECT_EQ(r.bitsPerChar, c.bitsPerChar) << int(c.code);
+    EXPECT_EQ(rig.session.lastCode, c.code) << int(c.code);
+  }
+}
+
 TEST(Dispatch, PgUpClearsTheOldTextButPgDnLeavesIt) {
   AnalyzerRig rig;
   model::Session& a = rig.session;
