@@ -14,6 +14,7 @@
 
 #include "cli/binary_rig.h"
 #include "cli/cli_rig.h"
+#include "cli/plot_check.h"
 #include "decode/track_building.h"
 #include "flux/swipe_synthesiser.h"
 #include "platform/wav_file.h"
@@ -26,6 +27,7 @@ using cli_testing::RecordBytes;
 using cli_testing::RunBinary;
 using cli_testing::TempDir;
 using nlohmann::json;
+using plot_testing::SignalPath;
 
 constexpr const char* kTrack2 = ";4539578763621486=2912101?";
 // The digits a mask hides: seen anywhere, the number has leaked.
@@ -173,14 +175,6 @@ std::string SvgWords(const std::string& svg) {
     }
   }
   return words;
-}
-
-// The signal as drawn: the path of the envelope.
-std::string SignalPath(const std::string& svg) {
-  const size_t path = svg.find("class=\"signal\" d=\"");
-  if (path == std::string::npos) return "";
-  const size_t from = svg.find("d=\"", path) + 3;
-  return svg.substr(from, svg.find('"', from) - from);
 }
 
 // plot of a recording holding the track twice: the hidden digits are in none

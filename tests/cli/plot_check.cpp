@@ -46,4 +46,11 @@ SvgCheck CheckSvg(const std::string& path) {
   return check;
 }
 
+std::string SignalPath(const std::string& svg) {
+  const size_t path = svg.find("class=\"signal\" d=\"");
+  if (path == std::string::npos) return "";
+  const size_t from = svg.find("d=\"", path) + 3;
+  return svg.substr(from, svg.find('"', from) - from);
+}
+
 }  // namespace plot_testing

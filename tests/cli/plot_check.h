@@ -16,4 +16,7 @@ struct SvgCheck {
 
 SvgCheck CheckSvg(const std::string& path);
 
+// The signal as drawn: the path of the envelope; empty where none is drawn.
+std::string SignalPath(const std::string& svg);
+
 }  // namespace plot_testing

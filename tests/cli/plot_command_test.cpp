@@ -24,6 +24,7 @@ using cli_testing::RunCli;
 using cli_testing::TempDir;
 using nlohmann::json;
 using plot_testing::CheckSvg;
+using plot_testing::SignalPath;
 using plot_testing::SvgCheck;
 
 std::string Bits(const model::CardRecord& r) {
@@ -237,14 +238,6 @@ TEST(Plot, EachSwipeOfARecording) {
   const CliRun third = RunCli({"plot", dir.Path("two.wav"), "--swipe", "3"});
   EXPECT_EQ(third.code, 2);
   EXPECT_EQ(third.err, "magstripe: " + dir.Path("two.wav") + ": keinen Durchzug 3, nur 2\n");
-}
-
-// The signal as drawn: the path of the envelope.
-std::string SignalPath(const std::string& svg) {
-  const size_t path = svg.find("class=\"signal\" d=\"");
-  if (path == std::string::npos) return "";
-  const size_t from = svg.find("d=\"", path) + 3;
-  return svg.substr(from, svg.find('"', from) - from);
 }
 
 // The same card swiped twice in one recording, drawn over both swipes: the
