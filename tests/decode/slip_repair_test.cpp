@@ -227,6 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CheckCase{"ControlCharacterInData", ";6011000990139424=29121011234567:9?", "", "", false},
                     CheckCase{"DataBeforeTheTrack", kTrack2, "1101", "", false},
                     CheckCase{"DataAfterTheTrack", kTrack2, "", "10011", false},
+                    CheckCase{"SecondSeparatorInDiscretionaryData", ";6011000990139424=291210112345=789?", "", "",
+                              false},
                     // A payment track 1 whose separator became other characters
                     // still fits the loose licence track 3 layout.
                     CheckCase{"PaymentStartInALicenceLayout", "%B33468299009547;@BER/JO^8393614753430824878906800?", "",
