@@ -67,8 +67,9 @@ void ChooseValuesByPolarity(const std::vector<float>& y, double sampleRate, doub
     const double length = c.end - c.start;
     const double before = k > 0 ? swipe.cells[k - 1].end - swipe.cells[k - 1].start : length;
     const double after = k + 1 < count ? swipe.cells[k + 1].end - swipe.cells[k + 1].start : length;
-    // A cell far longer than both neighbours spans the card standing still:
-    // where its middle change would be, the clock cannot say.
+    // A sure cell keeps its value, and so does one far longer than both
+    // neighbours: it spans the card standing still, and where its middle
+    // change would be the clock cannot say.
     held[k] = !c.Doubtful() || length > kHeldOverNeighbours * std::max(before, after);
     const double reach = kReach * std::min({length, before, after});
     openings[k] = Around(y, sampleRate, delaySamples, c.start, reach);
@@ -99,11 +100,7 @@ void ChooseValuesByPolarity(const std::vector<float>& y, double sampleRate, doub
   int state = score[0] >= score[1] ? 0 : 1;
   for (size_t k = count; k-- > 0;) {
     const int before = from[k][state];
-    RecoveredCell& cell = swipe.cells[k];
-    const uint8_t value = before == state ? 1 : 0;
-    // A value the pulses alone did not give stays in doubt.
-    if (value != cell.value) cell.confidence = std::min(cell.confidence, kLowConfidence / 2);
-    cell.value = value;
+    swipe.cells[k].value = before == state ? 1 : 0;
     state = before;
   }
 }

@@ -14,8 +14,8 @@ namespace flux {
 
 // y: the smoothed signal, delaySamples: how far the smoothing delays it.
 // Keeps the swipe's cells and their clock, and the values of the sure ones
-// and of a cell that spans the card standing still; sets the others'. A
-// value changed stays doubtful.
+// and of a cell that spans the card standing still; sets the others' (which
+// stay doubtful).
 void ChooseValuesByPolarity(const std::vector<float>& y, double sampleRate, double delaySamples,
                             RecoveredSwipe& swipe);
 
