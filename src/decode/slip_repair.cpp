@@ -48,8 +48,10 @@ Edit EditOf(RepairKind kind) {
 // sentinels a 5-bit track holds digits and separators only (its other codes
 // are the sentinels and reserved for control), a 7-bit one no start
 // sentinel; a text that begins as a payment track fits that layout with its
-// checks; and each card number has a valid check digit (on a track of no
-// known layout, every run of digits long enough to be one).
+// checks (a licence layout loose enough to take it does not count; a payment
+// track 2's discretionary data is digits, with no second separator); and each
+// card number has a valid check digit (on a track of no known layout, every
+// run of digits long enough to be one).
 bool CardKindHolds(const TrackReading& r) {
   static const std::regex kFiveBitTrack(R"(^;[0-9=]*\?$)");
   static const std::regex kSevenBitTrack(R"(^%[^%]*\?$)");
@@ -58,7 +60,12 @@ bool CardKindHolds(const TrackReading& r) {
   if (r.bitsPerChar == 5 && !std::regex_match(text, kFiveBitTrack)) return false;
   if (r.bitsPerChar == 7 && !std::regex_match(text, kSevenBitTrack)) return false;
   const CardFields fields = IdentifyCard(text);
-  if (!fields.layout && std::regex_search(text, kPaymentStart)) return false;
+  const bool paymentLayout = fields.layout && std::string_view(fields.layout->card) == "Zahlungskarte";
+  if (!paymentLayout && std::regex_search(text, kPaymentStart)) return false;
+  if (fields.layout && std::string_view(fields.layout->kind) == "iso7813_track2" &&
+      std::count(text.begin(), text.end(), '=') != 1) {
+    return false;
+  }
   return std::all_of(fields.cardNumbers.begin(), fields.cardNumbers.end(),
                      [&](const TextSpan& span) { return LuhnOk(std::string_view(text).substr(span.offset, span.length)); });
 }

@@ -6,6 +6,7 @@
 
 #include "flux/f2f_clock.h"
 #include "flux/flux_gaps.h"
+#include "flux/polarity_trellis.h"
 
 namespace flux {
 
@@ -264,6 +265,7 @@ struct Candidate {
   long score = 0;
   double confidence = 0;  // mean over the cells
   size_t doubtful = 0;
+  int smoothing = 0;  // the length that gave it
 };
 
 // Scores this close are the same; then the surer cells win.
@@ -293,6 +295,7 @@ bool HasOneCell(const RecoveredSwipe& swipe) {
 Candidate Try(const std::vector<float>& x, double sampleRate, int length, Smoothed& smoothed) {
   Smooth(x, length, smoothed);
   Candidate c;
+  c.smoothing = length;
   if (smoothed.loudest == 0) return c;
   const double floor = std::min(kNoiseFloor * smoothed.noiseLevel, kFloorOfLoudest * smoothed.loudest);
   const std::vector<Pulse> pulses = FindPulses(smoothed.y, sampleRate, floor, length - 1);
@@ -329,6 +332,7 @@ std::vector<RecoveredSwipe> FindSwipes(std::span<const float> samples, double sa
   // until one gives cells with hardly any doubt (a worn cell stays doubtful).
   Smoothed smoothed;
   const Candidate probe = Try(x, sampleRate, kProbeSmoothing, smoothed);
+  int smoothedWith = kProbeSmoothing;
   const double halfCell = MeanPeriod(probe.swipes) / 2 * sampleRate;
   Candidate best = probe;
   for (int length : kSmoothingLadder) {
@@ -339,7 +343,14 @@ std::vector<RecoveredSwipe> FindSwipes(std::span<const float> samples, double sa
     const double bestPeriod = MeanPeriod(best.swipes);
     if (bestPeriod > 0 && length > kSmoothingOfHalfCell * bestPeriod / 2 * sampleRate) break;
     Candidate c = Try(x, sampleRate, length, smoothed);
+    smoothedWith = length;
     if (Better(c, best)) best = std::move(c);
+  }
+  if (!best.swipes.empty()) {
+    // The doubtful values chosen by polarity, in the signal the pulses were
+    // found in.
+    if (smoothedWith != best.smoothing) Smooth(x, best.smoothing, smoothed);
+    for (RecoveredSwipe& swipe : best.swipes) ChooseValuesByPolarity(smoothed.y, sampleRate, best.smoothing - 1, swipe);
   }
   return std::move(best.swipes);
 }

@@ -196,6 +196,8 @@ struct CheckCase {
   const char* before;  // cells just before the track's lead-in
   const char* after;   // cells just after its trailing zeros
   bool repaired;
+  int track = 2;
+  int lostInTrack = 83;  // the cell lost, counted from the start sentinel's first
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
@@ -206,10 +208,10 @@ TEST_P(RepairChecks, HoldOrTheRepairIsRefused) {
   const CheckCase& c = GetParam();
   std::vector<uint8_t> cells;
   for (const char* p = c.before; *p; ++p) cells.push_back(static_cast<uint8_t>(*p - '0'));
-  const std::vector<uint8_t> track = SwipeCells(c.text, 2);
+  const std::vector<uint8_t> track = SwipeCells(c.text, c.track);
   cells.insert(cells.end(), track.begin(), track.end());
   for (const char* p = c.after; *p; ++p) cells.push_back(static_cast<uint8_t>(*p - '0'));
-  const int lost = static_cast<int>(std::strlen(c.before)) + TrackStart(2) + 83;
+  const int lost = static_cast<int>(std::strlen(c.before)) + TrackStart(c.track) + c.lostInTrack;
   const std::optional<decode::RepairedTrack> repaired = decode::RepairSlip(RecordOf(*Slipped(cells, lost, Damage::Lost)), 0);
   ASSERT_EQ(repaired.has_value(), c.repaired);
   if (repaired) {
@@ -224,7 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
                     CheckCase{"ExpiryMonth13", ";6011000990139424=2913101123456789?", "", "", false},
                     CheckCase{"ControlCharacterInData", ";6011000990139424=29121011234567:9?", "", "", false},
                     CheckCase{"DataBeforeTheTrack", kTrack2, "1101", "", false},
-                    CheckCase{"DataAfterTheTrack", kTrack2, "", "10011", false}),
+                    CheckCase{"DataAfterTheTrack", kTrack2, "", "10011", false},
+                    CheckCase{"SecondSeparatorInDiscretionaryData", ";6011000990139424=291210112345=789?", "", "",
+                              false},
+                    // A payment track 1 whose separator became other characters
+                    // still fits the loose licence track 3 layout.
+                    CheckCase{"PaymentStartInALicenceLayout", "%B33468299009547;@BER/JO^8393614753430824878906800?", "",
+                              "", false, 1, 105}),
     [](const testing::TestParamInfo<CheckCase>& p) { return std::string(p.param.name); });
 
 TEST(SlipRepair, TwoSeparateSlipsAreNotMadeClean) {
