@@ -60,7 +60,7 @@ bool CardKindHolds(const TrackReading& r) {
   if (r.bitsPerChar == 5 && !std::regex_match(text, kFiveBitTrack)) return false;
   if (r.bitsPerChar == 7 && !std::regex_match(text, kSevenBitTrack)) return false;
   const CardFields fields = IdentifyCard(text);
-  const bool paymentLayout = fields.layout && std::string_view(fields.layout->card) == "Zahlungskarte";
+  const bool paymentLayout = fields.layout && std::string_view(fields.layout->kind).starts_with("iso7813_");
   if (!paymentLayout && std::regex_search(text, kPaymentStart)) return false;
   if (fields.layout && std::string_view(fields.layout->kind) == "iso7813_track2" &&
       std::count(text.begin(), text.end(), '=') != 1) {
