@@ -96,9 +96,10 @@ report::DocumentedInput Decoded(const std::string& file, const formats::InputRea
 
 std::string TrackLabel(const std::string& file, const formats::InputReading& input, size_t index) {
   std::string label = file;
-  if (index < input.swipes.size()) {
+  if (input.kind == formats::InputKind::Swipe) {
+    const flux::RecoveredSwipe& swipe = input.tracks[index].cells;
     if (input.tracks.size() > 1) label += ", Durchzug " + std::to_string(index + 1);
-    label += " (" + Seconds(input.swipes[index].start) + " bis " + Seconds(input.swipes[index].end) + " s)";
+    label += " (" + Seconds(swipe.start) + " bis " + Seconds(swipe.end) + " s)";
   } else if (index < input.sources.size()) {
     const formats::TrackSource& source = input.sources[index];
     if (input.sources.back().swipe > 1) label += ", Durchzug " + std::to_string(source.swipe);

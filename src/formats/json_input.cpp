@@ -168,7 +168,7 @@ std::optional<std::string> AddTracks(const nlohmann::json& doc, const std::strin
     std::optional<model::CardRecord> record = stored ? StoredRecord(*cells, track.at("record")) : storage::RecordFromCells(*cells);
     if (!record) return name + ": kein gültiger Kartensatz";
     if (!stored) reading.kind = InputKind::BitText;
-    reading.tracks.push_back(*record);
+    reading.tracks.push_back(stored ? StoredTrack(*record) : CellsTrack(*cells));
   }
   return std::nullopt;
 }

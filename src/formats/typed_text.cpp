@@ -56,7 +56,7 @@ InputReading TracksFromTypedText(const std::string& path, std::string_view text)
     ++swipe;
     for (const decode::TypedTrack& track : typed.tracks) {
       decode::RebuiltTrack rebuilt = decode::RebuildTrack(track);
-      reading.tracks.push_back(rebuilt.record);
+      reading.tracks.push_back(CellsTrack(storage::CellsOf(rebuilt.record)));
       reading.sources.push_back({swipe, rebuilt.track, std::move(rebuilt.readError)});
     }
     return true;

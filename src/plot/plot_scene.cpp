@@ -35,16 +35,16 @@ PlotPicture TrackPicture(const std::string& file, const report::TrackResult& tra
   p.file = file;
   p.reverse = r.direction == decode::Direction::Reverse;
   if (r.status != decode::TrackStatus::NoStartSentinel) p.direction = p.reverse ? "rückwärts" : "vorwärts";
-  p.reading = report::ReadingText(track) + (track.cutSwipe ? ", nur ein Stück des Durchzugs" : "");
+  p.reading = report::ReadingText(track) + (track.cells.cut ? ", nur ein Stück des Durchzugs" : "");
   p.ok = report::TrackOk(track);
   // A masked digit's cells would give it away.
   const report::ShownTrack shown = report::ShowTrack(track, showPan);
-  for (size_t i = 0; i < track.cells.size(); ++i) {
-    p.cells.push_back({track.cells[i], false, 0, 0, shown.hiddenCells[i]});
+  for (size_t i = 0; i < track.cells.cells.size(); ++i) {
+    p.cells.push_back({track.cells.cells[i].value, false, 0, 0, shown.hiddenCells[i]});
   }
 
   // Reading order runs backwards through the cells of a reverse swipe.
-  const int count = static_cast<int>(track.cells.size());
+  const int count = static_cast<int>(track.cells.cells.size());
   const int width = r.bitsPerChar;
   auto place = [&](int readingCell, PlotChar c) {
     if (readingCell < 0 || readingCell + width > count) return;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "decode/card_fields.h"
+#include "slot/card_source.h"
 #include "tui/kit/cp437.h"
 
 namespace report {
@@ -87,7 +88,9 @@ std::optional<TrackResult> Documented(const nlohmann::json& j, int trackNumber) 
   t.fields = std::move(*fields);
   DocumentedTrack documented{j.at("bits").get<std::string>(), j.at("fields").value("luhn_ok", false), j.dump()};
   if (documented.cells.find_first_not_of("01*") != std::string::npos) return std::nullopt;
-  for (char c : documented.cells) t.cells.push_back(c == '1');
+  storage::TrackCells values;
+  for (char c : documented.cells) values.push_back(c == '1');
+  t.cells = slot::StripeCells(values);
   t.documented = std::move(documented);
   t.track = trackNumber;
   t.cellsRebuilt = j.value("cells_rebuilt", false);
