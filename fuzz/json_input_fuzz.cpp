@@ -19,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!reading.tracks.empty()) __builtin_trap();
       return 0;
     }
-    if (reading.documents.size() != reading.tracks.size()) __builtin_trap();
-    for (const formats::DocumentTrack& document : reading.documents) {
+    for (const formats::InputTrack& track : reading.tracks) {
+      if (!track.document) __builtin_trap();
+      const formats::DocumentTrack& document = *track.document;
       if (document.track < 0 || document.track > 3) __builtin_trap();
       if (document.masked && nlohmann::json::parse(*document.masked, nullptr, false).is_discarded()) __builtin_trap();
     }

@@ -117,7 +117,7 @@ InputReading FromSwipe(const std::string& path, SwipeCells swipe, const std::opt
       reading.warnings.push_back(path + ": Durchzug " + std::to_string(i + 1) + ": " + CutSwipeText());
     }
     if (!reading.error) {
-      for (flux::RecoveredSwipe& found : swipe.swipes) reading.tracks.push_back({std::move(found), std::nullopt});
+      for (flux::RecoveredSwipe& found : swipe.swipes) reading.tracks.emplace_back().cells = std::move(found);
       reading.swipeChannel = swipe.channel;
     }
   }
@@ -233,9 +233,17 @@ InputReading UnfinishedSwipe(const std::string& path, int fd, const std::string&
 
 }  // namespace
 
-InputTrack CellsTrack(const storage::TrackCells& cells) { return {slot::StripeCells(cells), std::nullopt}; }
+InputTrack CellsTrack(const storage::TrackCells& cells) {
+  InputTrack track;
+  track.cells = slot::StripeCells(cells);
+  return track;
+}
 
-InputTrack StoredTrack(const model::CardRecord& record) { return {slot::StripeCells(storage::CellsOf(record)), record}; }
+InputTrack StoredTrack(const model::CardRecord& record) {
+  InputTrack track = CellsTrack(storage::CellsOf(record));
+  track.record = record;
+  return track;
+}
 
 model::CardRecord RecordOf(const InputTrack& track) {
   return track.record ? *track.record : storage::RecordFromCells(track.cells.Values()).value_or(model::CardRecord{});

@@ -102,9 +102,9 @@ std::optional<TrackResult> Documented(const nlohmann::json& j, int trackNumber) 
 DocumentedInput DecodeDocumentedInput(const std::string& path, const formats::InputReading& input, int width,
                                       bool repair) {
   DocumentedInput shown{DecodeInput(input, width, repair), std::nullopt};
-  for (size_t i = 0; i < input.documents.size() && i < shown.tracks.size(); ++i) {
-    const formats::DocumentTrack& document = input.documents[i];
-    if (!document.masked) continue;
+  for (size_t i = 0; i < input.tracks.size() && i < shown.tracks.size(); ++i) {
+    if (!input.tracks[i].document || !input.tracks[i].document->masked) continue;
+    const formats::DocumentTrack& document = *input.tracks[i].document;
     std::optional<TrackResult> track;
     try {
       track = Documented(nlohmann::json::parse(*document.masked), document.track);

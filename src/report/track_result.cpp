@@ -44,11 +44,11 @@ std::vector<TrackResult> DecodeInput(const formats::InputReading& input, int wid
     tracks.push_back(track.record ? Decoded(track.cells, *track.record, width, repair)
                                   : DecodeTrackResult(track.cells, width, repair));
     if (input.kind == formats::InputKind::RecordFile) tracks.back().record = track.record;
-    if (i < input.documents.size()) tracks.back().track = input.documents[i].track;
-    if (i < input.sources.size()) {
-      tracks.back().track = input.sources[i].track;
+    if (track.document) tracks.back().track = track.document->track;
+    if (track.source) {
+      tracks.back().track = track.source->track;
       tracks.back().cellsRebuilt = true;
-      tracks.back().readError = input.sources[i].readError;
+      tracks.back().readError = track.source->readError;
     }
   }
   return tracks;

@@ -130,7 +130,7 @@ TEST_P(InputTrackForm, CellsInOneFormRecordOnlyWhereStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, InputTrackForm, testing::ValuesIn(kInputs),
-                         [](const testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // The decoding of a stored track reads what lies past its count, as the
 // analyzer does: the LRC after the end sentinel may stand there.
