@@ -55,7 +55,6 @@ std::optional<std::string> AddRecording(plot::PlotPicture& picture, const PlotOp
   if (to <= from) return "--bis muss nach --von liegen";
 
   const std::span<const double> fluxTimes = swipe ? std::span<const double>(swipe->fluxTimes) : std::span<const double>();
-  if (swipe) plot::AddCellTimes(picture, *swipe);
   plot::SignalEnvelope envelope(rate, from, to, plot::AddSignal(picture, {from, to, fluxTimes}));
   const auto channels = static_cast<size_t>(recording->Channels());
   const auto channel = static_cast<size_t>(std::max(swipe ? input.swipeChannel : 1, 1) - 1);
