@@ -48,7 +48,7 @@ InputReading FromRecord(const std::string& path, const std::string& bytes) {
   }
   InputReading reading;
   reading.kind = InputKind::RecordFile;
-  reading.tracks = {StoredTrack(record)};
+  reading.tracks.push_back(StoredTrack(record));
   return reading;
 }
 

@@ -41,7 +41,7 @@ struct TrackResult {
   // fields; nothing is decoded from its cells.
   std::optional<DocumentedTrack> documented;
 
-  bool Timed() const { return !cells.fluxTimes.empty(); }  // cells a clock recovered from a recording
+  bool Timed() const { return !cells.fluxTimes.empty(); }  // timed by the clock recovery from flux changes
 };
 
 // The status a track counts with: a track its reader could not read, or a
