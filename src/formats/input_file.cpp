@@ -240,7 +240,8 @@ InputTrack CellsTrack(const storage::TrackCells& cells) {
 }
 
 InputTrack StoredTrack(const model::CardRecord& record) {
-  InputTrack track = CellsTrack(storage::CellsOf(record));
+  InputTrack track;
+  track.cells = slot::StripeCells(storage::CountedCells(record));
   track.record = record;
   return track;
 }
