@@ -36,8 +36,8 @@ struct SourcedSwipe {
 // as sure as read.
 inline flux::RecoveredSwipe StripeCells(std::span<const uint8_t> cells) {
   flux::RecoveredSwipe swipe;
-  swipe.cells.reserve(cells.size());
-  for (uint8_t value : cells) swipe.cells.push_back({.start = 0, .end = 0, .value = value, .confidence = 1});
+  swipe.cells.resize(cells.size());  // a cell is untimed and sure until a clock says otherwise
+  for (size_t i = 0; i < cells.size(); ++i) swipe.cells[i].value = cells[i];
   return swipe;
 }
 
