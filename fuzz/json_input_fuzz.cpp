@@ -19,18 +19,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!reading.tracks.empty()) __builtin_trap();
       return 0;
     }
-    if (reading.documents.size() != reading.tracks.size()) __builtin_trap();
-    for (const formats::DocumentTrack& document : reading.documents) {
+    for (const formats::InputTrack& track : reading.tracks) {
+      if (!track.document) __builtin_trap();
+      const formats::DocumentTrack& document = *track.document;
       if (document.track < 0 || document.track > 3) __builtin_trap();
       if (document.masked && nlohmann::json::parse(*document.masked, nullptr, false).is_discarded()) __builtin_trap();
     }
     return 0;
   }
   nlohmann::json tracks = nlohmann::json::array();
-  for (const model::CardRecord& record : reading.tracks) {
-    if (record.bitCount < 0 || record.bitCount > model::kCellCount) __builtin_trap();
+  for (const formats::InputTrack& track : reading.tracks) {
+    if (track.cells.cells.size() > static_cast<size_t>(model::kCellCount)) __builtin_trap();
     std::string bits;
-    for (uint8_t cell : storage::CellsOf(record)) {
+    for (uint8_t cell : track.cells.Values()) {
       if (cell > 1) __builtin_trap();
       bits += static_cast<char>('0' + cell);
     }
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const formats::InputReading again = formats::TracksFromJson("fuzz.json", nlohmann::json{{"tracks", tracks}}.dump());
   if (again.error || again.tracks.size() != reading.tracks.size()) __builtin_trap();
   for (size_t i = 0; i < again.tracks.size(); ++i) {
-    if (storage::CellsOf(again.tracks[i]) != storage::CellsOf(reading.tracks[i])) __builtin_trap();
+    if (again.tracks[i].cells.Values() != reading.tracks[i].cells.Values()) __builtin_trap();
   }
   return 0;
 }

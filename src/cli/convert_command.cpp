@@ -23,7 +23,7 @@ std::optional<std::string> Convert(const ConvertOptions& o, const formats::Input
   const formats::OutputFile whole{o.output, o.force, true};
   if (formats::HasExtension(o.output, ".txt")) {
     std::vector<storage::TrackCells> tracks;
-    for (const model::CardRecord& record : input.tracks) tracks.push_back(storage::CellsOf(record));
+    for (const formats::InputTrack& track : input.tracks) tracks.push_back(track.cells.Values());
     const std::string text = storage::WriteBitText(tracks);
     return formats::WriteOutput(whole, {text.begin(), text.end()});
   }
@@ -38,16 +38,17 @@ std::optional<std::string> Convert(const ConvertOptions& o, const formats::Input
   }
   if (formats::HasExtension(o.output, ".dat")) {
     if (auto refused = OneTrack(o, input)) return refused;
-    const model::CardRecord& track = input.tracks.front();
+    const model::CardRecord track = formats::RecordOf(input.tracks.front());
     const storage::RecordBytes bytes =
         storage::EncodeRecord(input.kind == formats::InputKind::RecordFile ? track : decode::PlacedRecord(track));
     return formats::WriteOutput(whole, {bytes.begin(), bytes.end()});
   }
   if (formats::HasExtension(o.output, ".wav")) {
     if (auto refused = OneTrack(o, input)) return refused;
-    const model::CardRecord& track = input.tracks.front();
-    formats::SwipeTiming timing{o.bpi.value_or(decode::BestReading(track, 0).bitsPerChar == 7 ? 210 : 75), o.speed, o.rate};
-    return formats::WriteSwipe(whole, storage::CellsOf(track), timing);
+    const formats::InputTrack& track = input.tracks.front();
+    const int bitsPerChar = decode::BestReading(formats::RecordOf(track), 0).bitsPerChar;
+    formats::SwipeTiming timing{o.bpi.value_or(bitsPerChar == 7 ? 210 : 75), o.speed, o.rate};
+    return formats::WriteSwipe(whole, track.cells.Values(), timing);
   }
   return o.output + ": unbekanntes Ausgabeformat (erlaubt: .dat, .txt, .wav, .json, .mag)";
 }

@@ -7,6 +7,7 @@
 #include "cli/exit_status.h"
 #include "cli/track_text.h"
 #include "report/track_result.h"
+#include "slot/card_source.h"
 
 namespace cli {
 
@@ -40,9 +41,8 @@ storage::TrackCells CopyCells(const devices::MsrCells& read, int track) {
 
 // What the original's track decodes to, so the user sees what is copied.
 std::string Decoding(const storage::TrackCells& cells, int bitsPerChar) {
-  const std::optional<model::CardRecord> record = storage::RecordFromCells(cells);
-  if (!record) return "länger als ein Kartensatz, nicht dekodiert";
-  const decode::TrackStatus status = report::DecodeTrackResult(*record, bitsPerChar, false).reading.status;
+  if (cells.size() > static_cast<size_t>(model::kCellCount)) return "länger als ein Kartensatz, nicht dekodiert";
+  const decode::TrackStatus status = report::DecodeTrackResult(slot::StripeCells(cells), bitsPerChar, false).reading.status;
   if (status == decode::TrackStatus::Ok) return "dekodiert sauber";
   return std::string("dekodiert nicht sauber (") + decode::TrackStatusName(status) + "), wird Zelle für Zelle kopiert";
 }

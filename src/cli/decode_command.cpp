@@ -96,16 +96,16 @@ report::DocumentedInput Decoded(const std::string& file, const formats::InputRea
 
 std::string TrackLabel(const std::string& file, const formats::InputReading& input, size_t index) {
   std::string label = file;
-  if (index < input.swipes.size()) {
+  const formats::InputTrack& track = input.tracks[index];
+  if (input.kind == formats::InputKind::Swipe) {
     if (input.tracks.size() > 1) label += ", Durchzug " + std::to_string(index + 1);
-    label += " (" + Seconds(input.swipes[index].start) + " bis " + Seconds(input.swipes[index].end) + " s)";
-  } else if (index < input.sources.size()) {
-    const formats::TrackSource& source = input.sources[index];
-    if (input.sources.back().swipe > 1) label += ", Durchzug " + std::to_string(source.swipe);
-    label += ", Spur " + std::to_string(source.track);
-  } else if (index < input.documents.size()) {
+    label += " (" + Seconds(track.cells.start) + " bis " + Seconds(track.cells.end) + " s)";
+  } else if (track.source) {
+    if (input.tracks.back().source->swipe > 1) label += ", Durchzug " + std::to_string(track.source->swipe);
+    label += ", Spur " + std::to_string(track.source->track);
+  } else if (track.document) {
     // The card as its document has it: the document's own input, and the track where it is known.
-    const formats::DocumentTrack& document = input.documents[index];
+    const formats::DocumentTrack& document = *track.document;
     std::string source = document.file;
     if (document.track) source += (source.empty() ? "Spur " : ", Spur ") + std::to_string(document.track);
     if (!source.empty()) {

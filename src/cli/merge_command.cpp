@@ -25,9 +25,10 @@ void Add(Groups& groups, size_t group, decode::TrackRead read) {
 // The reads of each track, as the options' comment says.
 void Collect(const formats::InputReading& input, bool lone, Groups& groups) {
   for (size_t i = 0; i < input.tracks.size(); ++i) {
-    decode::TrackRead read{input.tracks[i], {}};
-    if (i < input.swipes.size()) {
-      for (const flux::RecoveredCell& cell : input.swipes[i].cells) read.confidence.push_back(cell.confidence);
+    const formats::InputTrack& track = input.tracks[i];
+    decode::TrackRead read{formats::RecordOf(track), {}};
+    if (input.kind == formats::InputKind::Swipe) {
+      for (const flux::RecoveredCell& cell : track.cells.cells) read.confidence.push_back(cell.confidence);
     }
     const bool oneTrack = lone || input.kind == formats::InputKind::Swipe;
     Add(groups, oneTrack ? 0 : i, std::move(read));

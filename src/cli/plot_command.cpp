@@ -55,7 +55,6 @@ std::optional<std::string> AddRecording(plot::PlotPicture& picture, const PlotOp
   if (to <= from) return "--bis muss nach --von liegen";
 
   const std::span<const double> fluxTimes = swipe ? std::span<const double>(swipe->fluxTimes) : std::span<const double>();
-  if (swipe) plot::AddCellTimes(picture, *swipe);
   plot::SignalEnvelope envelope(rate, from, to, plot::AddSignal(picture, {from, to, fluxTimes}));
   const auto channels = static_cast<size_t>(recording->Channels());
   const auto channel = static_cast<size_t>(std::max(swipe ? input.swipeChannel : 1, 1) - 1);
@@ -70,10 +69,10 @@ std::optional<std::string> AddRecording(plot::PlotPicture& picture, const PlotOp
   }
   picture.envelope = envelope.Columns();
   std::vector<plot::TimeSpan> hidden;
-  for (size_t i = 0; i < input.swipes.size() && i < tracks.size(); ++i) {
-    if (input.swipes[i].end < from || input.swipes[i].start > to) continue;
-    const report::ShownTrack shown = report::ShowTrack(tracks[i], options.showPan);
-    for (const plot::TimeSpan& span : plot::HiddenTimes(shown.hiddenCells, input.swipes[i])) {
+  for (const report::TrackResult& track : tracks) {
+    if (track.cells.end < from || track.cells.start > to) continue;
+    const report::ShownTrack shown = report::ShowTrack(track, options.showPan);
+    for (const plot::TimeSpan& span : plot::HiddenTimes(shown.hiddenCells, track.cells)) {
       hidden.push_back(span);
     }
   }
@@ -128,8 +127,8 @@ ExitStatus RunPlot(const PlotOptions& options, Streams io) {
     picture = plot::TrackPicture(TrackLabel(options.file, input, index), tracks[index], options.showPan);
     decodedOk = report::TrackOk(tracks[index]);
   }
-  if (noCard || index < input.swipes.size()) {
-    const flux::RecoveredSwipe* swipe = noCard ? nullptr : &input.swipes[index];
+  if (noCard || input.kind == formats::InputKind::Swipe) {
+    const flux::RecoveredSwipe* swipe = noCard ? nullptr : &tracks[index].cells;
     if (std::optional<std::string> why = AddRecording(picture, options, input, tracks, swipe)) return Failed(io, *why);
   }
   const std::string svg = plot::PlotSvg(picture);

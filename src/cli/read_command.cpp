@@ -29,27 +29,25 @@ std::vector<ReadTrack> DecodeTracks(const readers::CardSwipe& swipe, const std::
                                     std::ostream& err) {
   std::vector<ReadTrack> tracks;
   for (const readers::SwipedTrack& swiped : swipe.tracks) {
-    storage::TrackCells cells = swiped.swipe.Values();
-    if (cells.size() > model::kCellCount) {
-      err << "magstripe: Spur " << swiped.track << " hat " << cells.size() << " Zellen, gezeigt und gespeichert "
+    flux::RecoveredSwipe cells = swiped.swipe;
+    if (cells.cells.size() > model::kCellCount) {
+      err << "magstripe: Spur " << swiped.track << " hat " << cells.cells.size() << " Zellen, gezeigt und gespeichert "
           << "werden die ersten " << model::kCellCount << "\n";
-      cells.resize(model::kCellCount);
+      cells.cells.resize(model::kCellCount);
     }
-    const model::CardRecord read = *storage::RecordFromCells(cells);
     const int width = swiped.track ? bitsPerChar[swiped.track - 1] : 0;
-    report::TrackResult result = report::DecodeTrackResult(read, width, false);
+    report::TrackResult result = report::DecodeTrackResult(std::move(cells), width, false);
     result.track = swiped.track;
     result.cellsRebuilt = swiped.rebuilt;
     result.readError = swiped.readError;
-    const flux::RecoveredSwipe& heard = swiped.swipe;
-    if (!heard.fluxTimes.empty()) result.swipe = report::SwipeTimes{heard.start, heard.end, heard.fluxTimes.size()};
-    result.cutSwipe = heard.cut;
-    if (cells.empty()) {
+    if (result.cells.cells.empty()) {
       // Nothing on the track: said so, with no characters made up from no cells.
       result.reading.text.clear();
       result.reading.status = decode::TrackStatus::NoData;
     }
-    model::CardRecord record = result.reading.direction == decode::Direction::Forward ? result.reading.cells : read;
+    model::CardRecord record = result.reading.direction == decode::Direction::Forward
+                                   ? result.reading.cells
+                                   : *storage::RecordFromCells(result.cells.Values());
     record.bitsPerChar = result.reading.bitsPerChar;
     tracks.push_back({swiped.track, std::move(result), record});
   }
@@ -155,7 +153,7 @@ ExitStatus RunRead(const ReadOptions& options, Streams io) {
 
   const std::vector<std::string> files = OutputFiles(options, tracks);
   for (size_t i = 0; i < files.size(); ++i) {
-    if (tracks.size() > 1 && tracks[i].result.cells.empty()) continue;  // nothing on that track to keep
+    if (tracks.size() > 1 && tracks[i].result.cells.cells.empty()) continue;  // nothing on that track to keep
     const storage::RecordBytes bytes = storage::EncodeRecord(tracks[i].record);
     // The check before the swipe is repeated as the file is created: the
     // name may have been taken meanwhile.

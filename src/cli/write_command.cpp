@@ -33,7 +33,7 @@ Cells CellsToWrite(const WriteOptions& options, int track, Streams io) {
             options.file + ": hält " + std::to_string(input.tracks.size()) +
                 " Spuren; geschrieben wird genau eine (eine Datei je Spur)"};
   }
-  return {storage::CellsOf(input.tracks[0]), std::nullopt};
+  return {input.tracks[0].cells.Values(), std::nullopt};
 }
 
 }  // namespace

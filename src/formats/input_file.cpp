@@ -17,6 +17,7 @@
 #include "tui/kit/cp437.h"
 #include "tui/kit/system_error_text.h"
 #include "platform/wav_file.h"
+#include "slot/card_source.h"
 #include "storage/file_io.h"
 #include "storage/record_codec.h"
 
@@ -47,21 +48,28 @@ InputReading FromRecord(const std::string& path, const std::string& bytes) {
   }
   InputReading reading;
   reading.kind = InputKind::RecordFile;
-  reading.tracks = {record};
+  reading.tracks.push_back(StoredTrack(record));
   return reading;
 }
 
-InputReading FromCells(const std::string& path, const std::vector<storage::TrackCells>& tracks) {
-  if (tracks.empty()) return Failed(path, "enthält keine Spur");
-  InputReading reading;
-  for (size_t i = 0; i < tracks.size(); ++i) {
-    std::optional<model::CardRecord> record = storage::RecordFromCells(tracks[i]);
-    if (!record) {
-      return Failed(path, "Spur " + std::to_string(i + 1) + " hat mehr als " + std::to_string(model::kCellCount) + " Zellen (" +
-                               std::to_string(tracks[i].size()) + ")");
-    }
-    reading.tracks.push_back(*record);
+// Every track within what the analyzer's record holds, or the German reason.
+std::optional<std::string> TooManyCells(const std::string& path, const std::vector<size_t>& cellCounts) {
+  if (cellCounts.empty()) return path + ": enthält keine Spur";
+  for (size_t i = 0; i < cellCounts.size(); ++i) {
+    if (cellCounts[i] <= static_cast<size_t>(model::kCellCount)) continue;
+    return path + ": Spur " + std::to_string(i + 1) + " hat mehr als " + std::to_string(model::kCellCount) + " Zellen (" +
+           std::to_string(cellCounts[i]) + ")";
   }
+  return std::nullopt;
+}
+
+InputReading FromCells(const std::string& path, const std::vector<storage::TrackCells>& tracks) {
+  std::vector<size_t> counts;
+  for (const storage::TrackCells& cells : tracks) counts.push_back(cells.size());
+  InputReading reading;
+  reading.error = TooManyCells(path, counts);
+  if (reading.error) return reading;
+  for (const storage::TrackCells& cells : tracks) reading.tracks.push_back(CellsTrack(cells));
   return reading;
 }
 
@@ -101,16 +109,15 @@ InputReading FromSwipe(const std::string& path, SwipeCells swipe, const std::opt
     reading.error = swipe.error;  // names the file itself
     reading.recordingWithoutCard = swipe.noCard;
   } else {
-    std::vector<storage::TrackCells> tracks;
-    tracks.reserve(swipe.swipes.size());
-    for (const flux::RecoveredSwipe& found : swipe.swipes) tracks.push_back(found.Values());
-    reading = FromCells(path, tracks);
+    std::vector<size_t> counts;
+    for (const flux::RecoveredSwipe& found : swipe.swipes) counts.push_back(found.cells.size());
+    reading.error = TooManyCells(path, counts);
     for (size_t i = 0; i < swipe.swipes.size() && !reading.error; ++i) {
       if (!swipe.swipes[i].cut) continue;
       reading.warnings.push_back(path + ": Durchzug " + std::to_string(i + 1) + ": " + CutSwipeText());
     }
     if (!reading.error) {
-      reading.swipes = std::move(swipe.swipes);
+      for (flux::RecoveredSwipe& found : swipe.swipes) reading.tracks.emplace_back().cells = std::move(found);
       reading.swipeChannel = swipe.channel;
     }
   }
@@ -225,6 +232,23 @@ InputReading UnfinishedSwipe(const std::string& path, int fd, const std::string&
 }
 
 }  // namespace
+
+InputTrack CellsTrack(const storage::TrackCells& cells) {
+  InputTrack track;
+  track.cells = slot::StripeCells(cells);
+  return track;
+}
+
+InputTrack StoredTrack(const model::CardRecord& record) {
+  InputTrack track;
+  track.cells = slot::StripeCells(storage::CountedCells(record));
+  track.record = record;
+  return track;
+}
+
+model::CardRecord RecordOf(const InputTrack& track) {
+  return track.record ? *track.record : storage::RecordFromCells(track.cells.Values()).value_or(model::CardRecord{});
+}
 
 bool HasExtension(const std::string& path, std::string_view extension) {
   if (path.size() < extension.size()) return false;

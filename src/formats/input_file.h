@@ -28,8 +28,8 @@ struct TrackSource {
   std::optional<std::string> readError;  // German; the track has no cells then
 };
 
-// A track of a JSON document, beside the tracks: which document and track it
-// is, and a masked one as the document has it.
+// What a JSON document says of a track beyond its cells: which document and
+// track it is, and a masked one as the document has it.
 struct DocumentTrack {
   std::string file;   // the document's "file"
   std::string entry;  // where it stands, for messages: "Zeile 2: Eintrag 1 in \"tracks\""
@@ -37,16 +37,34 @@ struct DocumentTrack {
   std::optional<std::string> masked;  // the track's JSON when it hides cells: nothing can be rebuilt from it
 };
 
+// One track of an input: its cells as the clock recovery gives them (a
+// recording's with their times and confidence, any other input's untimed),
+// and where the input stores the track as a record (a record file, a JSON
+// track with its "record"), that record: window, coding, comment and the
+// cells past its count. A typed swipe's track and a JSON document's say
+// where they come from.
+struct InputTrack {
+  flux::RecoveredSwipe cells;
+  std::optional<model::CardRecord> record;
+  std::optional<TrackSource> source;
+  std::optional<DocumentTrack> document;
+};
+
+// The untimed track of cells read from a text, built from characters or stored.
+InputTrack CellsTrack(const storage::TrackCells& cells);
+InputTrack StoredTrack(const model::CardRecord& record);
+
+// The track as the analyzer's record, for its own functions: the stored
+// record, else one of the cells, with no window yet.
+model::CardRecord RecordOf(const InputTrack& track);
+
 struct InputReading {
   InputKind kind = InputKind::BitText;
-  std::vector<model::CardRecord> tracks;     // a text or a swipe gives cells and bitCount only
+  std::vector<InputTrack> tracks;
   std::optional<std::string> error;          // German, naming the file
   std::vector<std::string> warnings;         // German, naming the file: read in spite of a fault
-  std::vector<flux::RecoveredSwipe> swipes;  // a recording: each track's swipe, beside tracks
-  std::vector<TrackSource> sources;          // typed swipes: each track's source, beside tracks
   bool recordingWithoutCard = false;         // with the error: a recording that was read, but held no swipe
-  std::vector<DocumentTrack> documents;      // a JSON input: each track's document, beside tracks
-  bool maskedDocument = false;               // with the error: JSON read whole, a track masked (see documents)
+  bool maskedDocument = false;               // with the error: JSON read whole, a track masked (see its document)
   int swipeChannel = 0;                      // the channel a recording's swipes were found on, from 1
 };
 

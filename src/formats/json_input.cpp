@@ -156,19 +156,18 @@ std::optional<std::string> AddTracks(const nlohmann::json& doc, const std::strin
     if (bits.find('*') != std::string::npos || beyond.find('*') != std::string::npos) {
       // Shown as it stands; no record is made up for it.
       document.masked = track.dump();
-      reading.documents.push_back(std::move(document));
-      reading.tracks.emplace_back();
+      reading.tracks.emplace_back().document = std::move(document);
       if (!reading.maskedDocument) reading.error = name + ": " + kMaskedText;
       reading.maskedDocument = true;
       continue;
     }
-    reading.documents.push_back(std::move(document));
     const std::optional<storage::TrackCells> cells = Cells(bits);
     if (!cells) return name + ": \"bits\" enthält andere Zeichen als 0 und 1";
     std::optional<model::CardRecord> record = stored ? StoredRecord(*cells, track.at("record")) : storage::RecordFromCells(*cells);
     if (!record) return name + ": kein gültiger Kartensatz";
     if (!stored) reading.kind = InputKind::BitText;
-    reading.tracks.push_back(*record);
+    reading.tracks.push_back(stored ? StoredTrack(*record) : CellsTrack(*cells));
+    reading.tracks.back().document = std::move(document);
   }
   return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "decode/track_building.h"
+#include "storage/bit_text.h"
 
 namespace formats {
 
@@ -66,7 +67,7 @@ InputReading TracksFromMag(const std::string& path, std::string_view text) {
     const int coding = chars[0] == '%' ? 1 : (n == 1 ? 2 : n);
     decode::TrackBuild built = decode::BuildTrack(chars, coding, decode::DefaultLeadingZeros(n));
     if (built.error) return Failed(path, name + *built.error);
-    reading.tracks.push_back(built.record);
+    reading.tracks.push_back(CellsTrack(storage::CellsOf(built.record)));
   }
   if (reading.tracks.empty()) return Failed(path, "enthält keine Spur");
   return reading;

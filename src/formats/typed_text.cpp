@@ -56,14 +56,13 @@ InputReading TracksFromTypedText(const std::string& path, std::string_view text)
     ++swipe;
     for (const decode::TypedTrack& track : typed.tracks) {
       decode::RebuiltTrack rebuilt = decode::RebuildTrack(track);
-      reading.tracks.push_back(rebuilt.record);
-      reading.sources.push_back({swipe, rebuilt.track, std::move(rebuilt.readError)});
+      reading.tracks.push_back(CellsTrack(storage::CellsOf(rebuilt.record)));
+      reading.tracks.back().source = TrackSource{swipe, rebuilt.track, std::move(rebuilt.readError)};
     }
     return true;
   });
   if (reading.error) {
     reading.tracks.clear();
-    reading.sources.clear();
   } else if (reading.tracks.empty()) {
     reading.error = path + ": enthält keine Spur";
   }

@@ -35,16 +35,19 @@ PlotPicture TrackPicture(const std::string& file, const report::TrackResult& tra
   p.file = file;
   p.reverse = r.direction == decode::Direction::Reverse;
   if (r.status != decode::TrackStatus::NoStartSentinel) p.direction = p.reverse ? "rückwärts" : "vorwärts";
-  p.reading = report::ReadingText(track) + (track.cutSwipe ? ", nur ein Stück des Durchzugs" : "");
+  p.reading = report::ReadingText(track) + (track.cells.cut ? ", nur ein Stück des Durchzugs" : "");
   p.ok = report::TrackOk(track);
   // A masked digit's cells would give it away.
   const report::ShownTrack shown = report::ShowTrack(track, showPan);
-  for (size_t i = 0; i < track.cells.size(); ++i) {
-    p.cells.push_back({track.cells[i], false, 0, 0, shown.hiddenCells[i]});
+  // A recording's cells bring their times and doubts; any other's are untimed and sure.
+  for (size_t i = 0; i < track.cells.cells.size(); ++i) {
+    const flux::RecoveredCell& cell = track.cells.cells[i];
+    p.cells.push_back({cell.value, cell.Doubtful(), cell.start, cell.end, shown.hiddenCells[i]});
   }
+  p.cellsTimed = track.Timed();
 
   // Reading order runs backwards through the cells of a reverse swipe.
-  const int count = static_cast<int>(track.cells.size());
+  const int count = static_cast<int>(track.cells.cells.size());
   const int width = r.bitsPerChar;
   auto place = [&](int readingCell, PlotChar c) {
     if (readingCell < 0 || readingCell + width > count) return;
@@ -64,17 +67,6 @@ PlotPicture TrackPicture(const std::string& file, const report::TrackResult& tra
     place(lrcCell, {Glyph(LrcCode(r, lrcCell)), 0, 0, true, !r.lrcOk});
   }
   return p;
-}
-
-void AddCellTimes(PlotPicture& picture, const flux::RecoveredSwipe& swipe) {
-  if (swipe.cells.size() != picture.cells.size()) return;
-  for (size_t i = 0; i < swipe.cells.size(); ++i) {
-    PlotCell& cell = picture.cells[i];
-    cell.start = swipe.cells[i].start;
-    cell.end = swipe.cells[i].end;
-    cell.unsure = swipe.cells[i].Doubtful();
-  }
-  picture.cellsTimed = true;
 }
 
 size_t AddSignal(PlotPicture& picture, const SignalView& signal) {

@@ -13,17 +13,14 @@
 
 namespace plot {
 
-// The track as decode reports it: its cells in the input's order, the
+// The track as decode reports it: its cells in the input's order (a
+// recording's with their times and doubts as the clock recovery found them), the
 // characters over the cells they came from, the LRC character after the end
 // sentinel. The card number is masked unless showPan, and the cells of its
 // hidden digits are hidden.
 PlotPicture TrackPicture(const std::string& file, const report::TrackResult& track, bool showPan);
 
 // The time shown, seconds into the recording, and the recording's flux changes.
-// The cells' times and doubts as the clock recovery found them; nothing when
-// the swipe's cells are not the picture's.
-void AddCellTimes(PlotPicture& picture, const flux::RecoveredSwipe& swipe);
-
 struct SignalView {
   double from = 0;
   double to = 0;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "decode/card_fields.h"
+#include "slot/card_source.h"
 #include "tui/kit/cp437.h"
 
 namespace report {
@@ -87,7 +88,9 @@ std::optional<TrackResult> Documented(const nlohmann::json& j, int trackNumber) 
   t.fields = std::move(*fields);
   DocumentedTrack documented{j.at("bits").get<std::string>(), j.at("fields").value("luhn_ok", false), j.dump()};
   if (documented.cells.find_first_not_of("01*") != std::string::npos) return std::nullopt;
-  for (char c : documented.cells) t.cells.push_back(c == '1');
+  storage::TrackCells values;
+  for (char c : documented.cells) values.push_back(c == '1');
+  t.cells = slot::StripeCells(values);
   t.documented = std::move(documented);
   t.track = trackNumber;
   t.cellsRebuilt = j.value("cells_rebuilt", false);
@@ -99,9 +102,9 @@ std::optional<TrackResult> Documented(const nlohmann::json& j, int trackNumber) 
 DocumentedInput DecodeDocumentedInput(const std::string& path, const formats::InputReading& input, int width,
                                       bool repair) {
   DocumentedInput shown{DecodeInput(input, width, repair), std::nullopt};
-  for (size_t i = 0; i < input.documents.size() && i < shown.tracks.size(); ++i) {
-    const formats::DocumentTrack& document = input.documents[i];
-    if (!document.masked) continue;
+  for (size_t i = 0; i < input.tracks.size() && i < shown.tracks.size(); ++i) {
+    if (!input.tracks[i].document || !input.tracks[i].document->masked) continue;
+    const formats::DocumentTrack& document = *input.tracks[i].document;
     std::optional<TrackResult> track;
     try {
       track = Documented(nlohmann::json::parse(*document.masked), document.track);

@@ -25,7 +25,7 @@ std::string AgreementText(const std::vector<decode::Vote>& votes, int reads) {
 
 MergeReport ReportMerge(decode::MergedTrack merged) {
   MergeReport report{std::move(merged), {}};
-  report.track = DecodeTrackResult(report.merged.record, report.merged.bitsPerChar, false);
+  report.track = DecodeStoredTrack(report.merged.record, report.merged.bitsPerChar, false);
   return report;
 }
 

@@ -84,9 +84,9 @@ std::vector<bool> HiddenChars(const TrackResult& track) {
 
 std::vector<bool> HiddenCells(const TrackResult& track, const std::vector<bool>& chars) {
   const decode::TrackReading& r = track.reading;
-  if (r.status == decode::TrackStatus::NoStartSentinel) return decode::DigitRunCells(track.cells);
-  const int count = static_cast<int>(track.cells.size());
-  std::vector<bool> hidden(track.cells.size(), false);
+  if (r.status == decode::TrackStatus::NoStartSentinel) return decode::DigitRunCells(track.cells.Values());
+  const int count = static_cast<int>(track.cells.cells.size());
+  std::vector<bool> hidden(track.cells.cells.size(), false);
   const int margin = static_cast<int>(track.repairs.size());
   // Behind a doubtful track's hidden text, its LRC and whatever follows go too.
   const size_t tailFrom = FailsChecks(r) ? DoubtfulFrom(r.text) : r.text.size();
@@ -132,9 +132,9 @@ ShownTrack ShowTrack(const TrackResult& track, bool showPan) {
   ShownTrack shown;
   shown.cardNumberLuhnOk = CardNumberLuhnOk(track.fields);
   shown.text = track.reading.text;
-  for (uint8_t cell : track.cells) shown.cells += cell ? '1' : '0';
+  for (const flux::RecoveredCell& cell : track.cells.cells) shown.cells += cell.value ? '1' : '0';
   shown.hiddenChars = showPan ? std::vector<bool>(shown.text.size(), false) : HiddenChars(track);
-  shown.hiddenCells = showPan ? std::vector<bool>(track.cells.size(), false) : HiddenCells(track, shown.hiddenChars);
+  shown.hiddenCells = showPan ? std::vector<bool>(track.cells.cells.size(), false) : HiddenCells(track, shown.hiddenChars);
   for (size_t i = 0; i < shown.text.size(); ++i) {
     if (shown.hiddenChars[i]) shown.text[i] = '*';
   }

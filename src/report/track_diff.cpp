@@ -11,7 +11,7 @@ namespace report {
 namespace {
 
 decode::TrackRead ReadOf(const TrackResult& track) {
-  return {storage::RecordFromCells(track.cells).value_or(model::CardRecord{}), {}};
+  return {storage::RecordFromCells(track.cells.Values()).value_or(model::CardRecord{}), {}};
 }
 
 std::vector<CharChange> CharChanges(const TrackResult& a, const TrackResult& b, bool showPan) {

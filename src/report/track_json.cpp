@@ -82,12 +82,12 @@ nlohmann::json TrackJson(const TrackResult& track, bool showPan) {
   if (track.record) j["record"] = RecordJson(*track.record, showPan);
   if (track.track) j["track"] = track.track;
   if (track.cellsRebuilt) j["cells_rebuilt"] = true;
-  if (track.swipe) {
-    j["start"] = track.swipe->start;
-    j["end"] = track.swipe->end;
-    j["flux_changes"] = track.swipe->fluxChanges;
+  if (track.Timed()) {
+    j["start"] = track.cells.start;
+    j["end"] = track.cells.end;
+    j["flux_changes"] = track.cells.fluxTimes.size();
   }
-  if (track.cutSwipe) {
+  if (track.cells.cut) {
     j["status"] = "cut_swipe";
     j["cut_swipe"] = formats::CutSwipeText();
   }

@@ -101,7 +101,7 @@ std::string TrackReport(const std::string& label, const TrackResult& track, bool
   const ShownTrack shown = ShowTrack(track, showPan);
   std::string text = label + ": " + ReadingText(track) + ": " + (raw ? shown.cells : kit::Cp437ToUtf8(shown.text)) + "\n";
   if (track.cellsRebuilt) text += "  Zellen aus den Zeichen des Lesers gebaut, nicht gemessen\n";
-  if (track.cutSwipe) text += "  " + formats::CutSwipeText() + "\n";
+  if (track.cells.cut) text += "  " + formats::CutSwipeText() + "\n";
   for (const decode::Repair& repair : track.repairs) text += "  " + RepairLine(repair) + "\n";
   if (track.repairFailed) text += "  keine eindeutige Reparatur gefunden\n";
   if (r.status != decode::TrackStatus::NoData && !raw) text += "  " + CardLine(track, shown) + "\n";

@@ -1,10 +1,15 @@
 #include "report/track_result.h"
 
+#include "slot/card_source.h"
+
 namespace report {
 
-TrackResult DecodeTrackResult(const model::CardRecord& record, int width, bool repair) {
+namespace {
+
+// The analyzer's decoding reads a record; record holds the cells' values.
+TrackResult Decoded(flux::RecoveredSwipe cells, const model::CardRecord& record, int width, bool repair) {
   TrackResult result;
-  result.cells = storage::CellsOf(record);
+  result.cells = std::move(cells);
   result.reading = decode::BestReading(record, width);
   const bool needed = result.reading.status != decode::TrackStatus::Ok &&
                       result.reading.status != decode::TrackStatus::NoData;
@@ -21,28 +26,36 @@ TrackResult DecodeTrackResult(const model::CardRecord& record, int width, bool r
   return result;
 }
 
+}  // namespace
+
+TrackResult DecodeTrackResult(flux::RecoveredSwipe cells, int width, bool repair) {
+  const model::CardRecord record = storage::RecordFromCells(cells.Values()).value_or(model::CardRecord{});
+  return Decoded(std::move(cells), record, width, repair);
+}
+
+TrackResult DecodeStoredTrack(const model::CardRecord& record, int width, bool repair) {
+  return Decoded(slot::StripeCells(storage::CountedCells(record)), record, width, repair);
+}
+
 std::vector<TrackResult> DecodeInput(const formats::InputReading& input, int width, bool repair) {
   std::vector<TrackResult> tracks;
   for (size_t i = 0; i < input.tracks.size(); ++i) {
-    tracks.push_back(DecodeTrackResult(input.tracks[i], width, repair));
-    if (input.kind == formats::InputKind::RecordFile) tracks.back().record = input.tracks[i];
-    if (i < input.documents.size()) tracks.back().track = input.documents[i].track;
-    if (i < input.swipes.size()) {
-      const flux::RecoveredSwipe& swipe = input.swipes[i];
-      tracks.back().swipe = SwipeTimes{swipe.start, swipe.end, swipe.fluxTimes.size()};
-      tracks.back().cutSwipe = swipe.cut;
-    }
-    if (i < input.sources.size()) {
-      tracks.back().track = input.sources[i].track;
+    const formats::InputTrack& track = input.tracks[i];
+    tracks.push_back(track.record ? Decoded(track.cells, *track.record, width, repair)
+                                  : DecodeTrackResult(track.cells, width, repair));
+    if (input.kind == formats::InputKind::RecordFile) tracks.back().record = track.record;
+    if (track.document) tracks.back().track = track.document->track;
+    if (track.source) {
+      tracks.back().track = track.source->track;
       tracks.back().cellsRebuilt = true;
-      tracks.back().readError = input.sources[i].readError;
+      tracks.back().readError = track.source->readError;
     }
   }
   return tracks;
 }
 
 bool TrackOk(const TrackResult& track) {
-  return !track.readError && !track.cutSwipe && track.reading.status == decode::TrackStatus::Ok;
+  return !track.readError && !track.cells.cut && track.reading.status == decode::TrackStatus::Ok;
 }
 
 }  // namespace report

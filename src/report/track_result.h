@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "flux/recovered_swipe.h"
 #include "formats/input_file.h"
 #include "decode/card_fields.h"
 #include "decode/slip_repair.h"
@@ -23,15 +24,10 @@ struct DocumentedTrack {
   std::string json;     // the track's JSON as it stands
 };
 
-// Where a recorded swipe's cells lie, in seconds into the recording, and its flux changes.
-struct SwipeTimes {
-  double start = 0;
-  double end = 0;
-  size_t fluxChanges = 0;
-};
-
 struct TrackResult {
-  storage::TrackCells cells;  // as read from the input, never changed
+  // As read from the input, never changed: a recorded swipe's with their
+  // times, its flux changes, and whether it is a piece of a longer swipe.
+  flux::RecoveredSwipe cells;
   decode::TrackReading reading;
   std::vector<decode::Repair> repairs;
   int cellsChanged = 0;       // by the repairs
@@ -44,8 +40,8 @@ struct TrackResult {
   // Shown as a document gave it, '*' where hidden in reading.text and the
   // fields; nothing is decoded from its cells.
   std::optional<DocumentedTrack> documented;
-  std::optional<SwipeTimes> swipe;  // a recorded swipe's
-  bool cutSwipe = false;                    // a piece of a swipe the recording was heard in pieces of
+
+  bool Timed() const { return !cells.fluxTimes.empty(); }  // timed by the clock recovery from flux changes
 };
 
 // The status a track counts with: a track its reader could not read, or a
@@ -53,7 +49,10 @@ struct TrackResult {
 bool TrackOk(const TrackResult& track);
 
 // width 0: the coding is found by the ranking; otherwise only that width.
-TrackResult DecodeTrackResult(const model::CardRecord& record, int width, bool repair);
+// At most model::kCellCount cells.
+TrackResult DecodeTrackResult(flux::RecoveredSwipe cells, int width, bool repair);
+// A stored track: its cells past the count are read too, as the analyzer reads them.
+TrackResult DecodeStoredTrack(const model::CardRecord& record, int width, bool repair);
 
 // Every track of an input; a record file's tracks keep their record.
 std::vector<TrackResult> DecodeInput(const formats::InputReading& input, int width, bool repair);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,10 @@ struct SourcedSwipe {
 // Cells read along a stripe (by a reader-writer, or built from a reader's
 // characters) in the clock recovery's form: no clock timed them, and they are
 // as sure as read.
-inline flux::RecoveredSwipe StripeCells(const std::vector<uint8_t>& cells) {
+inline flux::RecoveredSwipe StripeCells(std::span<const uint8_t> cells) {
   flux::RecoveredSwipe swipe;
-  swipe.cells.reserve(cells.size());
-  for (uint8_t value : cells) swipe.cells.push_back({.start = 0, .end = 0, .value = value, .confidence = 1});
+  swipe.cells.resize(cells.size());  // a cell is untimed and sure until a clock says otherwise
+  for (size_t i = 0; i < cells.size(); ++i) swipe.cells[i].value = cells[i];
   return swipe;
 }
 

@@ -75,9 +75,13 @@ std::optional<model::CardRecord> RecordFromCells(const TrackCells& cells) {
   return record;
 }
 
+std::span<const uint8_t> CountedCells(const model::CardRecord& record) {
+  return std::span(record.bits).first(static_cast<size_t>(std::clamp<int>(record.bitCount, 0, model::kCellCount)));
+}
+
 TrackCells CellsOf(const model::CardRecord& record) {
-  const int count = std::clamp<int>(record.bitCount, 0, model::kCellCount);
-  return {record.bits.begin(), record.bits.begin() + count};
+  const std::span<const uint8_t> cells = CountedCells(record);
+  return {cells.begin(), cells.end()};
 }
 
 }  // namespace storage

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,8 @@ std::string WriteBitText(const std::vector<TrackCells>& tracks);
 // A record holding these cells (at most 1024), 5 bits per character, window at 0.
 std::optional<model::CardRecord> RecordFromCells(const TrackCells& cells);
 
-// The cells below bitCount.
+// The cells below bitCount: where they stand in the record, or a copy.
+std::span<const uint8_t> CountedCells(const model::CardRecord& record);
 TrackCells CellsOf(const model::CardRecord& record);
 
 }  // namespace storage

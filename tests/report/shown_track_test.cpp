@@ -14,7 +14,7 @@ model::CardRecord Built(const char* text, int track) {
   return decode::BuildTrack(text, track, decode::DefaultLeadingZeros(track)).record;
 }
 
-report::TrackResult Decoded(const model::CardRecord& record) { return report::DecodeTrackResult(record, 0, false); }
+report::TrackResult Decoded(const model::CardRecord& record) { return report::DecodeStoredTrack(record, 0, false); }
 
 report::TrackResult Decoded(const char* text, int track) { return Decoded(Built(text, track)); }
 
@@ -26,7 +26,7 @@ TEST(ShownTrack, TheMiddleDigitsOfTheCardNumberAndTheirCellsAreHidden) {
   std::vector<bool> expectedChars(track.reading.text.size(), false);
   std::fill(expectedChars.begin() + 7, expectedChars.begin() + 13, true);  // after ";411111", before "1111="
   EXPECT_EQ(shown.hiddenChars, expectedChars);
-  std::vector<bool> expectedCells(track.cells.size(), false);
+  std::vector<bool> expectedCells(track.cells.cells.size(), false);
   std::fill(expectedCells.begin() + built.decodeStart + 7 * 5, expectedCells.begin() + built.decodeStart + 13 * 5,
             true);
   EXPECT_EQ(shown.hiddenCells, expectedCells);
