@@ -7,7 +7,7 @@
 #include "cli/exit_status.h"
 #include "cli/track_text.h"
 #include "report/track_result.h"
-#include "slot/card_source.h"
+#include "flux/recovered_swipe.h"
 
 namespace cli {
 
@@ -42,7 +42,7 @@ storage::TrackCells CopyCells(const devices::MsrCells& read, int track) {
 // What the original's track decodes to, so the user sees what is copied.
 std::string Decoding(const storage::TrackCells& cells, int bitsPerChar) {
   if (cells.size() > static_cast<size_t>(model::kCellCount)) return "länger als ein Kartensatz, nicht dekodiert";
-  const decode::TrackStatus status = report::DecodeTrackResult(slot::StripeCells(cells), bitsPerChar, false).reading.status;
+  const decode::TrackStatus status = report::DecodeTrackResult(flux::RecoveredSwipe::Untimed(cells), bitsPerChar, false).reading.status;
   if (status == decode::TrackStatus::Ok) return "dekodiert sauber";
   return std::string("dekodiert nicht sauber (") + decode::TrackStatusName(status) + "), wird Zelle für Zelle kopiert";
 }

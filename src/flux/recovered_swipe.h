@@ -4,6 +4,7 @@
 // of it, and the swipe's flux changes themselves.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace flux {
@@ -30,6 +31,15 @@ struct RecoveredSwipe {
   // The sound ran on without a pause past the longest stretch searched at
   // once, and this swipe reaches that cut: it is a piece of a longer one.
   bool cut = false;
+
+  // Cells read along a stripe (by a reader-writer, or built from a reader's
+  // characters) in this form: no clock timed them, and they are as sure as read.
+  static RecoveredSwipe Untimed(std::span<const uint8_t> values) {
+    RecoveredSwipe swipe;
+    swipe.cells.resize(values.size());  // a cell is untimed and sure until a clock says otherwise
+    for (size_t i = 0; i < values.size(); ++i) swipe.cells[i].value = values[i];
+    return swipe;
+  }
 
   std::vector<uint8_t> Values() const {
     std::vector<uint8_t> values;

@@ -17,7 +17,7 @@
 #include "tui/kit/cp437.h"
 #include "tui/kit/system_error_text.h"
 #include "platform/wav_file.h"
-#include "slot/card_source.h"
+#include "flux/recovered_swipe.h"
 #include "storage/file_io.h"
 #include "storage/record_codec.h"
 
@@ -235,13 +235,13 @@ InputReading UnfinishedSwipe(const std::string& path, int fd, const std::string&
 
 InputTrack CellsTrack(const storage::TrackCells& cells) {
   InputTrack track;
-  track.cells = slot::StripeCells(cells);
+  track.cells = flux::RecoveredSwipe::Untimed(cells);
   return track;
 }
 
 InputTrack StoredTrack(const model::CardRecord& record) {
   InputTrack track;
-  track.cells = slot::StripeCells(storage::CountedCells(record));
+  track.cells = flux::RecoveredSwipe::Untimed(storage::CountedCells(record));
   track.record = record;
   return track;
 }

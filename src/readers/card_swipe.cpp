@@ -53,7 +53,7 @@ CardSwipe FromCharacters(CharacterReader* reader, const std::string& failure, in
     if (track != 0 && typed.track != track) continue;
     decode::RebuiltTrack rebuilt = decode::RebuildTrack(typed);
     swipe.tracks.push_back(
-        {typed.track, slot::StripeCells(storage::CellsOf(rebuilt.record)), true, std::move(rebuilt.readError)});
+        {typed.track, flux::RecoveredSwipe::Untimed(storage::CellsOf(rebuilt.record)), true, std::move(rebuilt.readError)});
   }
   if (swipe.tracks.empty()) return Failed("Spur " + std::to_string(track) + " kam nicht mit dem Durchzug");
   return swipe;
@@ -72,7 +72,7 @@ CardSwipe SwipeFromParallelPort(const ReaderChoice&, const SwipeRequest&) {
 }
 
 CardSwipe SwipeFromDemoCard(const ReaderChoice&, const SwipeRequest&) {
-  return HeadTrack(slot::StripeCells(slot::DemoCardCells()));
+  return HeadTrack(flux::RecoveredSwipe::Untimed(slot::DemoCardCells()));
 }
 
 CardSwipe SwipeFromReaderWriter(const ReaderChoice& reader, const SwipeRequest& request) {
@@ -90,7 +90,7 @@ CardSwipe SwipeFromReaderWriter(const ReaderChoice& reader, const SwipeRequest& 
   for (int n = 1; n <= devices::kMsrTrackCount; ++n) {
     if (track != 0 && n != track) continue;
     const devices::MsrCells& cells = outcome.Track(n);
-    swipe.tracks.push_back(Measured(n, slot::StripeCells(cells.empty() ? cells : devices::WithLeadingZeros(cells, n))));
+    swipe.tracks.push_back(Measured(n, flux::RecoveredSwipe::Untimed(cells.empty() ? cells : devices::WithLeadingZeros(cells, n))));
   }
   if (outcome.readError) swipe.note = "das Gerät meldet einen Lesefehler; gezeigt wird, was kam";
   return swipe;

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "decode/card_fields.h"
-#include "slot/card_source.h"
+#include "flux/recovered_swipe.h"
 #include "tui/kit/cp437.h"
 
 namespace report {
@@ -90,7 +90,7 @@ std::optional<TrackResult> Documented(const nlohmann::json& j, int trackNumber) 
   if (documented.cells.find_first_not_of("01*") != std::string::npos) return std::nullopt;
   storage::TrackCells values;
   for (char c : documented.cells) values.push_back(c == '1');
-  t.cells = slot::StripeCells(values);
+  t.cells = flux::RecoveredSwipe::Untimed(values);
   t.documented = std::move(documented);
   t.track = trackNumber;
   t.cellsRebuilt = j.value("cells_rebuilt", false);

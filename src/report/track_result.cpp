@@ -1,6 +1,6 @@
 #include "report/track_result.h"
 
-#include "slot/card_source.h"
+#include "flux/recovered_swipe.h"
 
 namespace report {
 
@@ -34,7 +34,7 @@ TrackResult DecodeTrackResult(flux::RecoveredSwipe cells, int width, bool repair
 }
 
 TrackResult DecodeStoredTrack(const model::CardRecord& record, int width, bool repair) {
-  return Decoded(slot::StripeCells(storage::CountedCells(record)), record, width, repair);
+  return Decoded(flux::RecoveredSwipe::Untimed(storage::CountedCells(record)), record, width, repair);
 }
 
 std::vector<TrackResult> DecodeInput(const formats::InputReading& input, int width, bool repair) {

@@ -31,19 +31,9 @@ struct SourcedSwipe {
   double end = 0;
 };
 
-// Cells read along a stripe (by a reader-writer, or built from a reader's
-// characters) in the clock recovery's form: no clock timed them, and they are
-// as sure as read.
-inline flux::RecoveredSwipe StripeCells(std::span<const uint8_t> cells) {
-  flux::RecoveredSwipe swipe;
-  swipe.cells.resize(cells.size());  // a cell is untimed and sure until a clock says otherwise
-  for (size_t i = 0; i < cells.size(); ++i) swipe.cells[i].value = cells[i];
-  return swipe;
-}
-
 // A card read along its stripe, at this density.
 inline SourcedSwipe StripeSwipe(const std::vector<uint8_t>& cells, double bitsPerInch) {
-  return {.swipe = StripeCells(cells), .bitsPerInch = bitsPerInch};
+  return {.swipe = flux::RecoveredSwipe::Untimed(cells), .bitsPerInch = bitsPerInch};
 }
 
 class CardSource {
