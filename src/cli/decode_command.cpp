@@ -1,7 +1,6 @@
 #include "cli/decode_command.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -70,13 +69,6 @@ std::vector<std::string> InputFiles(const std::vector<std::string>& names, std::
   return files;
 }
 
-// Seconds with two decimals and a decimal comma.
-std::string Seconds(double seconds) {
-  const long hundredths = std::lround(seconds * 100);
-  const std::string tail = std::to_string(hundredths % 100);
-  return std::to_string(hundredths / 100) + "," + (tail.size() < 2 ? "0" : "") + tail;
-}
-
 // A masked document is shown as it stands: only rebuilding its record needs the whole number.
 report::DocumentedInput Decoded(const std::string& file, const formats::InputReading& input,
                                 const DecodeOptions& options, std::ostream& err) {
@@ -99,7 +91,7 @@ std::string TrackLabel(const std::string& file, const formats::InputReading& inp
   const formats::InputTrack& track = input.tracks[index];
   if (input.kind == formats::InputKind::Swipe) {
     if (input.tracks.size() > 1) label += ", Durchzug " + std::to_string(index + 1);
-    label += " (" + Seconds(track.cells.start) + " bis " + Seconds(track.cells.end) + " s)";
+    label += report::SwipeTimeText(track.cells);
   } else if (track.source) {
     if (input.tracks.back().source->swipe > 1) label += ", Durchzug " + std::to_string(track.source->swipe);
     label += ", Spur " + std::to_string(track.source->track);

@@ -76,7 +76,8 @@ void Report(const ReadOptions& options, const std::vector<ReadTrack>& tracks, st
     return;
   }
   for (const ReadTrack& t : tracks) {
-    const std::string label = t.track ? options.readerText + ", Spur " + std::to_string(t.track) : options.readerText;
+    const std::string label = (t.track ? options.readerText + ", Spur " + std::to_string(t.track) : options.readerText) +
+                              report::SwipeTimeText(t.result.cells);
     out << report::TrackReport(label, t.result, options.showPan);
   }
 }

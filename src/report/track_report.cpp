@@ -1,5 +1,7 @@
 #include "report/track_report.h"
 
+#include <cmath>
+
 #include "report/shown_track.h"
 #include "formats/swipe_wav.h"
 #include "decode/numeric_codes.h"
@@ -81,6 +83,17 @@ std::string RepairLine(const decode::Repair& repair) {
 }
 
 }  // namespace
+
+std::string SwipeTimeText(const flux::RecoveredSwipe& cells) {
+  if (cells.fluxTimes.empty()) return "";
+  // Seconds with two decimals and a decimal comma.
+  auto seconds = [](double s) {
+    const long hundredths = std::lround(s * 100);
+    const std::string tail = std::to_string(hundredths % 100);
+    return std::to_string(hundredths / 100) + "," + (tail.size() < 2 ? "0" : "") + tail;
+  };
+  return " (" + seconds(cells.start) + " bis " + seconds(cells.end) + " s)";
+}
 
 std::string ReadingText(const TrackResult& track) {
   const decode::TrackReading& r = track.reading;

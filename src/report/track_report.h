@@ -19,6 +19,10 @@ std::string CheckText(const decode::TrackReading& r);
 // bekannte Kodierung" (neither a width nor a direction is claimed).
 std::string ReadingText(const TrackResult& track);
 
+// Where a recorded swipe lies, for a track's label: " (0,58 bis 0,72 s)";
+// empty for cells no clock timed.
+std::string SwipeTimeText(const flux::RecoveredSwipe& cells);
+
 std::string TrackReport(const std::string& label, const TrackResult& track, bool showPan);
 
 }  // namespace report

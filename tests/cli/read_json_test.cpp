@@ -1,5 +1,5 @@
-// read --json through a recording gives every field decode --json gives for
-// the same recording: where the swipe lies, its flux changes, its track.
+// read through a recording gives every field decode gives for the same
+// recording, as JSON and as text: where the swipe lies, its flux changes, its track.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +63,9 @@ TEST_P(ReadJson, HasTheFieldsDecodeJsonHasForTheSameRecording) {
   EXPECT_GT(fromRead[0]["flux_changes"].get<int>(), 100);
   EXPECT_LT(fromRead[0]["start"].get<double>(), fromRead[0]["end"].get<double>());
   EXPECT_EQ(fromRead, fromDecode);
+  // The text too, where the swipe lies included; only the label's name is the reader's.
+  const std::string text = RunBinary(dir, "read --reader wav:rec.wav").out;
+  EXPECT_EQ(text, "wav:" + RunBinary(dir, "decode rec.wav").out);
 
   // Both documents are of the schema that ships, in one style of keys.
   const json schema =
