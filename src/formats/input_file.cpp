@@ -233,23 +233,6 @@ InputReading UnfinishedSwipe(const std::string& path, int fd, const std::string&
 
 }  // namespace
 
-InputTrack CellsTrack(const storage::TrackCells& cells) {
-  InputTrack track;
-  track.cells = flux::RecoveredSwipe::Untimed(cells);
-  return track;
-}
-
-InputTrack StoredTrack(const model::CardRecord& record) {
-  InputTrack track;
-  track.cells = flux::RecoveredSwipe::Untimed(storage::CountedCells(record));
-  track.record = record;
-  return track;
-}
-
-model::CardRecord RecordOf(const InputTrack& track) {
-  return track.record ? *track.record : storage::RecordFromCells(track.cells.Values()).value_or(model::CardRecord{});
-}
-
 bool HasExtension(const std::string& path, std::string_view extension) {
   if (path.size() < extension.size()) return false;
   return std::equal(extension.begin(), extension.end(), path.end() - static_cast<long>(extension.size()),

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/input_file.h"
+#include "formats/input_reading.h"
 
 namespace formats {
 
