@@ -168,6 +168,8 @@ std::optional<std::string> AddTracks(const nlohmann::json& doc, const std::strin
     if (!stored) reading.kind = InputKind::BitText;
     reading.tracks.push_back(stored ? StoredTrack(*record) : CellsTrack(*cells));
     reading.tracks.back().document = std::move(document);
+    // A piece of a swipe stays one, however cleanly its cells decode.
+    reading.tracks.back().cells.cut = track.value("status", std::string()) == "cut_swipe";
   }
   return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "decode/card_fields.h"
+#include "decode/format.h"
 #include "flux/recovered_swipe.h"
 #include "tui/kit/cp437.h"
 
@@ -58,6 +59,17 @@ std::optional<decode::CardFields> FieldsOf(const nlohmann::json& j, const std::s
   return fields;
 }
 
+// A piece's document gives "cut_swipe" in place of the reading's own status;
+// its other keys tell it again.
+decode::TrackStatus StatusOfPiece(const decode::TrackReading& r) {
+  if (r.text.empty()) return decode::TrackStatus::NoStartSentinel;
+  if (!r.parityErrors.empty()) return decode::TrackStatus::ParityError;
+  if (r.lrcOk) return decode::TrackStatus::Ok;
+  const model::DecodeFormat format = decode::FormatFor(r.bitsPerChar, {});
+  const auto end = static_cast<char>(format.asciiMode ? format.endSentinel : format.charOffset + format.endSentinel);
+  return r.text.back() == end ? decode::TrackStatus::LrcError : decode::TrackStatus::NoEndSentinel;
+}
+
 // The track as decode wrote it; nothing when it is of another shape.
 std::optional<TrackResult> Documented(const nlohmann::json& j, int trackNumber) {
   TrackResult t;
@@ -67,16 +79,18 @@ std::optional<TrackResult> Documented(const nlohmann::json& j, int trackNumber) 
   const std::string direction = j.at("direction").get<std::string>();
   if (r.bitsPerChar < 4 || r.bitsPerChar > 9 || (direction != "forward" && direction != "reverse")) return std::nullopt;
   r.direction = direction == "forward" ? decode::Direction::Forward : decode::Direction::Reverse;
+  r.parityErrors = j.at("parity_errors").get<std::vector<int>>();
+  r.lrcOk = j.at("lrc_ok").get<bool>();
   const std::string status = j.at("status").get<std::string>();
   if (status == "read_error") {
     t.readError = j.at("read_error").get<std::string>();
+  } else if (status == "cut_swipe") {
+    r.status = StatusOfPiece(r);
   } else if (const std::optional<decode::TrackStatus> named = StatusNamed(status)) {
     r.status = *named;
   } else {
     return std::nullopt;
   }
-  r.parityErrors = j.at("parity_errors").get<std::vector<int>>();
-  r.lrcOk = j.at("lrc_ok").get<bool>();
   for (const nlohmann::json& repair : j.at("repairs")) {
     const std::optional<decode::RepairKind> kind = RepairNamed(repair.at("kind").get<std::string>());
     if (!kind) return std::nullopt;
@@ -91,6 +105,7 @@ std::optional<TrackResult> Documented(const nlohmann::json& j, int trackNumber) 
   storage::TrackCells values;
   for (char c : documented.cells) values.push_back(c == '1');
   t.cells = flux::RecoveredSwipe::Untimed(values);
+  t.cells.cut = status == "cut_swipe";
   t.documented = std::move(documented);
   t.track = trackNumber;
   t.cellsRebuilt = j.value("cells_rebuilt", false);

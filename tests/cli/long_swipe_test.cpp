@@ -118,4 +118,37 @@ TEST(LongSwipe, ReaderAndPlotSayTheSwipeIsAPiece) {
   EXPECT_EQ(RunBinary(dir, "convert usual.wav usual.txt").err, "");
 }
 
+// A text report with each track's label cut off its first line.
+std::string WithoutLabels(const std::string& report) {
+  std::string kept;
+  size_t from = 0;
+  while (from < report.size()) {
+    const size_t end = report.find('\n', from) + 1;
+    const std::string line = report.substr(from, end - from);
+    kept += line.rfind("  ", 0) == 0 ? line : line.substr(line.find(": ") + 2);
+    from = end;
+  }
+  return kept;
+}
+
+// decode --json of a piece, read again (whole or masked), is still a piece.
+TEST(LongSwipe, APieceStaysAPieceInItsDocument) {
+  TempDir dir;
+  dir.Write("slow.wav", SwipeWav(kSwipes[0].speed, kSwipes[0].quiet));
+  for (const char* showPan : {" --show-pan", ""}) {
+    const BinaryRun first = RunBinary(dir, std::string("decode --json") + showPan + " slow.wav");
+    ASSERT_EQ(first.code, 1) << first.err;
+    dir.Write("slow.json", first.out);
+    const BinaryRun again = RunBinary(dir, std::string("decode --json") + showPan + " slow.json");
+    EXPECT_EQ(again.code, 1) << showPan << ": " << again.err;
+    const json tracks = json::parse(again.out)["tracks"];
+    ASSERT_EQ(tracks.size(), json::parse(first.out)["tracks"].size()) << showPan << ": " << again.out;
+    for (const json& track : tracks) EXPECT_EQ(track["status"], "cut_swipe") << showPan << ": " << track.dump();
+    // The text says what decode of the recording said, but for the labels.
+    EXPECT_EQ(WithoutLabels(RunBinary(dir, std::string("decode") + showPan + " slow.json").out),
+              WithoutLabels(RunBinary(dir, std::string("decode") + showPan + " slow.wav").out))
+        << showPan;
+  }
+}
+
 }  // namespace
