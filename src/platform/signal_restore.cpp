@@ -12,57 +12,55 @@
 namespace platform {
 namespace {
 
-volatile std::sig_atomic_t armed = 0;
-int outputFd = -1;
-int inputFd = -1;
-char resetBytes[512];
-size_t resetLength = 0;
-termios originalModes;
-bool haveModes = false;
+// What a handler puts back: bytes written to one descriptor, then the
+// settings it had before set again on another (or the same) one.
+struct Restore {
+  volatile std::sig_atomic_t armed = 0;
+  int writeFd = -1;
+  int modesFd = -1;
+  uint8_t bytes[512];
+  size_t length = 0;
+  termios modes;
+  bool haveModes = false;
 
-volatile std::sig_atomic_t lineArmed = 0;
-int lineFd = -1;
-uint8_t lineReset[256];
-size_t lineResetLength = 0;
-termios lineModes;
-bool haveLineModes = false;
+  void Arm(int toFd, std::span<const uint8_t> reset, int settingsFd, const termios* before) {
+    armed = 0;
+    writeFd = toFd;
+    modesFd = settingsFd;
+    length = std::min(reset.size(), sizeof bytes);
+    std::memcpy(bytes, reset.data(), length);
+    haveModes = before != nullptr;
+    if (before) modes = *before;
+    armed = 1;
+  }
 
-void RestoreFromHandler() {
-  if (!armed) return;
-  armed = 0;
-  for (size_t done = 0; done < resetLength;) {
-    ssize_t n = ::write(outputFd, resetBytes + done, resetLength - done);
-    if (n <= 0) break;  // the terminal may be gone (SIGHUP)
-    done += static_cast<size_t>(n);
+  void FromHandler() {
+    if (!armed) return;
+    armed = 0;
+    for (size_t done = 0; done < length;) {
+      const ssize_t n = ::write(writeFd, bytes + done, length - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;  // the terminal or the device may be gone (SIGHUP)
+      done += static_cast<size_t>(n);
+    }
+    // The bytes leave at the line's own speed before its settings change.
+    if (haveModes) ::tcsetattr(modesFd, TCSADRAIN, &modes);
   }
-  if (haveModes) ::tcsetattr(inputFd, TCSADRAIN, &originalModes);
-}
+};
 
-void RestoreLineFromHandler() {
-  if (!lineArmed) return;
-  lineArmed = 0;
-  for (size_t done = 0; done < lineResetLength;) {
-    const ssize_t n = ::write(lineFd, lineReset + done, lineResetLength - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // the device may be gone
-    done += static_cast<size_t>(n);
-  }
-  if (haveLineModes) {
-    ::tcdrain(lineFd);  // the reset leaves at the line's own speed first
-    ::tcsetattr(lineFd, TCSANOW, &lineModes);
-  }
-}
+Restore terminal;  // the full-screen mode, or a wait for single keys
+Restore line;      // a reader-writer's serial line
 
 void OnEndingSignal(int signalNumber) {
   kit::RemovePendingFile();
-  RestoreFromHandler();
-  RestoreLineFromHandler();
+  terminal.FromHandler();
+  line.FromHandler();
   ::_exit(128 + signalNumber);
 }
 
 void OnCrashSignal(int signalNumber) {
-  RestoreFromHandler();
-  RestoreLineFromHandler();
+  terminal.FromHandler();
+  line.FromHandler();
   // The handler was reset to the default on entry (SA_RESETHAND); the raised
   // signal is delivered with it as soon as this handler returns.
   ::raise(signalNumber);
@@ -79,30 +77,15 @@ void Install(int signalNumber, void (*handler)(int), int flags) {
 }  // namespace
 
 void ArmSignalRestore(int output, std::string_view resetSequence, int input, const termios* modes) {
-  armed = 0;
-  outputFd = output;
-  inputFd = input;
-  resetLength = std::min(resetSequence.size(), sizeof resetBytes);
-  std::memcpy(resetBytes, resetSequence.data(), resetLength);
-  haveModes = modes != nullptr;
-  if (modes) originalModes = *modes;
-  armed = 1;
+  terminal.Arm(output, {reinterpret_cast<const uint8_t*>(resetSequence.data()), resetSequence.size()}, input, modes);
 }
 
-void DisarmSignalRestore() { armed = 0; }
+void DisarmSignalRestore() { terminal.armed = 0; }
 
-void ArmLineRestore(int fd, std::span<const uint8_t> reset, const termios* before) {
-  lineArmed = 0;
-  lineFd = fd;
-  lineResetLength = std::min(reset.size(), sizeof lineReset);
-  std::memcpy(lineReset, reset.data(), lineResetLength);
-  haveLineModes = before != nullptr;
-  if (before) lineModes = *before;
-  lineArmed = 1;
-}
+void ArmLineRestore(int fd, std::span<const uint8_t> reset, const termios* before) { line.Arm(fd, reset, fd, before); }
 
 void DisarmLineRestore(int fd) {
-  if (lineFd == fd) lineArmed = 0;
+  if (line.writeFd == fd) line.armed = 0;
 }
 
 void InstallExitSignalHandlers() {
