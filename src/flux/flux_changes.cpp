@@ -7,6 +7,7 @@
 #include "flux/f2f_clock.h"
 #include "flux/flux_gaps.h"
 #include "flux/polarity_trellis.h"
+#include "flux/pulse_sequence.h"
 
 namespace flux {
 
@@ -347,10 +348,15 @@ std::vector<RecoveredSwipe> FindSwipes(std::span<const float> samples, double sa
     if (Better(c, best)) best = std::move(c);
   }
   if (!best.swipes.empty()) {
-    // The doubtful values chosen by polarity, in the signal the pulses were
-    // found in.
+    // Where the clock doubts a cell, the signal's shape decides the cells;
+    // across a card that stood still, the pulses' polarity in the signal
+    // they were found in decides the doubtful values.
     if (smoothedWith != best.smoothing) Smooth(x, best.smoothing, smoothed);
-    for (RecoveredSwipe& swipe : best.swipes) ChooseValuesByPolarity(smoothed.y, sampleRate, best.smoothing - 1, swipe);
+    for (RecoveredSwipe& swipe : best.swipes) {
+      if (!ChooseValuesByWaveform(x, sampleRate, swipe)) {
+        ChooseValuesByPolarity(smoothed.y, sampleRate, best.smoothing - 1, swipe);
+      }
+    }
   }
   return std::move(best.swipes);
 }

@@ -5,7 +5,7 @@
 // timed to a fraction of a sample, and the swipe's first and last pulse are
 // found from the signal, for each swipe of a stretch apart. Of several
 // smoothings of the signal, the one whose flux changes give the most sure
-// cells serves.
+// cells serves; where it doubts a cell, the signal's shape decides.
 
 #include <span>
 #include <vector>

@@ -182,6 +182,40 @@ const SwipeCase kSwipes[] = {
 INSTANTIATE_TEST_SUITE_P(Swipes, SwipeDecoding, testing::ValuesIn(kSwipes),
                          [](const testing::TestParamInfo<SwipeCase>& param) { return std::string(param.param.name); });
 
+// Hiss as loud as the card: the pulses alone do not place every cell, the
+// signal's shape does. The track is read whole; a zero at either end of the
+// stripe may be lost in the hiss.
+class SwipeDecodingUnderHiss : public testing::TestWithParam<SwipeCase> {};
+
+TEST_P(SwipeDecodingUnderHiss, GivesTheTrack) {
+  const SwipeCase& c = GetParam();
+  const flux::SwipeResult result = flux::DecodeSwipe(Recording(c));
+  ASSERT_EQ(result.swipes.size(), 1u);
+  EXPECT_TRUE(CarriesTrack(result.swipes.front().Values(), TrackCells(c.track)));
+}
+
+const SwipeCase kHissySwipes[] = {
+    {"Track2At3dB", 2, With(Swipe(44100, 0.9, 3), [](auto& h) {
+       h.pulseWidth = 0.2;
+       h.seed = 1;
+     })},
+    {"Track2FastWidePulsesAt3dB", 2, With(Swipe(44100, 1.2, 3), [](auto& h) {
+       h.pulseWidth = 0.6;
+       h.seed = 1;
+     })},
+    {"Track1At6dB", 1, With(Swipe(48000, 0.9, 6), [](auto& h) {
+       h.pulseWidth = 0.2;
+       h.seed = 1;
+     })},
+    {"Track1WidePulsesAt6dB", 1, With(Swipe(48000, 0.6, 6), [](auto& h) {
+       h.pulseWidth = 0.6;
+       h.seed = 2;
+     })},
+};
+
+INSTANTIATE_TEST_SUITE_P(Swipes, SwipeDecodingUnderHiss, testing::ValuesIn(kHissySwipes),
+                         [](const testing::TestParamInfo<SwipeCase>& param) { return std::string(param.param.name); });
+
 // Two channels: the swipe on one, hiss on the other.
 flux::Pcm Stereo(int swipeChannel) {
   const flux::Pcm swipe = Recording({"", 2, Swipe(44100, 0.5, 20)});

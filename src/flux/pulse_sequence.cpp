@@ -1,0 +1,521 @@
+#include "flux/pulse_sequence.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+#include <limits>
+
+namespace flux {
+
+namespace {
+
+// Pulse widths tried, as the gaussian's sigma over the local cell length.
+constexpr double kWidths[] = {0.03, 0.045, 0.065, 0.09, 0.12, 0.16, 0.21, 0.27, 0.34};
+// A pulse reaches this many sigmas.
+constexpr double kReachSigmas = 3.5;
+// The pulse height follows the signal over this many cells either side.
+constexpr size_t kHeightCells = 12;
+// The card stood still in a cell this many times as long as its longer
+// neighbour, with kQuietCells of them in a row inside below kQuietOverNoise
+// times the hiss's power.
+constexpr double kHeldOverNeighbours = 1.8;
+constexpr double kQuietCells = 1.5;
+constexpr double kQuietOverNoise = 1.6;
+// A cell is sure once the other value is this many nats less likely.
+constexpr double kSureNats = 9.2;
+// Context cells either side of a stretch whose cells are placed anew.
+constexpr size_t kContext = 2;
+// The local clock: the cells this far either side of a stretch.
+constexpr size_t kClockCells = 8;
+// How far a cell's length may stray from the local clock's: the spread of
+// its logarithm.
+constexpr double kLengthSpread = 0.12;
+// A cell this far off the local clock (in the logarithm of their ratio) may
+// be a cell more or less than the clock placed.
+constexpr double kOffClock = 0.15;
+// Rounds of timing and values, each given the other.
+constexpr int kSweeps = 2;
+// How far a cell's length may stray from the one before: the spread of the
+// logarithm of their ratio.
+constexpr double kStepSpread = 0.08;
+// Where a boundary is tried, as shares of the shorter cell beside it.
+constexpr double kShifts[] = {-0.15, -0.1, -0.06, -0.03, -0.015, 0, 0.015, 0.03, 0.06, 0.1, 0.15};
+
+constexpr double kNone = -std::numeric_limits<double>::infinity();
+
+using Bounds = std::vector<double>;  // cells + 1 boundary times, seconds
+
+double Length(const Bounds& b, size_t k) { return b[k + 1] - b[k]; }
+double Middle(const Bounds& b, size_t k) { return (b[k] + b[k + 1]) / 2; }
+
+// Samples [first, last) of cell k.
+std::pair<size_t, size_t> SamplesOf(const Bounds& b, size_t k, double rate, size_t size) {
+  const auto at = [&](double t) { return static_cast<size_t>(std::clamp(std::ceil(t * rate), 0.0, static_cast<double>(size))); };
+  return {at(b[k]), at(b[k + 1])};
+}
+
+// One pulse of unit height and the given polarity added into model[first..last).
+void AddPulse(std::vector<double>& model, size_t first, size_t last, double rate, double centre, double sigma,
+              double sign) {
+  const double lo = std::max(static_cast<double>(first), std::ceil((centre - kReachSigmas * sigma) * rate));
+  const double hi = std::min(static_cast<double>(last), std::floor((centre + kReachSigmas * sigma) * rate) + 1);
+  for (double i = lo; i < hi; ++i) {
+    const double u = (i / rate - centre) / sigma;
+    model[static_cast<size_t>(i) - first] += sign * std::exp(-0.5 * u * u);
+  }
+}
+
+// What shapes cell k's samples: the values of k - 1, k and k + 1 and the
+// polarity of k's opening change.
+struct CellPulses {
+  double sign;
+  uint8_t before;  // 0 where there is none
+  uint8_t value;
+  uint8_t after;  // 0 where there is none
+};
+
+void CellModel(const Bounds& b, size_t k, double rate, size_t first, size_t last, double widthShare,
+               const CellPulses& p, std::vector<double>& model) {
+  model.assign(last - first, 0.0);
+  const size_t count = b.size() - 1;
+  // A pulse is as wide as the cells around it are long (both scale with the
+  // card's speed); at a boundary the shorter cell's, since the other may
+  // span the card standing still.
+  const auto sigma = [&](size_t cell) { return widthShare * Length(b, cell); };
+  const auto atBoundary = [&](size_t j) {
+    return widthShare * std::min(Length(b, j > 0 ? j - 1 : j), Length(b, std::min(j, count - 1)));
+  };
+  if (p.before && k > 0) AddPulse(model, first, last, rate, Middle(b, k - 1), sigma(k - 1), -p.sign);
+  AddPulse(model, first, last, rate, b[k], atBoundary(k), p.sign);
+  if (p.value) AddPulse(model, first, last, rate, Middle(b, k), sigma(k), -p.sign);
+  const double next = p.value ? p.sign : -p.sign;
+  AddPulse(model, first, last, rate, b[k + 1], atBoundary(k + 1), next);
+  if (p.after && k + 1 < count) AddPulse(model, first, last, rate, Middle(b, k + 1), sigma(k + 1), -next);
+}
+
+struct PulseFit {
+  double widthShare = 0;
+  Bounds bounds;               // the clock's, where the heights were measured
+  std::vector<double> height;  // per cell of `bounds`
+  double noise = 0;            // variance per sample
+  double HeightAt(double t) const {
+    const auto it = std::upper_bound(bounds.begin(), bounds.end(), t);
+    const size_t k = std::clamp<size_t>(static_cast<size_t>(it - bounds.begin()), 1, height.size()) - 1;
+    return height[k];
+  }
+};
+
+// The pulse width and the cells' local heights that fit the signal best
+// under the clock's values.
+PulseFit FitPulses(std::span<const float> x, double rate, const Bounds& b, const std::vector<uint8_t>& values) {
+  const size_t count = values.size();
+  std::vector<double> signs(count);
+  for (size_t k = 0, sign = 1; k < count; ++k) {
+    signs[k] = sign == 1 ? 1.0 : -1.0;
+    if (values[k] == 0) sign = 1 - sign;
+  }
+  PulseFit best;
+  double bestResidual = std::numeric_limits<double>::infinity();
+  std::vector<double> model;
+  std::vector<double> along(count), energy(count), xx(count);
+  for (double share : kWidths) {
+    size_t samples = 0;
+    for (size_t k = 0; k < count; ++k) {
+      along[k] = energy[k] = xx[k] = 0;
+      const auto [first, last] = SamplesOf(b, k, rate, x.size());
+      const CellPulses p{signs[k], k > 0 ? values[k - 1] : uint8_t{0}, values[k], k + 1 < count ? values[k + 1] : uint8_t{0}};
+      CellModel(b, k, rate, first, last, share, p, model);
+      for (size_t i = first; i < last; ++i) {
+        along[k] += x[i] * model[i - first];
+        energy[k] += model[i - first] * model[i - first];
+        xx[k] += static_cast<double>(x[i]) * x[i];
+      }
+      samples += last - first;
+    }
+    PulseFit fit;
+    fit.widthShare = share;
+    fit.height.resize(count);
+    double residual = 0;
+    double a = 0, e = 0;
+    size_t lo = 0, hi = 0;  // the window [lo, hi) of cells the height is measured over
+    for (size_t k = 0; k < count; ++k) {
+      const size_t wantLo = k >= kHeightCells ? k - kHeightCells : 0;
+      const size_t wantHi = std::min(count, k + kHeightCells + 1);
+      for (; hi < wantHi; ++hi) a += std::abs(along[hi]), e += energy[hi];
+      for (; lo < wantLo; ++lo) a -= std::abs(along[lo]), e -= energy[lo];
+      const double h = e > 0 ? a / e : 0;
+      fit.height[k] = h;
+      residual += xx[k] - 2 * h * std::abs(along[k]) + h * h * energy[k];
+    }
+    residual /= static_cast<double>(std::max<size_t>(1, samples));
+    if (residual < bestResidual) {
+      bestResidual = residual;
+      fit.noise = residual;
+      best = std::move(fit);
+    }
+  }
+  best.bounds = b;
+  return best;
+}
+
+// Cells whose values are chosen together.
+struct Stretch {
+  Bounds bounds;
+  std::vector<int8_t> forced;  // per cell: -1 free, else its value
+  double startSign = 0;        // the first opening's polarity, 0 free
+  double endSign = 0;          // the closing boundary's, 0 free
+};
+
+struct Choice {
+  std::vector<uint8_t> values;
+  std::vector<double> margins;  // nats the other value of each cell is less likely by
+  std::vector<double> signs;    // of each cell's opening change
+  double logLikelihood = kNone;
+};
+
+// States at cell k: (polarity of k's opening, value of k - 1, value of k),
+// indexed sign * 4 + before * 2 + value, sign 0 for +. A step chooses the
+// value of k + 1 and scores cell k's samples.
+int NextState(int s, int after) {
+  const int sign = (s >> 2) & 1;
+  const int value = s & 1;
+  const int nextSign = value ? sign : 1 - sign;
+  return nextSign * 4 + value * 2 + after;
+}
+double SignOf(int s) { return (s >> 2) ? -1.0 : 1.0; }
+
+Choice Decide(std::span<const float> x, double rate, const PulseFit& fit, const Stretch& st) {
+  const size_t count = st.forced.size();
+  using Scores = std::array<double, 8>;
+  std::vector<std::array<double, 2>> step(count * 8);
+  std::vector<double> model;
+  const auto allowed = [&](size_t k, int value) { return st.forced[k] < 0 || st.forced[k] == value; };
+  for (size_t k = 0; k < count; ++k) {
+    const auto [first, last] = SamplesOf(st.bounds, k, rate, x.size());
+    const double h = fit.HeightAt(Middle(st.bounds, k));
+    for (int s = 0; s < 8; ++s) {
+      for (int after = 0; after < 2; ++after) {
+        double& score = step[k * 8 + static_cast<size_t>(s)][static_cast<size_t>(after)];
+        const uint8_t before = static_cast<uint8_t>((s >> 1) & 1);
+        const uint8_t value = static_cast<uint8_t>(s & 1);
+        if ((k == 0 && before) || (k + 1 == count && after) || !allowed(k, value) ||
+            (k + 1 < count && !allowed(k + 1, after))) {
+          score = kNone;
+          continue;
+        }
+        CellModel(st.bounds, k, rate, first, last, fit.widthShare, {SignOf(s), before, value, static_cast<uint8_t>(after)}, model);
+        double error = 0;
+        for (size_t i = first; i < last; ++i) {
+          const double d = x[i] - h * model[i - first];
+          error += d * d;
+        }
+        score = -error / (2 * fit.noise);  // log-likelihood under white hiss
+      }
+    }
+  }
+  std::vector<Scores> forward(count + 1);
+  forward[0].fill(kNone);
+  for (int s = 0; s < 8; ++s) {
+    if (((s >> 1) & 1) == 0 && (st.startSign == 0 || SignOf(s) == st.startSign)) forward[0][static_cast<size_t>(s)] = 0;
+  }
+  for (size_t k = 0; k < count; ++k) {
+    forward[k + 1].fill(kNone);
+    for (int s = 0; s < 8; ++s) {
+      const double at = forward[k][static_cast<size_t>(s)];
+      if (at == kNone) continue;
+      for (int after = 0; after < 2; ++after) {
+        const double b = step[k * 8 + static_cast<size_t>(s)][static_cast<size_t>(after)];
+        if (b == kNone) continue;
+        double& to = forward[k + 1][static_cast<size_t>(NextState(s, after))];
+        to = std::max(to, at + b);
+      }
+    }
+  }
+  std::vector<Scores> backward(count + 1);
+  for (int s = 0; s < 8; ++s) backward[count][static_cast<size_t>(s)] = st.endSign == 0 || SignOf(s) == st.endSign ? 0 : kNone;
+  for (size_t k = count; k-- > 0;) {
+    backward[k].fill(kNone);
+    for (int s = 0; s < 8; ++s) {
+      for (int after = 0; after < 2; ++after) {
+        const double b = step[k * 8 + static_cast<size_t>(s)][static_cast<size_t>(after)];
+        const double rest = backward[k + 1][static_cast<size_t>(NextState(s, after))];
+        if (b == kNone || rest == kNone) continue;
+        backward[k][static_cast<size_t>(s)] = std::max(backward[k][static_cast<size_t>(s)], b + rest);
+      }
+    }
+  }
+  Choice c;
+  for (int s = 0; s < 8; ++s) c.logLikelihood = std::max(c.logLikelihood, forward[0][static_cast<size_t>(s)] + backward[0][static_cast<size_t>(s)]);
+  if (c.logLikelihood == kNone) return c;
+  c.values.resize(count);
+  c.margins.resize(count);
+  c.signs.resize(count);
+  for (size_t k = 0; k < count; ++k) {
+    std::array<double, 2> best{kNone, kNone};
+    int bestState = 0;
+    double bestTotal = kNone;
+    for (int s = 0; s < 8; ++s) {
+      const double total = forward[k][static_cast<size_t>(s)] + backward[k][static_cast<size_t>(s)];
+      if (!(total > kNone)) continue;
+      double& v = best[static_cast<size_t>(s & 1)];
+      v = std::max(v, total);
+      if (total > bestTotal) bestTotal = total, bestState = s;
+    }
+    c.values[k] = static_cast<uint8_t>(bestState & 1);
+    c.signs[k] = SignOf(bestState);
+    c.margins[k] = std::abs(best[1] - best[0]);
+  }
+  return c;
+}
+
+float Sureness(double nats) { return static_cast<float>(std::clamp(nats / kSureNats, 0.0, 1.0)); }
+
+// The log-likelihood the local clock gives the lengths of cells [from, to).
+double LengthPrior(const Bounds& b, size_t from, size_t to, double period) {
+  double sum = 0;
+  for (size_t k = from; k < to; ++k) {
+    const double r = std::log(Length(b, k) / period);
+    sum -= r * r / (2 * kLengthSpread * kLengthSpread);
+  }
+  return sum;
+}
+
+// The median length of the cells just before `from` and from `to` on.
+double LocalPeriod(const Bounds& b, size_t from, size_t to) {
+  std::vector<double> lengths;
+  const size_t count = b.size() - 1;
+  for (size_t k = from >= kClockCells ? from - kClockCells : 0; k < from; ++k) lengths.push_back(Length(b, k));
+  for (size_t k = to; k < std::min(count, to + kClockCells); ++k) lengths.push_back(Length(b, k));
+  if (lengths.empty()) return 0;
+  const auto mid = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
+  std::nth_element(lengths.begin(), mid, lengths.end());
+  return *mid;
+}
+
+// The squared error of the model over the samples of cells [from, to).
+double ModelError(std::span<const float> x, double rate, const PulseFit& fit, const Bounds& b,
+                  const std::vector<uint8_t>& values, const std::vector<double>& signs, size_t from, size_t to,
+                  std::vector<double>& model) {
+  const size_t count = values.size();
+  double error = 0;
+  for (size_t k = from; k < to; ++k) {
+    const auto [first, last] = SamplesOf(b, k, rate, x.size());
+    CellModel(b, k, rate, first, last, fit.widthShare,
+              {signs[k], k > 0 ? values[k - 1] : uint8_t{0}, values[k], k + 1 < count ? values[k + 1] : uint8_t{0}}, model);
+    const double h = fit.HeightAt(Middle(b, k));
+    for (size_t i = first; i < last; ++i) {
+      const double d = x[i] - h * model[i - first];
+      error += d * d;
+    }
+  }
+  return error;
+}
+
+
+double StepPrior(const Bounds& b, size_t k) {
+  if (k == 0 || k + 1 >= b.size()) return 0;
+  const double r = std::log(Length(b, k) / Length(b, k - 1));
+  return -r * r / (2 * kStepSpread * kStepSpread);
+}
+
+// Boundaries [firstMoved, endMoved), each moved in turn to where the pulses
+// it places fit best with the cells' lengths changing smoothly; two cells'
+// boundaries at either end stay.
+void RefineTiming(std::span<const float> x, double rate, const PulseFit& fit, Bounds& b,
+                  const std::vector<uint8_t>& values, const std::vector<double>& signs, size_t firstMoved,
+                  size_t endMoved) {
+  const size_t count = values.size();
+  std::vector<double> model;
+  for (size_t k = std::max<size_t>(2, firstMoved); k < endMoved && k + 2 <= count; ++k) {
+    const size_t from = k - 2;
+    const size_t to = std::min(count, k + 2);
+    const auto score = [&] {
+      double prior = 0;
+      for (size_t j = k - 1; j <= std::min(count - 1, k + 1); ++j) prior += StepPrior(b, j);
+      return -ModelError(x, rate, fit, b, values, signs, from, to, model) / (2 * fit.noise) + prior;
+    };
+    const double original = b[k];
+    const double cell = std::min(Length(b, k - 1), Length(b, k));
+    double bestAt = original;
+    double best = kNone;
+    for (double shift : kShifts) {
+      b[k] = original + shift * cell;
+      const double s = score();
+      if (s > best) best = s, bestAt = b[k];
+    }
+    b[k] = bestAt;
+  }
+}
+
+// Whether samples [from, to) hold `length` samples in a row whose mean
+// square is below `level`.
+bool HasQuietStretch(std::span<const float> x, double from, double to, double length, double level) {
+  const size_t first = static_cast<size_t>(std::max(0.0, std::ceil(from)));
+  const size_t last = static_cast<size_t>(std::clamp(to, 0.0, static_cast<double>(x.size())));
+  const size_t n = static_cast<size_t>(std::max(1.0, std::round(length)));
+  if (last < first + n) return false;
+  double sum = 0;
+  for (size_t i = first; i < last; ++i) {
+    sum += static_cast<double>(x[i]) * x[i];
+    if (i >= first + n) sum -= static_cast<double>(x[i - n]) * x[i - n];
+    if (i + 1 >= first + n && sum < level * static_cast<double>(n)) return true;
+  }
+  return false;
+}
+
+// A card that stood still: a cell far longer than both neighbours with a
+// quiet stretch inside (one the clock ran together from several has pulses
+// inside: a moving card gives one at least every cell).
+bool HasCardStop(std::span<const float> x, double rate, const Bounds& b, double noise) {
+  const size_t count = b.size() - 1;
+  for (size_t k = 0; k < count; ++k) {
+    const double neighbour = std::max(Length(b, k > 0 ? k - 1 : k), Length(b, k + 1 < count ? k + 1 : k));
+    if (Length(b, k) > kHeldOverNeighbours * neighbour &&
+        HasQuietStretch(x, b[k] * rate, b[k + 1] * rate, kQuietCells * neighbour * rate, kQuietOverNoise * noise)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Runs of cells the clock or the values are unsure of, or that stray from
+// the local clock, each with a cell either side: they may hold a cell more
+// or fewer than the clock put there. Runs whose contexts would overlap are one.
+std::vector<std::pair<size_t, size_t>> UnsureWindows(const RecoveredSwipe& clocked, const Bounds& b,
+                                                     const std::vector<double>& margins) {
+  const size_t count = b.size() - 1;
+  std::vector<std::pair<size_t, size_t>> windows;
+  for (size_t k = 0; k < count; ++k) {
+    const double period = LocalPeriod(b, k, k + 1);
+    const bool offClock = period > 0 && std::abs(std::log(Length(b, k) / period)) > kOffClock;
+    if (!clocked.cells[k].Doubtful() && margins[k] >= kSureNats && !offClock) continue;
+    const size_t from = k > 0 ? k - 1 : k;
+    const size_t to = std::min(count, k + 2);
+    if (!windows.empty() && from <= windows.back().second + 2 * kContext) {
+      windows.back().second = std::max(windows.back().second, to);
+    } else {
+      windows.emplace_back(from, to);
+    }
+  }
+  return windows;
+}
+
+struct Placed {
+  Bounds inner;   // the window's cells' boundaries, both ends included
+  Choice choice;  // over the window and its context
+  double score = kNone;
+};
+
+// A window's cells valued and timed within their context (the stretch's
+// cells [kContext, kContext + cells)), scored with the local clock's prior.
+Placed PlaceWindow(std::span<const float> x, double rate, const PulseFit& fit, Stretch st, size_t cells,
+                   double period) {
+  Placed p;
+  p.choice = Decide(x, rate, fit, st);
+  if (p.choice.logLikelihood == kNone) return p;
+  for (int sweep = 0; sweep < kSweeps; ++sweep) {
+    RefineTiming(x, rate, fit, st.bounds, p.choice.values, p.choice.signs, kContext + 1, kContext + cells);
+    Choice again = Decide(x, rate, fit, st);
+    if (again.logLikelihood == kNone) break;
+    p.choice = std::move(again);
+  }
+  p.inner.assign(st.bounds.begin() + static_cast<std::ptrdiff_t>(kContext),
+                 st.bounds.begin() + static_cast<std::ptrdiff_t>(kContext + cells) + 1);
+  p.score = p.choice.logLikelihood + LengthPrior(st.bounds, kContext, kContext + cells, period);
+  return p;
+}
+
+}  // namespace
+
+bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, RecoveredSwipe& swipe) {
+  const size_t count = swipe.cells.size();
+  if (count < 2 * kContext + 1 || swipe.DoubtfulCount() == 0) return false;
+  Bounds bounds;
+  std::vector<uint8_t> values;
+  for (const RecoveredCell& c : swipe.cells) bounds.push_back(c.start), values.push_back(c.value);
+  bounds.push_back(swipe.cells.back().end);
+  for (size_t k = 0; k < count; ++k) {
+    if (!(Length(bounds, k) > 0)) return false;
+  }
+  const PulseFit fit = FitPulses(x, sampleRate, bounds, values);
+  if (!(fit.noise > 0) || !std::isfinite(fit.noise)) return false;
+  if (HasCardStop(x, sampleRate, bounds, fit.noise)) return false;
+
+  Stretch whole{bounds, std::vector<int8_t>(count, -1)};
+  Choice global = Decide(x, sampleRate, fit, whole);
+  if (global.logLikelihood == kNone) return false;
+  for (int sweep = 0; sweep < kSweeps; ++sweep) {
+    RefineTiming(x, sampleRate, fit, whole.bounds, global.values, global.signs, 2, count - 1);
+    Choice again = Decide(x, sampleRate, fit, whole);
+    if (again.logLikelihood == kNone) break;
+    global = std::move(again);
+  }
+  bounds = whole.bounds;
+  std::vector<RecoveredCell> cells(count);
+  for (size_t k = 0; k < count; ++k) {
+    cells[k].start = bounds[k];
+    cells[k].end = bounds[k + 1];
+    cells[k].value = global.values[k];
+    cells[k].confidence = Sureness(global.margins[k]);
+  }
+  const std::vector<std::pair<size_t, size_t>> windows = UnsureWindows(swipe, bounds, global.margins);
+  // From the last, so that the earlier cells keep their places.
+  for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
+    const auto [a, b] = *w;
+    if (a < kContext || b + kContext > count) continue;
+    const double period = LocalPeriod(bounds, a, b);
+    if (!(period > 0)) continue;
+    const auto tryCells = [&](const Bounds& inner) {
+      Stretch st;
+      for (size_t k = a - kContext; k < a; ++k) st.bounds.push_back(bounds[k]), st.forced.push_back(static_cast<int8_t>(cells[k].value));
+      for (size_t i = 0; i + 1 < inner.size(); ++i) st.bounds.push_back(inner[i]), st.forced.push_back(-1);
+      for (size_t k = b; k < b + kContext; ++k) st.bounds.push_back(bounds[k]), st.forced.push_back(static_cast<int8_t>(cells[k].value));
+      st.bounds.push_back(bounds[b + kContext]);
+      st.startSign = global.signs[a - kContext];
+      st.endSign = b + kContext < count ? global.signs[b + kContext] : 0;
+      return PlaceWindow(x, sampleRate, fit, std::move(st), inner.size() - 1, period);
+    };
+    const Placed asClocked = tryCells(Bounds(bounds.begin() + static_cast<std::ptrdiff_t>(a), bounds.begin() + static_cast<std::ptrdiff_t>(b) + 1));
+    Placed best = asClocked;
+    double runnerUp = kNone;
+    const double span = bounds[b] - bounds[a];
+    const long nearest = std::lround(span / period);
+    for (long n = std::max(1L, nearest - 1); n <= nearest + 1; ++n) {
+      Bounds inner;
+      for (long i = 0; i <= n; ++i) inner.push_back(bounds[a] + span * static_cast<double>(i) / static_cast<double>(n));
+      Placed p = tryCells(inner);
+      if (p.score > best.score) {
+        runnerUp = best.score;
+        best = std::move(p);
+      } else {
+        runnerUp = std::max(runnerUp, p.score);
+      }
+    }
+    // A window's cells are no surer than their placing's lead over the
+    // runner-up.
+    const float placing = Sureness(best.score - runnerUp);
+    if (best.score == asClocked.score) {
+      for (size_t k = a; k < b; ++k) cells[k].confidence = std::min(cells[k].confidence, placing);
+      continue;
+    }
+    std::vector<RecoveredCell> placed;
+    for (size_t i = 0; i + 1 < best.inner.size(); ++i) {
+      RecoveredCell c;
+      c.start = best.inner[i];
+      c.end = best.inner[i + 1];
+      c.value = best.choice.values[kContext + i];
+      c.confidence = std::min(Sureness(best.choice.margins[kContext + i]), placing);
+      placed.push_back(c);
+    }
+    cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(a), cells.begin() + static_cast<std::ptrdiff_t>(b));
+    cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(a), placed.begin(), placed.end());
+  }
+  swipe.cells = std::move(cells);
+  return true;
+}
+
+}  // namespace flux
