@@ -465,7 +465,8 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
   const std::vector<std::pair<size_t, size_t>> windows = UnsureWindows(swipe, bounds, global.margins);
   // From the last, so that the earlier cells keep their places.
   for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
-    const auto [a, b] = *w;
+    const size_t a = w->first;
+    const size_t b = w->second;
     if (a < kContext || b + kContext > count) continue;
     const double period = LocalPeriod(bounds, a, b);
     if (!(period > 0)) continue;
