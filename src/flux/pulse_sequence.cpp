@@ -37,6 +37,8 @@ constexpr double kLengthSpread = 0.12;
 // A cell this far off the local clock (in the logarithm of their ratio) may
 // be a cell more or less than the clock placed.
 constexpr double kOffClock = 0.15;
+// Pulses this many times the hiss's rms (14 dB) and more are left to the clock.
+constexpr double kHissy = 5;
 // Rounds of timing and values, each given the other.
 constexpr int kSweeps = 2;
 // How far a cell's length may stray from the one before: the spread of the
@@ -404,6 +406,17 @@ std::vector<std::pair<size_t, size_t>> UnsureWindows(const RecoveredSwipe& clock
   return windows;
 }
 
+// Whether the hiss is loud against the pulses: the swipe's median pulse
+// height over the hiss's rms below kHissy. Above it the pulses' times place
+// the cells better than a fitted shape does, as where a worn spot stretched
+// a cell and its pulses kept their width.
+bool UnderHiss(const PulseFit& fit) {
+  std::vector<double> heights = fit.height;
+  const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
+  std::nth_element(heights.begin(), middle, heights.end());
+  return *middle * *middle < kHissy * kHissy * fit.noise;
+}
+
 struct Placed {
   Bounds inner;   // the window's cells' boundaries, both ends included
   Choice choice;  // over the window and its context
@@ -443,7 +456,7 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
   }
   const PulseFit fit = FitPulses(x, sampleRate, bounds, values);
   if (!(fit.noise > 0) || !std::isfinite(fit.noise)) return false;
-  if (HasCardStop(x, sampleRate, bounds, fit.noise)) return false;
+  if (HasCardStop(x, sampleRate, bounds, fit.noise) || !UnderHiss(fit)) return false;
 
   Stretch whole{bounds, std::vector<int8_t>(count, -1)};
   Choice global = Decide(x, sampleRate, fit, whole);

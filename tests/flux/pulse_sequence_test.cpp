@@ -117,7 +117,7 @@ flux::RecoveredSwipe AsTheyAre(const flux::RecoveredSwipe& truth) { return truth
 INSTANTIATE_TEST_SUITE_P(
     Cells, PulseSequence,
     testing::Values(
-        Case{"CleanCellsKept", {kBits, {}}, AsTheyAre},
+        Case{"RightCellsKept", {kBits, {}, 0.3, 0.3}, AsTheyAre},
         // Wide pulses under hiss: a one's two pulses run into each other.
         Case{"WidePulsesUnderHiss", {kBits, {}, 0.6, 0.3}, AsTheyAre},
         // Taken as sure and wrong: the signal has the last word.
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
              }},
         // Five cells (1 0 1 0 1) read as four long ones: as many pulses,
         // each a little off.
-        Case{"FiveCellsReadAsFour", {kBits, {}, 0.5, 0.2},
+        Case{"FiveCellsReadAsFour", {kBits, {}, 0.5, 0.25},
              [](const flux::RecoveredSwipe& truth) { return RunTogether(truth, 33, 5, 4); }},
         Case{"ThreeCellsReadAsTwo", {kBits, {}, 0.3, 0.3},
              [](const flux::RecoveredSwipe& truth) { return RunTogether(truth, 20, 3, 2); }},
@@ -140,16 +140,22 @@ INSTANTIATE_TEST_SUITE_P(
                 std::vector<double> lengths;
                 for (size_t k = 0; k < std::string(kBits).size(); ++k) lengths.push_back(1 + 0.3 * std::sin(static_cast<double>(k) / 6));
                 return lengths;
-              }(), 0.4, 0.2},
+              }(), 0.4, 0.25},
              AsTheyAre}),
     [](const testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
-// A swipe the clock is sure of throughout is its cells as they are.
-TEST(PulseSequence, LeavesASureSwipeToTheClock) {
-  const Played p = Play(Head{kBits, {}, 0.3, 0.1});
-  flux::RecoveredSwipe swipe = RunTogether(p.truth, 33, 5, 4);
-  EXPECT_FALSE(flux::ChooseValuesByWaveform(p.x, kSampleRate, swipe));
-  EXPECT_EQ(swipe.cells.size(), p.truth.cells.size() - 1);
+// A swipe the clock is sure of throughout, or whose pulses stand well clear
+// of the hiss, is its cells as the clock placed them.
+TEST(PulseSequence, LeavesASureOrCleanSwipeToTheClock) {
+  const Played hissy = Play(Head{kBits, {}, 0.3, 0.3});
+  flux::RecoveredSwipe sure = RunTogether(hissy.truth, 33, 5, 4);
+  EXPECT_FALSE(flux::ChooseValuesByWaveform(hissy.x, kSampleRate, sure));
+  EXPECT_EQ(sure.cells.size(), hissy.truth.cells.size() - 1);
+  const Played clean = Play(Head{kBits, {}, 0.3, 0.05});
+  flux::RecoveredSwipe doubted = RunTogether(clean.truth, 33, 5, 4);
+  doubted.cells[34].confidence = flux::kLowConfidence / 2;
+  EXPECT_FALSE(flux::ChooseValuesByWaveform(clean.x, kSampleRate, doubted));
+  EXPECT_EQ(doubted.cells.size(), clean.truth.cells.size() - 1);
 }
 
 // Where the card stood still, a cell's middle change may lie anywhere in
@@ -158,7 +164,7 @@ TEST(PulseSequence, LeavesACardThatStoppedToTheClock) {
   Head h{kBits, {}};
   h.quietAt = 30;
   h.quietCells = 12;
-  h.hiss = 0.05;
+  h.hiss = 0.3;
   const Played p = Play(h);
   flux::RecoveredSwipe swipe = p.truth;
   swipe.cells[31].value ^= 1;
