@@ -37,8 +37,24 @@ constexpr double kLengthSpread = 0.12;
 // A cell this far off the local clock (in the logarithm of their ratio) may
 // be a cell more or less than the clock placed.
 constexpr double kOffClock = 0.15;
-// Pulses this many times the hiss's rms (14 dB) and more are left to the clock.
-constexpr double kHissy = 5;
+// Pulses this many times the hiss's rms (18 dB) and more are left to the clock.
+constexpr double kHissy = 8;
+// The search's grid, as a share of the typical cell; the cells it tries,
+// as shares of the local clock's; and the most grid points it searches.
+constexpr double kGridShare = 0.05;
+constexpr double kShortestCell = 0.65;
+constexpr double kLongestCell = 1.4;
+constexpr size_t kMostGridPoints = 100000;
+// A cell at a swipe's end is heard when its pulses explain its samples
+// this many nats better than silence.
+constexpr double kHeardNats = 5;
+// Cells more or fewer than the clock counted must be this many nats likelier.
+constexpr double kRecountNats = 4;
+// How far a boundary is moved, as a share of the shorter cell beside it, to
+// see how sure its place is.
+constexpr double kDoubtShift = 0.25;
+// The most cells dropped at either end of a swipe as hiss.
+constexpr size_t kEdgeCells = 3;
 // Rounds of timing and values, each given the other.
 constexpr int kSweeps = 2;
 // How far a cell's length may stray from the one before: the spread of the
@@ -85,9 +101,11 @@ void CellModel(const Bounds& b, size_t k, double rate, size_t first, size_t last
   model.assign(last - first, 0.0);
   const size_t count = b.size() - 1;
   // A pulse is as wide as the cells around it are long (both scale with the
-  // card's speed); at a boundary the shorter cell's, since the other may
-  // span the card standing still.
-  const auto sigma = [&](size_t cell) { return widthShare * Length(b, cell); };
+  // card's speed): the shortest of them, since one may be a worn spot whose
+  // cell is longer on the stripe while its pulses keep their width.
+  const auto sigma = [&](size_t cell) {
+    return widthShare * std::min({Length(b, cell), Length(b, cell > 0 ? cell - 1 : cell), Length(b, std::min(cell + 1, count - 1))});
+  };
   const auto atBoundary = [&](size_t j) {
     return widthShare * std::min(Length(b, j > 0 ? j - 1 : j), Length(b, std::min(j, count - 1)));
   };
@@ -120,11 +138,9 @@ PulseFit FitPulses(std::span<const float> x, double rate, const Bounds& b, const
     signs[k] = sign == 1 ? 1.0 : -1.0;
     if (values[k] == 0) sign = 1 - sign;
   }
-  PulseFit best;
-  double bestResidual = std::numeric_limits<double>::infinity();
   std::vector<double> model;
   std::vector<double> along(count), energy(count), xx(count);
-  for (double share : kWidths) {
+  const auto withWidth = [&](double share) {
     size_t samples = 0;
     for (size_t k = 0; k < count; ++k) {
       along[k] = energy[k] = xx[k] = 0;
@@ -140,6 +156,7 @@ PulseFit FitPulses(std::span<const float> x, double rate, const Bounds& b, const
     }
     PulseFit fit;
     fit.widthShare = share;
+    fit.bounds = b;
     fit.height.resize(count);
     double residual = 0;
     double a = 0, e = 0;
@@ -153,14 +170,15 @@ PulseFit FitPulses(std::span<const float> x, double rate, const Bounds& b, const
       fit.height[k] = h;
       residual += xx[k] - 2 * h * std::abs(along[k]) + h * h * energy[k];
     }
-    residual /= static_cast<double>(std::max<size_t>(1, samples));
-    if (residual < bestResidual) {
-      bestResidual = residual;
-      fit.noise = residual;
-      best = std::move(fit);
-    }
+    fit.noise = residual / static_cast<double>(std::max<size_t>(1, samples));
+    return fit;
+  };
+  PulseFit best;
+  best.noise = std::numeric_limits<double>::infinity();
+  for (double share : kWidths) {
+    PulseFit fit = withWidth(share);
+    if (fit.noise < best.noise) best = std::move(fit);
   }
-  best.bounds = b;
   return best;
 }
 
@@ -346,8 +364,8 @@ void RefineTiming(std::span<const float> x, double rate, const PulseFit& fit, Bo
     double best = kNone;
     for (double shift : kShifts) {
       b[k] = original + shift * cell;
-      const double s = score();
-      if (s > best) best = s, bestAt = b[k];
+      const double sc = score();
+      if (sc > best) best = sc, bestAt = b[k];
     }
     b[k] = bestAt;
   }
@@ -387,14 +405,14 @@ bool HasCardStop(std::span<const float> x, double rate, const Bounds& b, double 
 // Runs of cells the clock or the values are unsure of, or that stray from
 // the local clock, each with a cell either side: they may hold a cell more
 // or fewer than the clock put there. Runs whose contexts would overlap are one.
-std::vector<std::pair<size_t, size_t>> UnsureWindows(const RecoveredSwipe& clocked, const Bounds& b,
+std::vector<std::pair<size_t, size_t>> UnsureWindows(const std::vector<bool>& doubted, const Bounds& b,
                                                      const std::vector<double>& margins) {
   const size_t count = b.size() - 1;
   std::vector<std::pair<size_t, size_t>> windows;
   for (size_t k = 0; k < count; ++k) {
     const double period = LocalPeriod(b, k, k + 1);
     const bool offClock = period > 0 && std::abs(std::log(Length(b, k) / period)) > kOffClock;
-    if (!clocked.cells[k].Doubtful() && margins[k] >= kSureNats && !offClock) continue;
+    if (!doubted[k] && margins[k] >= kSureNats && !offClock) continue;
     const size_t from = k > 0 ? k - 1 : k;
     const size_t to = std::min(count, k + 2);
     if (!windows.empty() && from <= windows.back().second + 2 * kContext) {
@@ -415,6 +433,248 @@ bool UnderHiss(const PulseFit& fit) {
   const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
   std::nth_element(heights.begin(), middle, heights.end());
   return *middle * *middle < kHissy * kHissy * fit.noise;
+}
+
+
+// The cells between the swipe's first and last boundary found afresh: a
+// search over boundaries on a fine grid of time, each cell's length near
+// the local clock's, each value and polarity free, scored by how well the
+// pulses they imply match the signal. The model's error splits into the
+// signal's correlation with each pulse and the overlap of neighbouring
+// pulses, so that each step adds only its own pulses.
+struct Searched {
+  Bounds bounds;
+  std::vector<uint8_t> values;
+};
+
+Searched SearchCells(std::span<const float> x, double rate, const PulseFit& fit, const Bounds& clock) {
+  const size_t clockCells = clock.size() - 1;
+  // The local clock per clock cell: the median of its neighbours' lengths.
+  std::vector<double> local(clockCells);
+  for (size_t k = 0; k < clockCells; ++k) local[k] = LocalPeriod(clock, k, k);
+  std::vector<double> lengths;
+  for (size_t k = 0; k < clockCells; ++k) lengths.push_back(Length(clock, k));
+  std::nth_element(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2), lengths.end());
+  const double typical = lengths[lengths.size() / 2];
+  const double step = kGridShare * typical;
+  const double t0 = clock.front();
+  const size_t grid = static_cast<size_t>(std::lround((clock.back() - t0) / step));
+  if (grid < 4 || grid > kMostGridPoints) return {};
+  const auto periodAt = [&](double t) {
+    const auto it = std::upper_bound(clock.begin(), clock.end(), t);
+    const size_t k = std::clamp<size_t>(static_cast<size_t>(it - clock.begin()), 1, clockCells) - 1;
+    return local[k] > 0 ? local[k] : typical;
+  };
+  // Per half grid point: the pulse's width there, the signal's correlation
+  // with a unit pulse and its energy.
+  const size_t halves = 2 * grid + 1;
+  std::vector<double> sigma(halves), along(halves), self(halves), height(halves);
+  for (size_t i = 0; i < halves; ++i) {
+    const double centre = t0 + static_cast<double>(i) * step / 2;
+    sigma[i] = fit.widthShare * periodAt(centre);
+    height[i] = fit.HeightAt(centre);
+    const double lo = std::max(0.0, std::ceil((centre - kReachSigmas * sigma[i]) * rate));
+    const double hi = std::min(static_cast<double>(x.size()), std::floor((centre + kReachSigmas * sigma[i]) * rate) + 1);
+    double a = 0, e = 0;
+    for (double n = lo; n < hi; ++n) {
+      const double u = (n / rate - centre) / sigma[i];
+      const double g = std::exp(-0.5 * u * u);
+      a += x[static_cast<size_t>(n)] * g;
+      e += g * g;
+    }
+    along[i] = a;
+    self[i] = e;
+  }
+  // The overlap of two unit pulses at half grid points i and j.
+  const auto overlap = [&](size_t i, size_t j) {
+    const double s = (sigma[i] + sigma[j]) / 2;
+    const double d = static_cast<double>(i > j ? i - j : j - i) * step / 2;
+    return std::sqrt(self[i] * self[j]) * std::exp(-d * d / (4 * s * s));
+  };
+  // States at a grid point where a cell opens: sign of its opening change
+  // (0 for +) * 2 + whether the cell before had a middle change.
+  struct Back {
+    uint32_t from = 0;  // grid point
+    uint8_t state = 0;
+    uint8_t value = 0;
+  };
+  std::vector<std::array<double, 4>> score(grid + 1);
+  std::vector<std::array<Back, 4>> back(grid + 1);
+  for (auto& sc : score) sc.fill(kNone);
+  const double twoNoise = 2 * fit.noise;
+  // The first cell's opening change, of either polarity.
+  score[0][0] = (2 * height[0] * along[0] - height[0] * height[0] * self[0]) / twoNoise;
+  score[0][2] = (-2 * height[0] * along[0] - height[0] * height[0] * self[0]) / twoNoise;
+  for (size_t j = 0; j < grid; ++j) {
+    const double at = t0 + static_cast<double>(j) * step;
+    const double period = periodAt(at);
+    const long shortest = std::max(2L, static_cast<long>(std::ceil(kShortestCell * period / step)));
+    const long longest = static_cast<long>(std::floor(kLongestCell * period / step));
+    const size_t prevMiddle = 2 * j >= static_cast<size_t>(std::lround(period / step)) ? 2 * j - static_cast<size_t>(std::lround(period / step)) : 0;
+    for (int state = 0; state < 4; ++state) {
+      const double here = score[j][static_cast<size_t>(state)];
+      if (here == kNone) continue;
+      const double sign = (state >> 1) ? -1.0 : 1.0;
+      const bool hadMiddle = state & 1;
+      const size_t open = 2 * j;
+      for (long len = shortest; len <= longest; ++len) {
+        const size_t end = j + static_cast<size_t>(len);
+        if (end > grid) break;
+        // Each pulse: 2 h s C - h^2 E, less 2 h h' s s' R with those before it.
+        const double prior = -std::pow(std::log(static_cast<double>(len) * step / period), 2) / (2 * kLengthSpread * kLengthSpread);
+        const size_t close = 2 * end;
+        for (int value = 0; value < 2; ++value) {
+          double gain = 0;
+          const double closeSign = value ? sign : -sign;
+          double midSign = 0;
+          size_t mid = 0;
+          if (value) {
+            mid = open + static_cast<size_t>(len);
+            midSign = -sign;
+            gain += 2 * height[mid] * midSign * along[mid] - height[mid] * height[mid] * self[mid];
+            gain -= 2 * height[mid] * height[open] * midSign * sign * overlap(mid, open);
+            if (hadMiddle) gain -= 2 * height[mid] * height[prevMiddle] * midSign * (-sign) * overlap(mid, prevMiddle);
+          }
+          gain += 2 * height[close] * closeSign * along[close] - height[close] * height[close] * self[close];
+          gain -= 2 * height[close] * height[open] * closeSign * sign * overlap(close, open);
+          if (value) gain -= 2 * height[close] * height[mid] * closeSign * midSign * overlap(close, mid);
+          if (hadMiddle) gain -= 2 * height[close] * height[prevMiddle] * closeSign * (-sign) * overlap(close, prevMiddle);
+          const double total = here + gain / twoNoise + prior;
+          const int next = (closeSign < 0 ? 2 : 0) + value;
+          if (total > score[end][static_cast<size_t>(next)]) {
+            score[end][static_cast<size_t>(next)] = total;
+            back[end][static_cast<size_t>(next)] = {static_cast<uint32_t>(j), static_cast<uint8_t>(state), static_cast<uint8_t>(value)};
+          }
+        }
+      }
+    }
+  }
+  int state = 0;
+  for (int s = 1; s < 4; ++s) {
+    if (score[grid][static_cast<size_t>(s)] > score[grid][static_cast<size_t>(state)]) state = s;
+  }
+  if (score[grid][static_cast<size_t>(state)] == kNone) return {};
+  Searched found;
+  for (size_t j = grid; j > 0;) {
+    const Back& b = back[j][static_cast<size_t>(state)];
+    found.bounds.push_back(t0 + static_cast<double>(j) * step);
+    found.values.push_back(b.value);
+    state = b.state;
+    j = b.from;
+  }
+  found.bounds.push_back(t0);
+  std::reverse(found.bounds.begin(), found.bounds.end());
+  std::reverse(found.values.begin(), found.values.end());
+  found.bounds.back() = clock.back();
+  return found;
+}
+
+
+// Cells valued, then timed and valued again in turn.
+struct Settled {
+  Bounds bounds;
+  Choice choice;
+};
+
+Settled Settle(std::span<const float> x, double rate, const PulseFit& fit, const Bounds& bounds) {
+  const size_t count = bounds.size() - 1;
+  Stretch whole{bounds, std::vector<int8_t>(count, -1)};
+  Settled s;
+  s.choice = Decide(x, rate, fit, whole);
+  if (s.choice.logLikelihood == kNone) return s;
+  for (int sweep = 0; sweep < kSweeps; ++sweep) {
+    RefineTiming(x, rate, fit, whole.bounds, s.choice.values, s.choice.signs, 2, count - 1);
+    Choice again = Decide(x, rate, fit, whole);
+    if (again.logLikelihood == kNone) break;
+    s.choice = std::move(again);
+  }
+  s.bounds = std::move(whole.bounds);
+  return s;
+}
+
+// How well cells keep the pace of the clock's cells around them.
+double ClockPrior(const Bounds& cells, const Bounds& clock) {
+  const size_t clockCells = clock.size() - 1;
+  double sum = 0;
+  for (size_t k = 0; k + 1 < cells.size(); ++k) {
+    const auto it = std::upper_bound(clock.begin(), clock.end(), Middle(cells, k));
+    const size_t c = std::clamp<size_t>(static_cast<size_t>(it - clock.begin()), 1, clockCells) - 1;
+    const double period = LocalPeriod(clock, c, c);
+    if (!(period > 0)) continue;
+    const double r = std::log(Length(cells, k) / period);
+    sum -= r * r / (2 * kLengthSpread * kLengthSpread);
+  }
+  return sum;
+}
+
+
+// Cells laid out for the model: their boundaries, values and the polarity
+// of each one's opening change.
+struct Laid {
+  Bounds bounds;
+  std::vector<uint8_t> values;
+  std::vector<double> signs;
+};
+
+Laid Lay(const std::vector<RecoveredCell>& cells, double firstSign) {
+  Laid l;
+  double sign = firstSign;
+  for (const RecoveredCell& c : cells) {
+    l.bounds.push_back(c.start);
+    l.values.push_back(c.value);
+    l.signs.push_back(sign);
+    if (c.value == 0) sign = -sign;
+  }
+  l.bounds.push_back(cells.back().end);
+  return l;
+}
+
+// Cells at either end of a swipe whose pulses the signal does not show (the
+// model of them explains the samples hardly better than silence would) are
+// the hiss before and after the card that the clock took for changes.
+// Returns the polarity of the first cell's opening change that remains.
+double TrimUnheardEdges(std::span<const float> x, double rate, const PulseFit& fit, double firstSign,
+                        std::vector<RecoveredCell>& cells) {
+  const auto heard = [&](size_t k) {
+    const Laid l = Lay(cells, firstSign);
+    const auto [first, last] = SamplesOf(l.bounds, k, rate, x.size());
+    double silence = 0;
+    for (size_t i = first; i < last; ++i) silence += static_cast<double>(x[i]) * x[i];
+    std::vector<double> model;
+    return ModelError(x, rate, fit, l.bounds, l.values, l.signs, k, k + 1, model) + kHeardNats * 2 * fit.noise < silence;
+  };
+  for (size_t n = 0; n < kEdgeCells && cells.size() > 2 * kEdgeCells && !heard(0); ++n) {
+    firstSign = cells.front().value ? firstSign : -firstSign;
+    cells.erase(cells.begin());
+  }
+  for (size_t n = 0; n < kEdgeCells && cells.size() > 2 * kEdgeCells && !heard(cells.size() - 1); ++n) cells.pop_back();
+  return firstSign;
+}
+
+// A cell is no surer than its boundaries: where moving one by kDoubtShift of
+// a cell costs the signal's fit few nats, the cells either side are doubtful.
+void DoubtLooseBoundaries(std::span<const float> x, double rate, const PulseFit& fit, double firstSign,
+                          std::vector<RecoveredCell>& cells) {
+  Laid l = Lay(cells, firstSign);
+  const size_t count = cells.size();
+  std::vector<double> model;
+  for (size_t k = 1; k < count; ++k) {
+    const size_t from = k >= 2 ? k - 2 : 0;
+    const size_t to = std::min(count, k + 2);
+    const auto fitHere = [&] { return -ModelError(x, rate, fit, l.bounds, l.values, l.signs, from, to, model) / (2 * fit.noise); };
+    const double placed = l.bounds[k];
+    const double here = fitHere();
+    const double cell = std::min(Length(l.bounds, k - 1), Length(l.bounds, k));
+    double cost = std::numeric_limits<double>::infinity();
+    for (double shift : {-kDoubtShift, kDoubtShift}) {
+      l.bounds[k] = placed + shift * cell;
+      cost = std::min(cost, here - fitHere());
+    }
+    l.bounds[k] = placed;
+    const float sure = Sureness(cost);
+    cells[k - 1].confidence = std::min(cells[k - 1].confidence, sure);
+    cells[k].confidence = std::min(cells[k].confidence, sure);
+  }
 }
 
 struct Placed {
@@ -445,7 +705,7 @@ Placed PlaceWindow(std::span<const float> x, double rate, const PulseFit& fit, S
 }  // namespace
 
 bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, RecoveredSwipe& swipe) {
-  const size_t count = swipe.cells.size();
+  size_t count = swipe.cells.size();
   if (count < 2 * kContext + 1 || swipe.DoubtfulCount() == 0) return false;
   Bounds bounds;
   std::vector<uint8_t> values;
@@ -454,19 +714,30 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
   for (size_t k = 0; k < count; ++k) {
     if (!(Length(bounds, k) > 0)) return false;
   }
-  const PulseFit fit = FitPulses(x, sampleRate, bounds, values);
+  PulseFit fit = FitPulses(x, sampleRate, bounds, values);
   if (!(fit.noise > 0) || !std::isfinite(fit.noise)) return false;
   if (HasCardStop(x, sampleRate, bounds, fit.noise) || !UnderHiss(fit)) return false;
 
-  Stretch whole{bounds, std::vector<int8_t>(count, -1)};
-  Choice global = Decide(x, sampleRate, fit, whole);
-  if (global.logLikelihood == kNone) return false;
-  for (int sweep = 0; sweep < kSweeps; ++sweep) {
-    RefineTiming(x, sampleRate, fit, whole.bounds, global.values, global.signs, 2, count - 1);
-    Choice again = Decide(x, sampleRate, fit, whole);
-    if (again.logLikelihood == kNone) break;
-    global = std::move(again);
+  std::vector<bool> doubted;
+  for (const RecoveredCell& c : swipe.cells) doubted.push_back(c.Doubtful());
+  Settled settled = Settle(x, sampleRate, fit, bounds);
+  if (settled.choice.logLikelihood == kNone) return false;
+  // The search over all placings wins where it is likelier, by a margin
+  // where it counts cells more or fewer than the clock.
+  const Searched found = SearchCells(x, sampleRate, fit, bounds);
+  if (!found.values.empty()) {
+    Settled searched = Settle(x, sampleRate, fit, found.bounds);
+    const double margin = searched.choice.values.size() != settled.choice.values.size() ? kRecountNats : 0;
+    if (searched.choice.logLikelihood != kNone &&
+        searched.choice.logLikelihood + ClockPrior(searched.bounds, bounds) >
+            settled.choice.logLikelihood + ClockPrior(settled.bounds, bounds) + margin) {
+      settled = std::move(searched);
+      doubted.assign(settled.choice.values.size(), false);
+    }
   }
+  count = settled.choice.values.size();
+  const Choice& global = settled.choice;
+  Stretch whole{settled.bounds, std::vector<int8_t>(count, -1)};
   bounds = whole.bounds;
   std::vector<RecoveredCell> cells(count);
   for (size_t k = 0; k < count; ++k) {
@@ -475,7 +746,7 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
     cells[k].value = global.values[k];
     cells[k].confidence = Sureness(global.margins[k]);
   }
-  const std::vector<std::pair<size_t, size_t>> windows = UnsureWindows(swipe, bounds, global.margins);
+  const std::vector<std::pair<size_t, size_t>> windows = UnsureWindows(doubted, bounds, global.margins);
   // From the last, so that the earlier cells keep their places.
   for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
     const size_t a = w->first;
@@ -493,21 +764,26 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
       st.endSign = b + kContext < count ? global.signs[b + kContext] : 0;
       return PlaceWindow(x, sampleRate, fit, std::move(st), inner.size() - 1, period);
     };
-    const Placed asClocked = tryCells(Bounds(bounds.begin() + static_cast<std::ptrdiff_t>(a), bounds.begin() + static_cast<std::ptrdiff_t>(b) + 1));
+    const Bounds clocked(bounds.begin() + static_cast<std::ptrdiff_t>(a), bounds.begin() + static_cast<std::ptrdiff_t>(b) + 1);
+    const Placed asClocked = tryCells(clocked);
     Placed best = asClocked;
     double runnerUp = kNone;
-    const double span = bounds[b] - bounds[a];
-    const long nearest = std::lround(span / period);
-    for (long n = std::max(1L, nearest - 1); n <= nearest + 1; ++n) {
-      Bounds inner;
-      for (long i = 0; i <= n; ++i) inner.push_back(bounds[a] + span * static_cast<double>(i) / static_cast<double>(n));
+    const auto consider = [&](const Bounds& inner) {
       Placed p = tryCells(inner);
+      if (inner.size() != clocked.size()) p.score -= kRecountNats;
       if (p.score > best.score) {
         runnerUp = best.score;
         best = std::move(p);
       } else {
         runnerUp = std::max(runnerUp, p.score);
       }
+    };
+    const double span = bounds[b] - bounds[a];
+    const long nearest = std::lround(span / period);
+    for (long n = std::max(1L, nearest - 1); n <= nearest + 1; ++n) {
+      Bounds inner;
+      for (long i = 0; i <= n; ++i) inner.push_back(bounds[a] + span * static_cast<double>(i) / static_cast<double>(n));
+      consider(inner);
     }
     // A window's cells are no surer than their placing's lead over the
     // runner-up.
@@ -528,7 +804,11 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
     cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(a), cells.begin() + static_cast<std::ptrdiff_t>(b));
     cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(a), placed.begin(), placed.end());
   }
+  const double firstSign = TrimUnheardEdges(x, sampleRate, fit, global.signs.front(), cells);
+  DoubtLooseBoundaries(x, sampleRate, fit, firstSign, cells);
   swipe.cells = std::move(cells);
+  swipe.start = swipe.cells.front().start;
+  swipe.end = swipe.cells.back().end;
   return true;
 }
 
