@@ -9,16 +9,13 @@
 #include <vector>
 #include <limits>
 
+#include "flux/cell_search.h"
+#include "flux/pulse_model.h"
+
 namespace flux {
 
 namespace {
 
-// Pulse widths tried, as the gaussian's sigma over the local cell length.
-constexpr double kWidths[] = {0.03, 0.045, 0.065, 0.09, 0.12, 0.16, 0.21, 0.27, 0.34};
-// A pulse reaches this many sigmas.
-constexpr double kReachSigmas = 3.5;
-// The pulse height follows the signal over this many cells either side.
-constexpr size_t kHeightCells = 12;
 // The card stood still in a cell this many times as long as its longer
 // neighbour, with kQuietCells of them in a row inside below kQuietOverNoise
 // times the hiss's power.
@@ -29,22 +26,11 @@ constexpr double kQuietOverNoise = 1.6;
 constexpr double kSureNats = 9.2;
 // Context cells either side of a stretch whose cells are placed anew.
 constexpr size_t kContext = 2;
-// The local clock: the cells this far either side of a stretch.
-constexpr size_t kClockCells = 8;
-// How far a cell's length may stray from the local clock's: the spread of
-// its logarithm.
-constexpr double kLengthSpread = 0.12;
 // A cell this far off the local clock (in the logarithm of their ratio) may
 // be a cell more or less than the clock placed.
 constexpr double kOffClock = 0.15;
 // Pulses this many times the hiss's rms (18 dB) and more are left to the clock.
 constexpr double kHissy = 8;
-// The search's grid, as a share of the typical cell; the cells it tries,
-// as shares of the local clock's; and the most grid points it searches.
-constexpr double kGridShare = 0.05;
-constexpr double kShortestCell = 0.65;
-constexpr double kLongestCell = 1.4;
-constexpr size_t kMostGridPoints = 100000;
 // A cell at a swipe's end is heard when its pulses explain its samples
 // this many nats better than silence.
 constexpr double kHeardNats = 5;
@@ -65,126 +51,9 @@ constexpr double kShifts[] = {-0.15, -0.1, -0.06, -0.03, -0.015, 0, 0.015, 0.03,
 
 constexpr double kNone = -std::numeric_limits<double>::infinity();
 
-using Bounds = std::vector<double>;  // cells + 1 boundary times, seconds
-
-double Length(const Bounds& b, size_t k) { return b[k + 1] - b[k]; }
-double Middle(const Bounds& b, size_t k) { return (b[k] + b[k + 1]) / 2; }
-
-// Samples [first, last) of cell k.
-std::pair<size_t, size_t> SamplesOf(const Bounds& b, size_t k, double rate, size_t size) {
-  const auto at = [&](double t) { return static_cast<size_t>(std::clamp(std::ceil(t * rate), 0.0, static_cast<double>(size))); };
-  return {at(b[k]), at(b[k + 1])};
-}
-
-// One pulse of unit height and the given polarity added into model[first..last).
-void AddPulse(std::vector<double>& model, size_t first, size_t last, double rate, double centre, double sigma,
-              double sign) {
-  const double lo = std::max(static_cast<double>(first), std::ceil((centre - kReachSigmas * sigma) * rate));
-  const double hi = std::min(static_cast<double>(last), std::floor((centre + kReachSigmas * sigma) * rate) + 1);
-  for (double i = lo; i < hi; ++i) {
-    const double u = (i / rate - centre) / sigma;
-    model[static_cast<size_t>(i) - first] += sign * std::exp(-0.5 * u * u);
-  }
-}
-
-// What shapes cell k's samples: the values of k - 1, k and k + 1 and the
-// polarity of k's opening change.
-struct CellPulses {
-  double sign;
-  uint8_t before;  // 0 where there is none
-  uint8_t value;
-  uint8_t after;  // 0 where there is none
-};
-
-void CellModel(const Bounds& b, size_t k, double rate, size_t first, size_t last, double widthShare,
-               const CellPulses& p, std::vector<double>& model) {
-  model.assign(last - first, 0.0);
-  const size_t count = b.size() - 1;
-  // A pulse is as wide as the cells around it are long (both scale with the
-  // card's speed): the shortest of them, since one may be a worn spot whose
-  // cell is longer on the stripe while its pulses keep their width.
-  const auto sigma = [&](size_t cell) {
-    return widthShare * std::min({Length(b, cell), Length(b, cell > 0 ? cell - 1 : cell), Length(b, std::min(cell + 1, count - 1))});
-  };
-  const auto atBoundary = [&](size_t j) {
-    return widthShare * std::min(Length(b, j > 0 ? j - 1 : j), Length(b, std::min(j, count - 1)));
-  };
-  if (p.before && k > 0) AddPulse(model, first, last, rate, Middle(b, k - 1), sigma(k - 1), -p.sign);
-  AddPulse(model, first, last, rate, b[k], atBoundary(k), p.sign);
-  if (p.value) AddPulse(model, first, last, rate, Middle(b, k), sigma(k), -p.sign);
-  const double next = p.value ? p.sign : -p.sign;
-  AddPulse(model, first, last, rate, b[k + 1], atBoundary(k + 1), next);
-  if (p.after && k + 1 < count) AddPulse(model, first, last, rate, Middle(b, k + 1), sigma(k + 1), -next);
-}
-
-struct PulseFit {
-  double widthShare = 0;
-  Bounds bounds;               // the clock's, where the heights were measured
-  std::vector<double> height;  // per cell of `bounds`
-  double noise = 0;            // variance per sample
-  double HeightAt(double t) const {
-    const auto it = std::upper_bound(bounds.begin(), bounds.end(), t);
-    const size_t k = std::clamp<size_t>(static_cast<size_t>(it - bounds.begin()), 1, height.size()) - 1;
-    return height[k];
-  }
-};
-
-// The pulse width and the cells' local heights that fit the signal best
-// under the clock's values.
-PulseFit FitPulses(std::span<const float> x, double rate, const Bounds& b, const std::vector<uint8_t>& values) {
-  const size_t count = values.size();
-  std::vector<double> signs(count);
-  for (size_t k = 0, sign = 1; k < count; ++k) {
-    signs[k] = sign == 1 ? 1.0 : -1.0;
-    if (values[k] == 0) sign = 1 - sign;
-  }
-  std::vector<double> model;
-  std::vector<double> along(count), energy(count), xx(count);
-  const auto withWidth = [&](double share) {
-    size_t samples = 0;
-    for (size_t k = 0; k < count; ++k) {
-      along[k] = energy[k] = xx[k] = 0;
-      const auto [first, last] = SamplesOf(b, k, rate, x.size());
-      const CellPulses p{signs[k], k > 0 ? values[k - 1] : uint8_t{0}, values[k], k + 1 < count ? values[k + 1] : uint8_t{0}};
-      CellModel(b, k, rate, first, last, share, p, model);
-      for (size_t i = first; i < last; ++i) {
-        along[k] += x[i] * model[i - first];
-        energy[k] += model[i - first] * model[i - first];
-        xx[k] += static_cast<double>(x[i]) * x[i];
-      }
-      samples += last - first;
-    }
-    PulseFit fit;
-    fit.widthShare = share;
-    fit.bounds = b;
-    fit.height.resize(count);
-    double residual = 0;
-    double a = 0, e = 0;
-    size_t lo = 0, hi = 0;  // the window [lo, hi) of cells the height is measured over
-    for (size_t k = 0; k < count; ++k) {
-      const size_t wantLo = k >= kHeightCells ? k - kHeightCells : 0;
-      const size_t wantHi = std::min(count, k + kHeightCells + 1);
-      for (; hi < wantHi; ++hi) a += std::abs(along[hi]), e += energy[hi];
-      for (; lo < wantLo; ++lo) a -= std::abs(along[lo]), e -= energy[lo];
-      const double h = e > 0 ? a / e : 0;
-      fit.height[k] = h;
-      residual += xx[k] - 2 * h * std::abs(along[k]) + h * h * energy[k];
-    }
-    fit.noise = residual / static_cast<double>(std::max<size_t>(1, samples));
-    return fit;
-  };
-  PulseFit best;
-  best.noise = std::numeric_limits<double>::infinity();
-  for (double share : kWidths) {
-    PulseFit fit = withWidth(share);
-    if (fit.noise < best.noise) best = std::move(fit);
-  }
-  return best;
-}
-
 // Cells whose values are chosen together.
 struct Stretch {
-  Bounds bounds;
+  CellBounds bounds;
   std::vector<int8_t> forced;  // per cell: -1 free, else its value
   double startSign = 0;        // the first opening's polarity, 0 free
   double endSign = 0;          // the closing boundary's, 0 free
@@ -216,7 +85,7 @@ Choice Decide(std::span<const float> x, double rate, const PulseFit& fit, const 
   const auto allowed = [&](size_t k, int value) { return st.forced[k] < 0 || st.forced[k] == value; };
   for (size_t k = 0; k < count; ++k) {
     const auto [first, last] = SamplesOf(st.bounds, k, rate, x.size());
-    const double h = fit.HeightAt(Middle(st.bounds, k));
+    const double h = fit.HeightAt(CellMiddle(st.bounds, k));
     for (int s = 0; s < 8; ++s) {
       for (int after = 0; after < 2; ++after) {
         double& score = step[k * 8 + static_cast<size_t>(s)][static_cast<size_t>(after)];
@@ -295,57 +164,26 @@ Choice Decide(std::span<const float> x, double rate, const PulseFit& fit, const 
 float Sureness(double nats) { return static_cast<float>(std::clamp(nats / kSureNats, 0.0, 1.0)); }
 
 // The log-likelihood the local clock gives the lengths of cells [from, to).
-double LengthPrior(const Bounds& b, size_t from, size_t to, double period) {
+double LengthPrior(const CellBounds& b, size_t from, size_t to, double period) {
   double sum = 0;
   for (size_t k = from; k < to; ++k) {
-    const double r = std::log(Length(b, k) / period);
+    const double r = std::log(CellLength(b, k) / period);
     sum -= r * r / (2 * kLengthSpread * kLengthSpread);
   }
   return sum;
 }
 
-// The median length of the cells just before `from` and from `to` on.
-double LocalPeriod(const Bounds& b, size_t from, size_t to) {
-  std::vector<double> lengths;
-  const size_t count = b.size() - 1;
-  for (size_t k = from >= kClockCells ? from - kClockCells : 0; k < from; ++k) lengths.push_back(Length(b, k));
-  for (size_t k = to; k < std::min(count, to + kClockCells); ++k) lengths.push_back(Length(b, k));
-  if (lengths.empty()) return 0;
-  const auto mid = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
-  std::nth_element(lengths.begin(), mid, lengths.end());
-  return *mid;
-}
 
-// The squared error of the model over the samples of cells [from, to).
-double ModelError(std::span<const float> x, double rate, const PulseFit& fit, const Bounds& b,
-                  const std::vector<uint8_t>& values, const std::vector<double>& signs, size_t from, size_t to,
-                  std::vector<double>& model) {
-  const size_t count = values.size();
-  double error = 0;
-  for (size_t k = from; k < to; ++k) {
-    const auto [first, last] = SamplesOf(b, k, rate, x.size());
-    CellModel(b, k, rate, first, last, fit.widthShare,
-              {signs[k], k > 0 ? values[k - 1] : uint8_t{0}, values[k], k + 1 < count ? values[k + 1] : uint8_t{0}}, model);
-    const double h = fit.HeightAt(Middle(b, k));
-    for (size_t i = first; i < last; ++i) {
-      const double d = x[i] - h * model[i - first];
-      error += d * d;
-    }
-  }
-  return error;
-}
-
-
-double StepPrior(const Bounds& b, size_t k) {
+double StepPrior(const CellBounds& b, size_t k) {
   if (k == 0 || k + 1 >= b.size()) return 0;
-  const double r = std::log(Length(b, k) / Length(b, k - 1));
+  const double r = std::log(CellLength(b, k) / CellLength(b, k - 1));
   return -r * r / (2 * kStepSpread * kStepSpread);
 }
 
 // Boundaries [firstMoved, endMoved), each moved in turn to where the pulses
 // it places fit best with the cells' lengths changing smoothly; two cells'
 // boundaries at either end stay.
-void RefineTiming(std::span<const float> x, double rate, const PulseFit& fit, Bounds& b,
+void RefineTiming(std::span<const float> x, double rate, const PulseFit& fit, CellBounds& b,
                   const std::vector<uint8_t>& values, const std::vector<double>& signs, size_t firstMoved,
                   size_t endMoved) {
   const size_t count = values.size();
@@ -359,7 +197,7 @@ void RefineTiming(std::span<const float> x, double rate, const PulseFit& fit, Bo
       return -ModelError(x, rate, fit, b, values, signs, from, to, model) / (2 * fit.noise) + prior;
     };
     const double original = b[k];
-    const double cell = std::min(Length(b, k - 1), Length(b, k));
+    const double cell = std::min(CellLength(b, k - 1), CellLength(b, k));
     double bestAt = original;
     double best = kNone;
     for (double shift : kShifts) {
@@ -390,11 +228,11 @@ bool HasQuietStretch(std::span<const float> x, double from, double to, double le
 // A card that stood still: a cell far longer than both neighbours with a
 // quiet stretch inside (one the clock ran together from several has pulses
 // inside: a moving card gives one at least every cell).
-bool HasCardStop(std::span<const float> x, double rate, const Bounds& b, double noise) {
+bool HasCardStop(std::span<const float> x, double rate, const CellBounds& b, double noise) {
   const size_t count = b.size() - 1;
   for (size_t k = 0; k < count; ++k) {
-    const double neighbour = std::max(Length(b, k > 0 ? k - 1 : k), Length(b, k + 1 < count ? k + 1 : k));
-    if (Length(b, k) > kHeldOverNeighbours * neighbour &&
+    const double neighbour = std::max(CellLength(b, k > 0 ? k - 1 : k), CellLength(b, k + 1 < count ? k + 1 : k));
+    if (CellLength(b, k) > kHeldOverNeighbours * neighbour &&
         HasQuietStretch(x, b[k] * rate, b[k + 1] * rate, kQuietCells * neighbour * rate, kQuietOverNoise * noise)) {
       return true;
     }
@@ -405,13 +243,13 @@ bool HasCardStop(std::span<const float> x, double rate, const Bounds& b, double 
 // Runs of cells the clock or the values are unsure of, or that stray from
 // the local clock, each with a cell either side: they may hold a cell more
 // or fewer than the clock put there. Runs whose contexts would overlap are one.
-std::vector<std::pair<size_t, size_t>> UnsureWindows(const std::vector<bool>& doubted, const Bounds& b,
+std::vector<std::pair<size_t, size_t>> UnsureWindows(const std::vector<bool>& doubted, const CellBounds& b,
                                                      const std::vector<double>& margins) {
   const size_t count = b.size() - 1;
   std::vector<std::pair<size_t, size_t>> windows;
   for (size_t k = 0; k < count; ++k) {
     const double period = LocalPeriod(b, k, k + 1);
-    const bool offClock = period > 0 && std::abs(std::log(Length(b, k) / period)) > kOffClock;
+    const bool offClock = period > 0 && std::abs(std::log(CellLength(b, k) / period)) > kOffClock;
     if (!doubted[k] && margins[k] >= kSureNats && !offClock) continue;
     const size_t from = k > 0 ? k - 1 : k;
     const size_t to = std::min(count, k + 2);
@@ -436,147 +274,13 @@ bool UnderHiss(const PulseFit& fit) {
 }
 
 
-// The cells between the swipe's first and last boundary found afresh: a
-// search over boundaries on a fine grid of time, each cell's length near
-// the local clock's, each value and polarity free, scored by how well the
-// pulses they imply match the signal. The model's error splits into the
-// signal's correlation with each pulse and the overlap of neighbouring
-// pulses, so that each step adds only its own pulses.
-struct Searched {
-  Bounds bounds;
-  std::vector<uint8_t> values;
-};
-
-Searched SearchCells(std::span<const float> x, double rate, const PulseFit& fit, const Bounds& clock) {
-  const size_t clockCells = clock.size() - 1;
-  // The local clock per clock cell: the median of its neighbours' lengths.
-  std::vector<double> local(clockCells);
-  for (size_t k = 0; k < clockCells; ++k) local[k] = LocalPeriod(clock, k, k);
-  std::vector<double> lengths;
-  for (size_t k = 0; k < clockCells; ++k) lengths.push_back(Length(clock, k));
-  std::nth_element(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2), lengths.end());
-  const double typical = lengths[lengths.size() / 2];
-  const double step = kGridShare * typical;
-  const double t0 = clock.front();
-  const size_t grid = static_cast<size_t>(std::lround((clock.back() - t0) / step));
-  if (grid < 4 || grid > kMostGridPoints) return {};
-  const auto periodAt = [&](double t) {
-    const auto it = std::upper_bound(clock.begin(), clock.end(), t);
-    const size_t k = std::clamp<size_t>(static_cast<size_t>(it - clock.begin()), 1, clockCells) - 1;
-    return local[k] > 0 ? local[k] : typical;
-  };
-  // Per half grid point: the pulse's width there, the signal's correlation
-  // with a unit pulse and its energy.
-  const size_t halves = 2 * grid + 1;
-  std::vector<double> sigma(halves), along(halves), self(halves), height(halves);
-  for (size_t i = 0; i < halves; ++i) {
-    const double centre = t0 + static_cast<double>(i) * step / 2;
-    sigma[i] = fit.widthShare * periodAt(centre);
-    height[i] = fit.HeightAt(centre);
-    const double lo = std::max(0.0, std::ceil((centre - kReachSigmas * sigma[i]) * rate));
-    const double hi = std::min(static_cast<double>(x.size()), std::floor((centre + kReachSigmas * sigma[i]) * rate) + 1);
-    double a = 0, e = 0;
-    for (double n = lo; n < hi; ++n) {
-      const double u = (n / rate - centre) / sigma[i];
-      const double g = std::exp(-0.5 * u * u);
-      a += x[static_cast<size_t>(n)] * g;
-      e += g * g;
-    }
-    along[i] = a;
-    self[i] = e;
-  }
-  // The overlap of two unit pulses at half grid points i and j.
-  const auto overlap = [&](size_t i, size_t j) {
-    const double s = (sigma[i] + sigma[j]) / 2;
-    const double d = static_cast<double>(i > j ? i - j : j - i) * step / 2;
-    return std::sqrt(self[i] * self[j]) * std::exp(-d * d / (4 * s * s));
-  };
-  // States at a grid point where a cell opens: sign of its opening change
-  // (0 for +) * 2 + whether the cell before had a middle change.
-  struct Back {
-    uint32_t from = 0;  // grid point
-    uint8_t state = 0;
-    uint8_t value = 0;
-  };
-  std::vector<std::array<double, 4>> score(grid + 1);
-  std::vector<std::array<Back, 4>> back(grid + 1);
-  for (auto& sc : score) sc.fill(kNone);
-  const double twoNoise = 2 * fit.noise;
-  // The first cell's opening change, of either polarity.
-  score[0][0] = (2 * height[0] * along[0] - height[0] * height[0] * self[0]) / twoNoise;
-  score[0][2] = (-2 * height[0] * along[0] - height[0] * height[0] * self[0]) / twoNoise;
-  for (size_t j = 0; j < grid; ++j) {
-    const double at = t0 + static_cast<double>(j) * step;
-    const double period = periodAt(at);
-    const long shortest = std::max(2L, static_cast<long>(std::ceil(kShortestCell * period / step)));
-    const long longest = static_cast<long>(std::floor(kLongestCell * period / step));
-    const size_t prevMiddle = 2 * j >= static_cast<size_t>(std::lround(period / step)) ? 2 * j - static_cast<size_t>(std::lround(period / step)) : 0;
-    for (int state = 0; state < 4; ++state) {
-      const double here = score[j][static_cast<size_t>(state)];
-      if (here == kNone) continue;
-      const double sign = (state >> 1) ? -1.0 : 1.0;
-      const bool hadMiddle = state & 1;
-      const size_t open = 2 * j;
-      for (long len = shortest; len <= longest; ++len) {
-        const size_t end = j + static_cast<size_t>(len);
-        if (end > grid) break;
-        // Each pulse: 2 h s C - h^2 E, less 2 h h' s s' R with those before it.
-        const double prior = -std::pow(std::log(static_cast<double>(len) * step / period), 2) / (2 * kLengthSpread * kLengthSpread);
-        const size_t close = 2 * end;
-        for (int value = 0; value < 2; ++value) {
-          double gain = 0;
-          const double closeSign = value ? sign : -sign;
-          double midSign = 0;
-          size_t mid = 0;
-          if (value) {
-            mid = open + static_cast<size_t>(len);
-            midSign = -sign;
-            gain += 2 * height[mid] * midSign * along[mid] - height[mid] * height[mid] * self[mid];
-            gain -= 2 * height[mid] * height[open] * midSign * sign * overlap(mid, open);
-            if (hadMiddle) gain -= 2 * height[mid] * height[prevMiddle] * midSign * (-sign) * overlap(mid, prevMiddle);
-          }
-          gain += 2 * height[close] * closeSign * along[close] - height[close] * height[close] * self[close];
-          gain -= 2 * height[close] * height[open] * closeSign * sign * overlap(close, open);
-          if (value) gain -= 2 * height[close] * height[mid] * closeSign * midSign * overlap(close, mid);
-          if (hadMiddle) gain -= 2 * height[close] * height[prevMiddle] * closeSign * (-sign) * overlap(close, prevMiddle);
-          const double total = here + gain / twoNoise + prior;
-          const int next = (closeSign < 0 ? 2 : 0) + value;
-          if (total > score[end][static_cast<size_t>(next)]) {
-            score[end][static_cast<size_t>(next)] = total;
-            back[end][static_cast<size_t>(next)] = {static_cast<uint32_t>(j), static_cast<uint8_t>(state), static_cast<uint8_t>(value)};
-          }
-        }
-      }
-    }
-  }
-  int state = 0;
-  for (int s = 1; s < 4; ++s) {
-    if (score[grid][static_cast<size_t>(s)] > score[grid][static_cast<size_t>(state)]) state = s;
-  }
-  if (score[grid][static_cast<size_t>(state)] == kNone) return {};
-  Searched found;
-  for (size_t j = grid; j > 0;) {
-    const Back& b = back[j][static_cast<size_t>(state)];
-    found.bounds.push_back(t0 + static_cast<double>(j) * step);
-    found.values.push_back(b.value);
-    state = b.state;
-    j = b.from;
-  }
-  found.bounds.push_back(t0);
-  std::reverse(found.bounds.begin(), found.bounds.end());
-  std::reverse(found.values.begin(), found.values.end());
-  found.bounds.back() = clock.back();
-  return found;
-}
-
-
 // Cells valued, then timed and valued again in turn.
 struct Settled {
-  Bounds bounds;
+  CellBounds bounds;
   Choice choice;
 };
 
-Settled Settle(std::span<const float> x, double rate, const PulseFit& fit, const Bounds& bounds) {
+Settled Settle(std::span<const float> x, double rate, const PulseFit& fit, const CellBounds& bounds) {
   const size_t count = bounds.size() - 1;
   Stretch whole{bounds, std::vector<int8_t>(count, -1)};
   Settled s;
@@ -593,15 +297,15 @@ Settled Settle(std::span<const float> x, double rate, const PulseFit& fit, const
 }
 
 // How well cells keep the pace of the clock's cells around them.
-double ClockPrior(const Bounds& cells, const Bounds& clock) {
+double ClockPrior(const CellBounds& cells, const CellBounds& clock) {
   const size_t clockCells = clock.size() - 1;
   double sum = 0;
   for (size_t k = 0; k + 1 < cells.size(); ++k) {
-    const auto it = std::upper_bound(clock.begin(), clock.end(), Middle(cells, k));
+    const auto it = std::upper_bound(clock.begin(), clock.end(), CellMiddle(cells, k));
     const size_t c = std::clamp<size_t>(static_cast<size_t>(it - clock.begin()), 1, clockCells) - 1;
     const double period = LocalPeriod(clock, c, c);
     if (!(period > 0)) continue;
-    const double r = std::log(Length(cells, k) / period);
+    const double r = std::log(CellLength(cells, k) / period);
     sum -= r * r / (2 * kLengthSpread * kLengthSpread);
   }
   return sum;
@@ -611,7 +315,7 @@ double ClockPrior(const Bounds& cells, const Bounds& clock) {
 // Cells laid out for the model: their boundaries, values and the polarity
 // of each one's opening change.
 struct Laid {
-  Bounds bounds;
+  CellBounds bounds;
   std::vector<uint8_t> values;
   std::vector<double> signs;
 };
@@ -664,7 +368,7 @@ void DoubtLooseBoundaries(std::span<const float> x, double rate, const PulseFit&
     const auto fitHere = [&] { return -ModelError(x, rate, fit, l.bounds, l.values, l.signs, from, to, model) / (2 * fit.noise); };
     const double placed = l.bounds[k];
     const double here = fitHere();
-    const double cell = std::min(Length(l.bounds, k - 1), Length(l.bounds, k));
+    const double cell = std::min(CellLength(l.bounds, k - 1), CellLength(l.bounds, k));
     double cost = std::numeric_limits<double>::infinity();
     for (double shift : {-kDoubtShift, kDoubtShift}) {
       l.bounds[k] = placed + shift * cell;
@@ -678,7 +382,7 @@ void DoubtLooseBoundaries(std::span<const float> x, double rate, const PulseFit&
 }
 
 struct Placed {
-  Bounds inner;   // the window's cells' boundaries, both ends included
+  CellBounds inner;   // the window's cells' boundaries, both ends included
   Choice choice;  // over the window and its context
   double score = kNone;
 };
@@ -707,12 +411,12 @@ Placed PlaceWindow(std::span<const float> x, double rate, const PulseFit& fit, S
 bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, RecoveredSwipe& swipe) {
   size_t count = swipe.cells.size();
   if (count < 2 * kContext + 1 || swipe.DoubtfulCount() == 0) return false;
-  Bounds bounds;
+  CellBounds bounds;
   std::vector<uint8_t> values;
   for (const RecoveredCell& c : swipe.cells) bounds.push_back(c.start), values.push_back(c.value);
   bounds.push_back(swipe.cells.back().end);
   for (size_t k = 0; k < count; ++k) {
-    if (!(Length(bounds, k) > 0)) return false;
+    if (!(CellLength(bounds, k) > 0)) return false;
   }
   PulseFit fit = FitPulses(x, sampleRate, bounds, values);
   if (!(fit.noise > 0) || !std::isfinite(fit.noise)) return false;
@@ -724,7 +428,7 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
   if (settled.choice.logLikelihood == kNone) return false;
   // The search over all placings wins where it is likelier, by a margin
   // where it counts cells more or fewer than the clock.
-  const Searched found = SearchCells(x, sampleRate, fit, bounds);
+  const SearchedCells found = SearchCells(x, sampleRate, fit, bounds);
   if (!found.values.empty()) {
     Settled searched = Settle(x, sampleRate, fit, found.bounds);
     const double margin = searched.choice.values.size() != settled.choice.values.size() ? kRecountNats : 0;
@@ -754,7 +458,7 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
     if (a < kContext || b + kContext > count) continue;
     const double period = LocalPeriod(bounds, a, b);
     if (!(period > 0)) continue;
-    const auto tryCells = [&](const Bounds& inner) {
+    const auto tryCells = [&](const CellBounds& inner) {
       Stretch st;
       for (size_t k = a - kContext; k < a; ++k) st.bounds.push_back(bounds[k]), st.forced.push_back(static_cast<int8_t>(cells[k].value));
       for (size_t i = 0; i + 1 < inner.size(); ++i) st.bounds.push_back(inner[i]), st.forced.push_back(-1);
@@ -764,11 +468,11 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
       st.endSign = b + kContext < count ? global.signs[b + kContext] : 0;
       return PlaceWindow(x, sampleRate, fit, std::move(st), inner.size() - 1, period);
     };
-    const Bounds clocked(bounds.begin() + static_cast<std::ptrdiff_t>(a), bounds.begin() + static_cast<std::ptrdiff_t>(b) + 1);
+    const CellBounds clocked(bounds.begin() + static_cast<std::ptrdiff_t>(a), bounds.begin() + static_cast<std::ptrdiff_t>(b) + 1);
     const Placed asClocked = tryCells(clocked);
     Placed best = asClocked;
     double runnerUp = kNone;
-    const auto consider = [&](const Bounds& inner) {
+    const auto consider = [&](const CellBounds& inner) {
       Placed p = tryCells(inner);
       if (inner.size() != clocked.size()) p.score -= kRecountNats;
       if (p.score > best.score) {
@@ -781,7 +485,7 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
     const double span = bounds[b] - bounds[a];
     const long nearest = std::lround(span / period);
     for (long n = std::max(1L, nearest - 1); n <= nearest + 1; ++n) {
-      Bounds inner;
+      CellBounds inner;
       for (long i = 0; i <= n; ++i) inner.push_back(bounds[a] + span * static_cast<double>(i) / static_cast<double>(n));
       consider(inner);
     }
