@@ -39,6 +39,15 @@ constexpr double kRecountNats = 4;
 // How far a boundary is moved, as a share of the shorter cell beside it, to
 // see how sure its place is.
 constexpr double kDoubtShift = 0.25;
+// Past the clock's ends the swipe goes on while kHeardCells cells in a row
+// are louder than kLouderThanHiss times the hiss.
+constexpr double kHeardCells = 6;
+constexpr double kLouderThanHiss = 1.4;
+// Looking past the clock's ends: at most kExtendOver times the clock's
+// cells, and only where kLeastExtension cells or more are heard (fewer are
+// the swipe's own edge).
+constexpr size_t kExtendOver = 4;
+constexpr size_t kLeastExtension = 12;
 // The most cells dropped at either end of a swipe as hiss.
 constexpr size_t kEdgeCells = 3;
 // Rounds of timing and values, each given the other.
@@ -312,6 +321,44 @@ double ClockPrior(const CellBounds& cells, const CellBounds& clock) {
 }
 
 
+// The squared samples from `from` to `to` seconds.
+double SquaredOver(std::span<const float> x, double rate, double from, double to) {
+  double sum = 0;
+  const double last = std::min(static_cast<double>(x.size()), std::ceil(to * rate));
+  for (double i = std::max(0.0, std::ceil(from * rate)); i < last; ++i) {
+    sum += static_cast<double>(x[static_cast<size_t>(i)]) * x[static_cast<size_t>(i)];
+  }
+  return sum;
+}
+
+// The clock's cells with cells of its pace before and after them for as
+// long as kHeardCells of them are louder than kLouderThanHiss times the
+// hiss: the clock may lose a swipe's ends in it.
+CellBounds WithHeardEnds(std::span<const float> x, double rate, double noise, const CellBounds& clock) {
+  const size_t cells = clock.size() - 1;
+  const double first = LocalPeriod(clock, 0, 0);
+  const double last = LocalPeriod(clock, cells, cells);
+  const auto heard = [&](double from, double to) {
+    const double n = std::floor(to * rate) - std::ceil(from * rate);
+    return from >= 0 && to * rate < static_cast<double>(x.size()) && n > 0 &&
+           SquaredOver(x, rate, from, to) > kLouderThanHiss * noise * n;
+  };
+  CellBounds before;
+  for (double t = clock.front(); before.size() < kExtendOver * cells && first > 0 && heard(t - kHeardCells * first, t); t -= first) {
+    before.push_back(t - first);
+  }
+  CellBounds after;
+  for (double t = clock.back(); after.size() < kExtendOver * cells && last > 0 && heard(t, t + kHeardCells * last); t += last) {
+    after.push_back(t + last);
+  }
+  if (before.size() < kLeastExtension) before.clear();
+  if (after.size() < kLeastExtension) after.clear();
+  CellBounds out(before.rbegin(), before.rend());
+  out.insert(out.end(), clock.begin(), clock.end());
+  out.insert(out.end(), after.begin(), after.end());
+  return out;
+}
+
 // Cells laid out for the model: their boundaries, values and the polarity
 // of each one's opening change.
 struct Laid {
@@ -427,14 +474,20 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
   Settled settled = Settle(x, sampleRate, fit, bounds);
   if (settled.choice.logLikelihood == kNone) return false;
   // The search over all placings wins where it is likelier, by a margin
-  // where it counts cells more or fewer than the clock.
-  const SearchedCells found = SearchCells(x, sampleRate, fit, bounds);
+  // where it counts cells more or fewer than the clock. It also looks past
+  // the clock's ends while the signal is louder than the hiss, where the
+  // clock may have lost the swipe: against the clock's cells, those samples
+  // count as silence.
+  const CellBounds reach = WithHeardEnds(x, sampleRate, fit.noise, bounds);
+  const SearchedCells found = SearchCells(x, sampleRate, fit, reach);
   if (!found.values.empty()) {
     Settled searched = Settle(x, sampleRate, fit, found.bounds);
     const double margin = searched.choice.values.size() != settled.choice.values.size() ? kRecountNats : 0;
+    const double silence = -(SquaredOver(x, sampleRate, reach.front(), bounds.front()) +
+                             SquaredOver(x, sampleRate, bounds.back(), reach.back())) / (2 * fit.noise);
     if (searched.choice.logLikelihood != kNone &&
-        searched.choice.logLikelihood + ClockPrior(searched.bounds, bounds) >
-            settled.choice.logLikelihood + ClockPrior(settled.bounds, bounds) + margin) {
+        searched.choice.logLikelihood + ClockPrior(searched.bounds, reach) >
+            settled.choice.logLikelihood + silence + ClockPrior(settled.bounds, reach) + margin) {
       settled = std::move(searched);
       doubted.assign(settled.choice.values.size(), false);
     }
