@@ -135,6 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
              [](const flux::RecoveredSwipe& truth) { return RunTogether(truth, 33, 5, 4); }},
         Case{"ThreeCellsReadAsTwo", {kBits, {}, 0.3, 0.3},
              [](const flux::RecoveredSwipe& truth) { return RunTogether(truth, 20, 3, 2); }},
+        // The clock lost the swipe's first cells in the hiss: the signal
+        // still shows them.
+        Case{"FirstCellsLostByTheClock", {kBits, {}, 0.3, 0.3},
+             [](const flux::RecoveredSwipe& truth) {
+               flux::RecoveredSwipe s = truth;
+               s.cells.erase(s.cells.begin(), s.cells.begin() + 20);
+               return s;
+             }},
         // The card slows and speeds up again: the clock follows the cells.
         Case{"CellsOfChangingLength",
              {kBits, [] {
