@@ -9,16 +9,13 @@
 #include <vector>
 #include <limits>
 
+#include "flux/cell_search.h"
+#include "flux/pulse_model.h"
+
 namespace flux {
 
 namespace {
 
-// Pulse widths tried, as the gaussian's sigma over the local cell length.
-constexpr double kWidths[] = {0.03, 0.045, 0.065, 0.09, 0.12, 0.16, 0.21, 0.27, 0.34};
-// A pulse reaches this many sigmas.
-constexpr double kReachSigmas = 3.5;
-// The pulse height follows the signal over this many cells either side.
-constexpr size_t kHeightCells = 12;
 // The card stood still in a cell this many times as long as its longer
 // neighbour, with kQuietCells of them in a row inside below kQuietOverNoise
 // times the hiss's power.
@@ -29,16 +26,30 @@ constexpr double kQuietOverNoise = 1.6;
 constexpr double kSureNats = 9.2;
 // Context cells either side of a stretch whose cells are placed anew.
 constexpr size_t kContext = 2;
-// The local clock: the cells this far either side of a stretch.
-constexpr size_t kClockCells = 8;
-// How far a cell's length may stray from the local clock's: the spread of
-// its logarithm.
-constexpr double kLengthSpread = 0.12;
 // A cell this far off the local clock (in the logarithm of their ratio) may
 // be a cell more or less than the clock placed.
 constexpr double kOffClock = 0.15;
-// Pulses this many times the hiss's rms (14 dB) and more are left to the clock.
-constexpr double kHissy = 5;
+// Pulses this many times the hiss's rms (18 dB) and more are left to the clock.
+constexpr double kHissy = 8;
+// A cell at a swipe's end is heard when its pulses explain its samples
+// this many nats better than silence.
+constexpr double kHeardNats = 5;
+// Cells more or fewer than the clock counted must be this many nats likelier.
+constexpr double kRecountNats = 4;
+// How far a boundary is moved, as a share of the shorter cell beside it, to
+// see how sure its place is.
+constexpr double kDoubtShift = 0.25;
+// Past the clock's ends the swipe goes on while kHeardCells cells in a row
+// are louder than kLouderThanHiss times the hiss.
+constexpr double kHeardCells = 6;
+constexpr double kLouderThanHiss = 1.4;
+// Looking past the clock's ends: at most kExtendOver times the clock's
+// cells, and only where kLeastExtension cells or more are heard (fewer are
+// the swipe's own edge).
+constexpr size_t kExtendOver = 4;
+constexpr size_t kLeastExtension = 12;
+// The most cells dropped at either end of a swipe as hiss.
+constexpr size_t kEdgeCells = 3;
 // Rounds of timing and values, each given the other.
 constexpr int kSweeps = 2;
 // How far a cell's length may stray from the one before: the spread of the
@@ -49,124 +60,9 @@ constexpr double kShifts[] = {-0.15, -0.1, -0.06, -0.03, -0.015, 0, 0.015, 0.03,
 
 constexpr double kNone = -std::numeric_limits<double>::infinity();
 
-using Bounds = std::vector<double>;  // cells + 1 boundary times, seconds
-
-double Length(const Bounds& b, size_t k) { return b[k + 1] - b[k]; }
-double Middle(const Bounds& b, size_t k) { return (b[k] + b[k + 1]) / 2; }
-
-// Samples [first, last) of cell k.
-std::pair<size_t, size_t> SamplesOf(const Bounds& b, size_t k, double rate, size_t size) {
-  const auto at = [&](double t) { return static_cast<size_t>(std::clamp(std::ceil(t * rate), 0.0, static_cast<double>(size))); };
-  return {at(b[k]), at(b[k + 1])};
-}
-
-// One pulse of unit height and the given polarity added into model[first..last).
-void AddPulse(std::vector<double>& model, size_t first, size_t last, double rate, double centre, double sigma,
-              double sign) {
-  const double lo = std::max(static_cast<double>(first), std::ceil((centre - kReachSigmas * sigma) * rate));
-  const double hi = std::min(static_cast<double>(last), std::floor((centre + kReachSigmas * sigma) * rate) + 1);
-  for (double i = lo; i < hi; ++i) {
-    const double u = (i / rate - centre) / sigma;
-    model[static_cast<size_t>(i) - first] += sign * std::exp(-0.5 * u * u);
-  }
-}
-
-// What shapes cell k's samples: the values of k - 1, k and k + 1 and the
-// polarity of k's opening change.
-struct CellPulses {
-  double sign;
-  uint8_t before;  // 0 where there is none
-  uint8_t value;
-  uint8_t after;  // 0 where there is none
-};
-
-void CellModel(const Bounds& b, size_t k, double rate, size_t first, size_t last, double widthShare,
-               const CellPulses& p, std::vector<double>& model) {
-  model.assign(last - first, 0.0);
-  const size_t count = b.size() - 1;
-  // A pulse is as wide as the cells around it are long (both scale with the
-  // card's speed); at a boundary the shorter cell's, since the other may
-  // span the card standing still.
-  const auto sigma = [&](size_t cell) { return widthShare * Length(b, cell); };
-  const auto atBoundary = [&](size_t j) {
-    return widthShare * std::min(Length(b, j > 0 ? j - 1 : j), Length(b, std::min(j, count - 1)));
-  };
-  if (p.before && k > 0) AddPulse(model, first, last, rate, Middle(b, k - 1), sigma(k - 1), -p.sign);
-  AddPulse(model, first, last, rate, b[k], atBoundary(k), p.sign);
-  if (p.value) AddPulse(model, first, last, rate, Middle(b, k), sigma(k), -p.sign);
-  const double next = p.value ? p.sign : -p.sign;
-  AddPulse(model, first, last, rate, b[k + 1], atBoundary(k + 1), next);
-  if (p.after && k + 1 < count) AddPulse(model, first, last, rate, Middle(b, k + 1), sigma(k + 1), -next);
-}
-
-struct PulseFit {
-  double widthShare = 0;
-  Bounds bounds;               // the clock's, where the heights were measured
-  std::vector<double> height;  // per cell of `bounds`
-  double noise = 0;            // variance per sample
-  double HeightAt(double t) const {
-    const auto it = std::upper_bound(bounds.begin(), bounds.end(), t);
-    const size_t k = std::clamp<size_t>(static_cast<size_t>(it - bounds.begin()), 1, height.size()) - 1;
-    return height[k];
-  }
-};
-
-// The pulse width and the cells' local heights that fit the signal best
-// under the clock's values.
-PulseFit FitPulses(std::span<const float> x, double rate, const Bounds& b, const std::vector<uint8_t>& values) {
-  const size_t count = values.size();
-  std::vector<double> signs(count);
-  for (size_t k = 0, sign = 1; k < count; ++k) {
-    signs[k] = sign == 1 ? 1.0 : -1.0;
-    if (values[k] == 0) sign = 1 - sign;
-  }
-  PulseFit best;
-  double bestResidual = std::numeric_limits<double>::infinity();
-  std::vector<double> model;
-  std::vector<double> along(count), energy(count), xx(count);
-  for (double share : kWidths) {
-    size_t samples = 0;
-    for (size_t k = 0; k < count; ++k) {
-      along[k] = energy[k] = xx[k] = 0;
-      const auto [first, last] = SamplesOf(b, k, rate, x.size());
-      const CellPulses p{signs[k], k > 0 ? values[k - 1] : uint8_t{0}, values[k], k + 1 < count ? values[k + 1] : uint8_t{0}};
-      CellModel(b, k, rate, first, last, share, p, model);
-      for (size_t i = first; i < last; ++i) {
-        along[k] += x[i] * model[i - first];
-        energy[k] += model[i - first] * model[i - first];
-        xx[k] += static_cast<double>(x[i]) * x[i];
-      }
-      samples += last - first;
-    }
-    PulseFit fit;
-    fit.widthShare = share;
-    fit.height.resize(count);
-    double residual = 0;
-    double a = 0, e = 0;
-    size_t lo = 0, hi = 0;  // the window [lo, hi) of cells the height is measured over
-    for (size_t k = 0; k < count; ++k) {
-      const size_t wantLo = k >= kHeightCells ? k - kHeightCells : 0;
-      const size_t wantHi = std::min(count, k + kHeightCells + 1);
-      for (; hi < wantHi; ++hi) a += std::abs(along[hi]), e += energy[hi];
-      for (; lo < wantLo; ++lo) a -= std::abs(along[lo]), e -= energy[lo];
-      const double h = e > 0 ? a / e : 0;
-      fit.height[k] = h;
-      residual += xx[k] - 2 * h * std::abs(along[k]) + h * h * energy[k];
-    }
-    residual /= static_cast<double>(std::max<size_t>(1, samples));
-    if (residual < bestResidual) {
-      bestResidual = residual;
-      fit.noise = residual;
-      best = std::move(fit);
-    }
-  }
-  best.bounds = b;
-  return best;
-}
-
 // Cells whose values are chosen together.
 struct Stretch {
-  Bounds bounds;
+  CellBounds bounds;
   std::vector<int8_t> forced;  // per cell: -1 free, else its value
   double startSign = 0;        // the first opening's polarity, 0 free
   double endSign = 0;          // the closing boundary's, 0 free
@@ -198,7 +94,7 @@ Choice Decide(std::span<const float> x, double rate, const PulseFit& fit, const 
   const auto allowed = [&](size_t k, int value) { return st.forced[k] < 0 || st.forced[k] == value; };
   for (size_t k = 0; k < count; ++k) {
     const auto [first, last] = SamplesOf(st.bounds, k, rate, x.size());
-    const double h = fit.HeightAt(Middle(st.bounds, k));
+    const double h = fit.HeightAt(CellMiddle(st.bounds, k));
     for (int s = 0; s < 8; ++s) {
       for (int after = 0; after < 2; ++after) {
         double& score = step[k * 8 + static_cast<size_t>(s)][static_cast<size_t>(after)];
@@ -277,57 +173,26 @@ Choice Decide(std::span<const float> x, double rate, const PulseFit& fit, const 
 float Sureness(double nats) { return static_cast<float>(std::clamp(nats / kSureNats, 0.0, 1.0)); }
 
 // The log-likelihood the local clock gives the lengths of cells [from, to).
-double LengthPrior(const Bounds& b, size_t from, size_t to, double period) {
+double LengthPrior(const CellBounds& b, size_t from, size_t to, double period) {
   double sum = 0;
   for (size_t k = from; k < to; ++k) {
-    const double r = std::log(Length(b, k) / period);
+    const double r = std::log(CellLength(b, k) / period);
     sum -= r * r / (2 * kLengthSpread * kLengthSpread);
   }
   return sum;
 }
 
-// The median length of the cells just before `from` and from `to` on.
-double LocalPeriod(const Bounds& b, size_t from, size_t to) {
-  std::vector<double> lengths;
-  const size_t count = b.size() - 1;
-  for (size_t k = from >= kClockCells ? from - kClockCells : 0; k < from; ++k) lengths.push_back(Length(b, k));
-  for (size_t k = to; k < std::min(count, to + kClockCells); ++k) lengths.push_back(Length(b, k));
-  if (lengths.empty()) return 0;
-  const auto mid = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2);
-  std::nth_element(lengths.begin(), mid, lengths.end());
-  return *mid;
-}
 
-// The squared error of the model over the samples of cells [from, to).
-double ModelError(std::span<const float> x, double rate, const PulseFit& fit, const Bounds& b,
-                  const std::vector<uint8_t>& values, const std::vector<double>& signs, size_t from, size_t to,
-                  std::vector<double>& model) {
-  const size_t count = values.size();
-  double error = 0;
-  for (size_t k = from; k < to; ++k) {
-    const auto [first, last] = SamplesOf(b, k, rate, x.size());
-    CellModel(b, k, rate, first, last, fit.widthShare,
-              {signs[k], k > 0 ? values[k - 1] : uint8_t{0}, values[k], k + 1 < count ? values[k + 1] : uint8_t{0}}, model);
-    const double h = fit.HeightAt(Middle(b, k));
-    for (size_t i = first; i < last; ++i) {
-      const double d = x[i] - h * model[i - first];
-      error += d * d;
-    }
-  }
-  return error;
-}
-
-
-double StepPrior(const Bounds& b, size_t k) {
+double StepPrior(const CellBounds& b, size_t k) {
   if (k == 0 || k + 1 >= b.size()) return 0;
-  const double r = std::log(Length(b, k) / Length(b, k - 1));
+  const double r = std::log(CellLength(b, k) / CellLength(b, k - 1));
   return -r * r / (2 * kStepSpread * kStepSpread);
 }
 
 // Boundaries [firstMoved, endMoved), each moved in turn to where the pulses
 // it places fit best with the cells' lengths changing smoothly; two cells'
 // boundaries at either end stay.
-void RefineTiming(std::span<const float> x, double rate, const PulseFit& fit, Bounds& b,
+void RefineTiming(std::span<const float> x, double rate, const PulseFit& fit, CellBounds& b,
                   const std::vector<uint8_t>& values, const std::vector<double>& signs, size_t firstMoved,
                   size_t endMoved) {
   const size_t count = values.size();
@@ -341,13 +206,13 @@ void RefineTiming(std::span<const float> x, double rate, const PulseFit& fit, Bo
       return -ModelError(x, rate, fit, b, values, signs, from, to, model) / (2 * fit.noise) + prior;
     };
     const double original = b[k];
-    const double cell = std::min(Length(b, k - 1), Length(b, k));
+    const double cell = std::min(CellLength(b, k - 1), CellLength(b, k));
     double bestAt = original;
     double best = kNone;
     for (double shift : kShifts) {
       b[k] = original + shift * cell;
-      const double s = score();
-      if (s > best) best = s, bestAt = b[k];
+      const double sc = score();
+      if (sc > best) best = sc, bestAt = b[k];
     }
     b[k] = bestAt;
   }
@@ -372,11 +237,11 @@ bool HasQuietStretch(std::span<const float> x, double from, double to, double le
 // A card that stood still: a cell far longer than both neighbours with a
 // quiet stretch inside (one the clock ran together from several has pulses
 // inside: a moving card gives one at least every cell).
-bool HasCardStop(std::span<const float> x, double rate, const Bounds& b, double noise) {
+bool HasCardStop(std::span<const float> x, double rate, const CellBounds& b, double noise) {
   const size_t count = b.size() - 1;
   for (size_t k = 0; k < count; ++k) {
-    const double neighbour = std::max(Length(b, k > 0 ? k - 1 : k), Length(b, k + 1 < count ? k + 1 : k));
-    if (Length(b, k) > kHeldOverNeighbours * neighbour &&
+    const double neighbour = std::max(CellLength(b, k > 0 ? k - 1 : k), CellLength(b, k + 1 < count ? k + 1 : k));
+    if (CellLength(b, k) > kHeldOverNeighbours * neighbour &&
         HasQuietStretch(x, b[k] * rate, b[k + 1] * rate, kQuietCells * neighbour * rate, kQuietOverNoise * noise)) {
       return true;
     }
@@ -387,14 +252,14 @@ bool HasCardStop(std::span<const float> x, double rate, const Bounds& b, double 
 // Runs of cells the clock or the values are unsure of, or that stray from
 // the local clock, each with a cell either side: they may hold a cell more
 // or fewer than the clock put there. Runs whose contexts would overlap are one.
-std::vector<std::pair<size_t, size_t>> UnsureWindows(const RecoveredSwipe& clocked, const Bounds& b,
+std::vector<std::pair<size_t, size_t>> UnsureWindows(const std::vector<bool>& doubted, const CellBounds& b,
                                                      const std::vector<double>& margins) {
   const size_t count = b.size() - 1;
   std::vector<std::pair<size_t, size_t>> windows;
   for (size_t k = 0; k < count; ++k) {
     const double period = LocalPeriod(b, k, k + 1);
-    const bool offClock = period > 0 && std::abs(std::log(Length(b, k) / period)) > kOffClock;
-    if (!clocked.cells[k].Doubtful() && margins[k] >= kSureNats && !offClock) continue;
+    const bool offClock = period > 0 && std::abs(std::log(CellLength(b, k) / period)) > kOffClock;
+    if (!doubted[k] && margins[k] >= kSureNats && !offClock) continue;
     const size_t from = k > 0 ? k - 1 : k;
     const size_t to = std::min(count, k + 2);
     if (!windows.empty() && from <= windows.back().second + 2 * kContext) {
@@ -417,8 +282,154 @@ bool UnderHiss(const PulseFit& fit) {
   return *middle * *middle < kHissy * kHissy * fit.noise;
 }
 
+
+// Cells valued, then timed and valued again in turn.
+struct Settled {
+  CellBounds bounds;
+  Choice choice;
+};
+
+Settled Settle(std::span<const float> x, double rate, const PulseFit& fit, const CellBounds& bounds) {
+  const size_t count = bounds.size() - 1;
+  Stretch whole{bounds, std::vector<int8_t>(count, -1)};
+  Settled s;
+  s.choice = Decide(x, rate, fit, whole);
+  if (s.choice.logLikelihood == kNone) return s;
+  for (int sweep = 0; sweep < kSweeps; ++sweep) {
+    RefineTiming(x, rate, fit, whole.bounds, s.choice.values, s.choice.signs, 2, count - 1);
+    Choice again = Decide(x, rate, fit, whole);
+    if (again.logLikelihood == kNone) break;
+    s.choice = std::move(again);
+  }
+  s.bounds = std::move(whole.bounds);
+  return s;
+}
+
+// How well cells keep the pace of the clock's cells around them.
+double ClockPrior(const CellBounds& cells, const CellBounds& clock) {
+  const size_t clockCells = clock.size() - 1;
+  double sum = 0;
+  for (size_t k = 0; k + 1 < cells.size(); ++k) {
+    const auto it = std::upper_bound(clock.begin(), clock.end(), CellMiddle(cells, k));
+    const size_t c = std::clamp<size_t>(static_cast<size_t>(it - clock.begin()), 1, clockCells) - 1;
+    const double period = LocalPeriod(clock, c, c);
+    if (!(period > 0)) continue;
+    const double r = std::log(CellLength(cells, k) / period);
+    sum -= r * r / (2 * kLengthSpread * kLengthSpread);
+  }
+  return sum;
+}
+
+
+// The squared samples from `from` to `to` seconds.
+double SquaredOver(std::span<const float> x, double rate, double from, double to) {
+  double sum = 0;
+  const double last = std::min(static_cast<double>(x.size()), std::ceil(to * rate));
+  for (double i = std::max(0.0, std::ceil(from * rate)); i < last; ++i) {
+    sum += static_cast<double>(x[static_cast<size_t>(i)]) * x[static_cast<size_t>(i)];
+  }
+  return sum;
+}
+
+// The clock's cells with cells of its pace before and after them for as
+// long as kHeardCells of them are louder than kLouderThanHiss times the
+// hiss: the clock may lose a swipe's ends in it.
+CellBounds WithHeardEnds(std::span<const float> x, double rate, double noise, const CellBounds& clock) {
+  const size_t cells = clock.size() - 1;
+  const double first = LocalPeriod(clock, 0, 0);
+  const double last = LocalPeriod(clock, cells, cells);
+  const auto heard = [&](double from, double to) {
+    const double n = std::floor(to * rate) - std::ceil(from * rate);
+    return from >= 0 && to * rate < static_cast<double>(x.size()) && n > 0 &&
+           SquaredOver(x, rate, from, to) > kLouderThanHiss * noise * n;
+  };
+  CellBounds before;
+  for (double t = clock.front(); before.size() < kExtendOver * cells && first > 0 && heard(t - kHeardCells * first, t); t -= first) {
+    before.push_back(t - first);
+  }
+  CellBounds after;
+  for (double t = clock.back(); after.size() < kExtendOver * cells && last > 0 && heard(t, t + kHeardCells * last); t += last) {
+    after.push_back(t + last);
+  }
+  if (before.size() < kLeastExtension) before.clear();
+  if (after.size() < kLeastExtension) after.clear();
+  CellBounds out(before.rbegin(), before.rend());
+  out.insert(out.end(), clock.begin(), clock.end());
+  out.insert(out.end(), after.begin(), after.end());
+  return out;
+}
+
+// Cells laid out for the model: their boundaries, values and the polarity
+// of each one's opening change.
+struct Laid {
+  CellBounds bounds;
+  std::vector<uint8_t> values;
+  std::vector<double> signs;
+};
+
+Laid Lay(const std::vector<RecoveredCell>& cells, double firstSign) {
+  Laid l;
+  double sign = firstSign;
+  for (const RecoveredCell& c : cells) {
+    l.bounds.push_back(c.start);
+    l.values.push_back(c.value);
+    l.signs.push_back(sign);
+    if (c.value == 0) sign = -sign;
+  }
+  l.bounds.push_back(cells.back().end);
+  return l;
+}
+
+// Cells at either end of a swipe whose pulses the signal does not show (the
+// model of them explains the samples hardly better than silence would) are
+// the hiss before and after the card that the clock took for changes.
+// Returns the polarity of the first cell's opening change that remains.
+double TrimUnheardEdges(std::span<const float> x, double rate, const PulseFit& fit, double firstSign,
+                        std::vector<RecoveredCell>& cells) {
+  const auto heard = [&](size_t k) {
+    const Laid l = Lay(cells, firstSign);
+    const auto [first, last] = SamplesOf(l.bounds, k, rate, x.size());
+    double silence = 0;
+    for (size_t i = first; i < last; ++i) silence += static_cast<double>(x[i]) * x[i];
+    std::vector<double> model;
+    return ModelError(x, rate, fit, l.bounds, l.values, l.signs, k, k + 1, model) + kHeardNats * 2 * fit.noise < silence;
+  };
+  for (size_t n = 0; n < kEdgeCells && cells.size() > 2 * kEdgeCells && !heard(0); ++n) {
+    firstSign = cells.front().value ? firstSign : -firstSign;
+    cells.erase(cells.begin());
+  }
+  for (size_t n = 0; n < kEdgeCells && cells.size() > 2 * kEdgeCells && !heard(cells.size() - 1); ++n) cells.pop_back();
+  return firstSign;
+}
+
+// A cell is no surer than its boundaries: where moving one by kDoubtShift of
+// a cell costs the signal's fit few nats, the cells either side are doubtful.
+void DoubtLooseBoundaries(std::span<const float> x, double rate, const PulseFit& fit, double firstSign,
+                          std::vector<RecoveredCell>& cells) {
+  Laid l = Lay(cells, firstSign);
+  const size_t count = cells.size();
+  std::vector<double> model;
+  for (size_t k = 1; k < count; ++k) {
+    const size_t from = k >= 2 ? k - 2 : 0;
+    const size_t to = std::min(count, k + 2);
+    const auto fitHere = [&] { return -ModelError(x, rate, fit, l.bounds, l.values, l.signs, from, to, model) / (2 * fit.noise); };
+    const double placed = l.bounds[k];
+    const double here = fitHere();
+    const double cell = std::min(CellLength(l.bounds, k - 1), CellLength(l.bounds, k));
+    double cost = std::numeric_limits<double>::infinity();
+    for (double shift : {-kDoubtShift, kDoubtShift}) {
+      l.bounds[k] = placed + shift * cell;
+      cost = std::min(cost, here - fitHere());
+    }
+    l.bounds[k] = placed;
+    const float sure = Sureness(cost);
+    cells[k - 1].confidence = std::min(cells[k - 1].confidence, sure);
+    cells[k].confidence = std::min(cells[k].confidence, sure);
+  }
+}
+
 struct Placed {
-  Bounds inner;   // the window's cells' boundaries, both ends included
+  CellBounds inner;   // the window's cells' boundaries, both ends included
   Choice choice;  // over the window and its context
   double score = kNone;
 };
@@ -445,28 +456,45 @@ Placed PlaceWindow(std::span<const float> x, double rate, const PulseFit& fit, S
 }  // namespace
 
 bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, RecoveredSwipe& swipe) {
-  const size_t count = swipe.cells.size();
+  size_t count = swipe.cells.size();
   if (count < 2 * kContext + 1 || swipe.DoubtfulCount() == 0) return false;
-  Bounds bounds;
+  CellBounds bounds;
   std::vector<uint8_t> values;
   for (const RecoveredCell& c : swipe.cells) bounds.push_back(c.start), values.push_back(c.value);
   bounds.push_back(swipe.cells.back().end);
   for (size_t k = 0; k < count; ++k) {
-    if (!(Length(bounds, k) > 0)) return false;
+    if (!(CellLength(bounds, k) > 0)) return false;
   }
-  const PulseFit fit = FitPulses(x, sampleRate, bounds, values);
+  PulseFit fit = FitPulses(x, sampleRate, bounds, values);
   if (!(fit.noise > 0) || !std::isfinite(fit.noise)) return false;
   if (HasCardStop(x, sampleRate, bounds, fit.noise) || !UnderHiss(fit)) return false;
 
-  Stretch whole{bounds, std::vector<int8_t>(count, -1)};
-  Choice global = Decide(x, sampleRate, fit, whole);
-  if (global.logLikelihood == kNone) return false;
-  for (int sweep = 0; sweep < kSweeps; ++sweep) {
-    RefineTiming(x, sampleRate, fit, whole.bounds, global.values, global.signs, 2, count - 1);
-    Choice again = Decide(x, sampleRate, fit, whole);
-    if (again.logLikelihood == kNone) break;
-    global = std::move(again);
+  std::vector<bool> doubted;
+  for (const RecoveredCell& c : swipe.cells) doubted.push_back(c.Doubtful());
+  Settled settled = Settle(x, sampleRate, fit, bounds);
+  if (settled.choice.logLikelihood == kNone) return false;
+  // The search over all placings wins where it is likelier, by a margin
+  // where it counts cells more or fewer than the clock. It also looks past
+  // the clock's ends while the signal is louder than the hiss, where the
+  // clock may have lost the swipe: against the clock's cells, those samples
+  // count as silence.
+  const CellBounds reach = WithHeardEnds(x, sampleRate, fit.noise, bounds);
+  const SearchedCells found = SearchCells(x, sampleRate, fit, reach);
+  if (!found.values.empty()) {
+    Settled searched = Settle(x, sampleRate, fit, found.bounds);
+    const double margin = searched.choice.values.size() != settled.choice.values.size() ? kRecountNats : 0;
+    const double silence = -(SquaredOver(x, sampleRate, reach.front(), bounds.front()) +
+                             SquaredOver(x, sampleRate, bounds.back(), reach.back())) / (2 * fit.noise);
+    if (searched.choice.logLikelihood != kNone &&
+        searched.choice.logLikelihood + ClockPrior(searched.bounds, reach) >
+            settled.choice.logLikelihood + silence + ClockPrior(settled.bounds, reach) + margin) {
+      settled = std::move(searched);
+      doubted.assign(settled.choice.values.size(), false);
+    }
   }
+  count = settled.choice.values.size();
+  const Choice& global = settled.choice;
+  Stretch whole{settled.bounds, std::vector<int8_t>(count, -1)};
   bounds = whole.bounds;
   std::vector<RecoveredCell> cells(count);
   for (size_t k = 0; k < count; ++k) {
@@ -475,7 +503,7 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
     cells[k].value = global.values[k];
     cells[k].confidence = Sureness(global.margins[k]);
   }
-  const std::vector<std::pair<size_t, size_t>> windows = UnsureWindows(swipe, bounds, global.margins);
+  const std::vector<std::pair<size_t, size_t>> windows = UnsureWindows(doubted, bounds, global.margins);
   // From the last, so that the earlier cells keep their places.
   for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
     const size_t a = w->first;
@@ -483,7 +511,7 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
     if (a < kContext || b + kContext > count) continue;
     const double period = LocalPeriod(bounds, a, b);
     if (!(period > 0)) continue;
-    const auto tryCells = [&](const Bounds& inner) {
+    const auto tryCells = [&](const CellBounds& inner) {
       Stretch st;
       for (size_t k = a - kContext; k < a; ++k) st.bounds.push_back(bounds[k]), st.forced.push_back(static_cast<int8_t>(cells[k].value));
       for (size_t i = 0; i + 1 < inner.size(); ++i) st.bounds.push_back(inner[i]), st.forced.push_back(-1);
@@ -493,21 +521,26 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
       st.endSign = b + kContext < count ? global.signs[b + kContext] : 0;
       return PlaceWindow(x, sampleRate, fit, std::move(st), inner.size() - 1, period);
     };
-    const Placed asClocked = tryCells(Bounds(bounds.begin() + static_cast<std::ptrdiff_t>(a), bounds.begin() + static_cast<std::ptrdiff_t>(b) + 1));
+    const CellBounds clocked(bounds.begin() + static_cast<std::ptrdiff_t>(a), bounds.begin() + static_cast<std::ptrdiff_t>(b) + 1);
+    const Placed asClocked = tryCells(clocked);
     Placed best = asClocked;
     double runnerUp = kNone;
-    const double span = bounds[b] - bounds[a];
-    const long nearest = std::lround(span / period);
-    for (long n = std::max(1L, nearest - 1); n <= nearest + 1; ++n) {
-      Bounds inner;
-      for (long i = 0; i <= n; ++i) inner.push_back(bounds[a] + span * static_cast<double>(i) / static_cast<double>(n));
+    const auto consider = [&](const CellBounds& inner) {
       Placed p = tryCells(inner);
+      if (inner.size() != clocked.size()) p.score -= kRecountNats;
       if (p.score > best.score) {
         runnerUp = best.score;
         best = std::move(p);
       } else {
         runnerUp = std::max(runnerUp, p.score);
       }
+    };
+    const double span = bounds[b] - bounds[a];
+    const long nearest = std::lround(span / period);
+    for (long n = std::max(1L, nearest - 1); n <= nearest + 1; ++n) {
+      CellBounds inner;
+      for (long i = 0; i <= n; ++i) inner.push_back(bounds[a] + span * static_cast<double>(i) / static_cast<double>(n));
+      consider(inner);
     }
     // A window's cells are no surer than their placing's lead over the
     // runner-up.
@@ -528,7 +561,11 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
     cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(a), cells.begin() + static_cast<std::ptrdiff_t>(b));
     cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(a), placed.begin(), placed.end());
   }
+  const double firstSign = TrimUnheardEdges(x, sampleRate, fit, global.signs.front(), cells);
+  DoubtLooseBoundaries(x, sampleRate, fit, firstSign, cells);
   swipe.cells = std::move(cells);
+  swipe.start = swipe.cells.front().start;
+  swipe.end = swipe.cells.back().end;
   return true;
 }
 

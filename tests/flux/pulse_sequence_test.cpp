@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -134,6 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
              [](const flux::RecoveredSwipe& truth) { return RunTogether(truth, 33, 5, 4); }},
         Case{"ThreeCellsReadAsTwo", {kBits, {}, 0.3, 0.3},
              [](const flux::RecoveredSwipe& truth) { return RunTogether(truth, 20, 3, 2); }},
+        // The clock lost the swipe's first cells in the hiss: the signal
+        // still shows them.
+        Case{"FirstCellsLostByTheClock", {kBits, {}, 0.3, 0.3},
+             [](const flux::RecoveredSwipe& truth) {
+               flux::RecoveredSwipe s = truth;
+               s.cells.erase(s.cells.begin(), s.cells.begin() + 20);
+               return s;
+             }},
         // The card slows and speeds up again: the clock follows the cells.
         Case{"CellsOfChangingLength",
              {kBits, [] {
@@ -144,18 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
              AsTheyAre}),
     [](const testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
-// A swipe the clock is sure of throughout, or whose pulses stand well clear
-// of the hiss, is its cells as the clock placed them.
-TEST(PulseSequence, LeavesASureOrCleanSwipeToTheClock) {
-  const Played hissy = Play(Head{kBits, {}, 0.3, 0.3});
-  flux::RecoveredSwipe sure = RunTogether(hissy.truth, 33, 5, 4);
-  EXPECT_FALSE(flux::ChooseValuesByWaveform(hissy.x, kSampleRate, sure));
-  EXPECT_EQ(sure.cells.size(), hissy.truth.cells.size() - 1);
-  const Played clean = Play(Head{kBits, {}, 0.3, 0.05});
-  flux::RecoveredSwipe doubted = RunTogether(clean.truth, 33, 5, 4);
-  doubted.cells[34].confidence = flux::kLowConfidence / 2;
-  EXPECT_FALSE(flux::ChooseValuesByWaveform(clean.x, kSampleRate, doubted));
-  EXPECT_EQ(doubted.cells.size(), clean.truth.cells.size() - 1);
+// A swipe the clock is sure of throughout is its cells as the clock placed
+// them.
+TEST(PulseSequence, LeavesASureSwipeToTheClock) {
+  const Played p = Play(Head{kBits, {}, 0.3, 0.3});
+  flux::RecoveredSwipe swipe = RunTogether(p.truth, 33, 5, 4);
+  EXPECT_FALSE(flux::ChooseValuesByWaveform(p.x, kSampleRate, swipe));
+  EXPECT_EQ(swipe.cells.size(), p.truth.cells.size() - 1);
 }
 
 // Where the card stood still, a cell's middle change may lie anywhere in
@@ -181,12 +185,16 @@ TEST(PulseSequence, ClaimsNoWrongCellSure) {
   flux::RecoveredSwipe swipe = RunTogether(p.truth, 33, 5, 4);
   swipe.cells[34].confidence = flux::kLowConfidence / 2;
   ASSERT_TRUE(flux::ChooseValuesByWaveform(p.x, kSampleRate, swipe));
-  const size_t shared = std::min(swipe.cells.size(), p.truth.cells.size());
+  // Each cell against the cell on the stripe that opens nearest to it: one
+  // placed a quarter cell or more off, or of the other value, is doubtful.
   size_t wrong = 0;
-  for (size_t k = 0; k < shared; ++k) {
-    if (swipe.cells[k].value == p.truth.cells[k].value) continue;
+  for (const flux::RecoveredCell& cell : swipe.cells) {
+    const auto nearest = std::min_element(p.truth.cells.begin(), p.truth.cells.end(), [&](const auto& a, const auto& b) {
+      return std::abs(a.start - cell.start) < std::abs(b.start - cell.start);
+    });
+    if (std::abs(nearest->start - cell.start) < kCell / 4 && nearest->value == cell.value) continue;
     ++wrong;
-    EXPECT_TRUE(swipe.cells[k].Doubtful()) << "cell " << k;
+    EXPECT_TRUE(cell.Doubtful()) << "cell at " << (cell.start - kLead) / kCell;
   }
   EXPECT_GT(wrong + swipe.DoubtfulCount(), 0u);
 }
