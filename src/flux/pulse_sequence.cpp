@@ -11,6 +11,7 @@
 
 #include "flux/cell_search.h"
 #include "flux/pulse_model.h"
+#include "flux/value_trellis.h"
 
 namespace flux {
 
@@ -58,118 +59,6 @@ constexpr double kStepSpread = 0.08;
 // Where a boundary is tried, as shares of the shorter cell beside it.
 constexpr double kShifts[] = {-0.15, -0.1, -0.06, -0.03, -0.015, 0, 0.015, 0.03, 0.06, 0.1, 0.15};
 
-constexpr double kNone = -std::numeric_limits<double>::infinity();
-
-// Cells whose values are chosen together.
-struct Stretch {
-  CellBounds bounds;
-  std::vector<int8_t> forced;  // per cell: -1 free, else its value
-  double startSign = 0;        // the first opening's polarity, 0 free
-  double endSign = 0;          // the closing boundary's, 0 free
-};
-
-struct Choice {
-  std::vector<uint8_t> values;
-  std::vector<double> margins;  // nats the other value of each cell is less likely by
-  std::vector<double> signs;    // of each cell's opening change
-  double logLikelihood = kNone;
-};
-
-// States at cell k: (polarity of k's opening, value of k - 1, value of k),
-// indexed sign * 4 + before * 2 + value, sign 0 for +. A step chooses the
-// value of k + 1 and scores cell k's samples.
-int NextState(int s, int after) {
-  const int sign = (s >> 2) & 1;
-  const int value = s & 1;
-  const int nextSign = value ? sign : 1 - sign;
-  return nextSign * 4 + value * 2 + after;
-}
-double SignOf(int s) { return (s >> 2) ? -1.0 : 1.0; }
-
-Choice Decide(std::span<const float> x, double rate, const PulseFit& fit, const Stretch& st) {
-  const size_t count = st.forced.size();
-  using Scores = std::array<double, 8>;
-  std::vector<std::array<double, 2>> step(count * 8);
-  std::vector<double> model;
-  const auto allowed = [&](size_t k, int value) { return st.forced[k] < 0 || st.forced[k] == value; };
-  for (size_t k = 0; k < count; ++k) {
-    const auto [first, last] = SamplesOf(st.bounds, k, rate, x.size());
-    const double h = fit.HeightAt(CellMiddle(st.bounds, k));
-    for (int s = 0; s < 8; ++s) {
-      for (int after = 0; after < 2; ++after) {
-        double& score = step[k * 8 + static_cast<size_t>(s)][static_cast<size_t>(after)];
-        const uint8_t before = static_cast<uint8_t>((s >> 1) & 1);
-        const uint8_t value = static_cast<uint8_t>(s & 1);
-        if ((k == 0 && before) || (k + 1 == count && after) || !allowed(k, value) ||
-            (k + 1 < count && !allowed(k + 1, after))) {
-          score = kNone;
-          continue;
-        }
-        CellModel(st.bounds, k, rate, first, last, fit.widthShare, {SignOf(s), before, value, static_cast<uint8_t>(after)}, model);
-        double error = 0;
-        for (size_t i = first; i < last; ++i) {
-          const double d = x[i] - h * model[i - first];
-          error += d * d;
-        }
-        score = -error / (2 * fit.noise);  // log-likelihood under white hiss
-      }
-    }
-  }
-  std::vector<Scores> forward(count + 1);
-  forward[0].fill(kNone);
-  for (int s = 0; s < 8; ++s) {
-    if (((s >> 1) & 1) == 0 && (st.startSign == 0 || SignOf(s) == st.startSign)) forward[0][static_cast<size_t>(s)] = 0;
-  }
-  for (size_t k = 0; k < count; ++k) {
-    forward[k + 1].fill(kNone);
-    for (int s = 0; s < 8; ++s) {
-      const double at = forward[k][static_cast<size_t>(s)];
-      if (at == kNone) continue;
-      for (int after = 0; after < 2; ++after) {
-        const double b = step[k * 8 + static_cast<size_t>(s)][static_cast<size_t>(after)];
-        if (b == kNone) continue;
-        double& to = forward[k + 1][static_cast<size_t>(NextState(s, after))];
-        to = std::max(to, at + b);
-      }
-    }
-  }
-  std::vector<Scores> backward(count + 1);
-  for (int s = 0; s < 8; ++s) backward[count][static_cast<size_t>(s)] = st.endSign == 0 || SignOf(s) == st.endSign ? 0 : kNone;
-  for (size_t k = count; k-- > 0;) {
-    backward[k].fill(kNone);
-    for (int s = 0; s < 8; ++s) {
-      for (int after = 0; after < 2; ++after) {
-        const double b = step[k * 8 + static_cast<size_t>(s)][static_cast<size_t>(after)];
-        const double rest = backward[k + 1][static_cast<size_t>(NextState(s, after))];
-        if (b == kNone || rest == kNone) continue;
-        backward[k][static_cast<size_t>(s)] = std::max(backward[k][static_cast<size_t>(s)], b + rest);
-      }
-    }
-  }
-  Choice c;
-  for (int s = 0; s < 8; ++s) c.logLikelihood = std::max(c.logLikelihood, forward[0][static_cast<size_t>(s)] + backward[0][static_cast<size_t>(s)]);
-  if (c.logLikelihood == kNone) return c;
-  c.values.resize(count);
-  c.margins.resize(count);
-  c.signs.resize(count);
-  for (size_t k = 0; k < count; ++k) {
-    std::array<double, 2> best{kNone, kNone};
-    int bestState = 0;
-    double bestTotal = kNone;
-    for (int s = 0; s < 8; ++s) {
-      const double total = forward[k][static_cast<size_t>(s)] + backward[k][static_cast<size_t>(s)];
-      if (!(total > kNone)) continue;
-      double& v = best[static_cast<size_t>(s & 1)];
-      v = std::max(v, total);
-      if (total > bestTotal) bestTotal = total, bestState = s;
-    }
-    c.values[k] = static_cast<uint8_t>(bestState & 1);
-    c.signs[k] = SignOf(bestState);
-    c.margins[k] = std::abs(best[1] - best[0]);
-  }
-  return c;
-}
-
 float Sureness(double nats) { return static_cast<float>(std::clamp(nats / kSureNats, 0.0, 1.0)); }
 
 // The log-likelihood the local clock gives the lengths of cells [from, to).
@@ -208,7 +97,7 @@ void RefineTiming(std::span<const float> x, double rate, const PulseFit& fit, Ce
     const double original = b[k];
     const double cell = std::min(CellLength(b, k - 1), CellLength(b, k));
     double bestAt = original;
-    double best = kNone;
+    double best = kUnlikely;
     for (double shift : kShifts) {
       b[k] = original + shift * cell;
       const double sc = score();
@@ -286,19 +175,19 @@ bool UnderHiss(const PulseFit& fit) {
 // Cells valued, then timed and valued again in turn.
 struct Settled {
   CellBounds bounds;
-  Choice choice;
+  ValueChoice choice;
 };
 
 Settled Settle(std::span<const float> x, double rate, const PulseFit& fit, const CellBounds& bounds) {
   const size_t count = bounds.size() - 1;
-  Stretch whole{bounds, std::vector<int8_t>(count, -1)};
+  CellStretch whole{bounds, std::vector<int8_t>(count, -1)};
   Settled s;
-  s.choice = Decide(x, rate, fit, whole);
-  if (s.choice.logLikelihood == kNone) return s;
+  s.choice = BestValues(x, rate, fit, whole);
+  if (s.choice.logLikelihood == kUnlikely) return s;
   for (int sweep = 0; sweep < kSweeps; ++sweep) {
     RefineTiming(x, rate, fit, whole.bounds, s.choice.values, s.choice.signs, 2, count - 1);
-    Choice again = Decide(x, rate, fit, whole);
-    if (again.logLikelihood == kNone) break;
+    ValueChoice again = BestValues(x, rate, fit, whole);
+    if (again.logLikelihood == kUnlikely) break;
     s.choice = std::move(again);
   }
   s.bounds = std::move(whole.bounds);
@@ -430,21 +319,21 @@ void DoubtLooseBoundaries(std::span<const float> x, double rate, const PulseFit&
 
 struct Placed {
   CellBounds inner;   // the window's cells' boundaries, both ends included
-  Choice choice;  // over the window and its context
-  double score = kNone;
+  ValueChoice choice;  // over the window and its context
+  double score = kUnlikely;
 };
 
 // A window's cells valued and timed within their context (the stretch's
 // cells [kContext, kContext + cells)), scored with the local clock's prior.
-Placed PlaceWindow(std::span<const float> x, double rate, const PulseFit& fit, Stretch st, size_t cells,
+Placed PlaceWindow(std::span<const float> x, double rate, const PulseFit& fit, CellStretch st, size_t cells,
                    double period) {
   Placed p;
-  p.choice = Decide(x, rate, fit, st);
-  if (p.choice.logLikelihood == kNone) return p;
+  p.choice = BestValues(x, rate, fit, st);
+  if (p.choice.logLikelihood == kUnlikely) return p;
   for (int sweep = 0; sweep < kSweeps; ++sweep) {
     RefineTiming(x, rate, fit, st.bounds, p.choice.values, p.choice.signs, kContext + 1, kContext + cells);
-    Choice again = Decide(x, rate, fit, st);
-    if (again.logLikelihood == kNone) break;
+    ValueChoice again = BestValues(x, rate, fit, st);
+    if (again.logLikelihood == kUnlikely) break;
     p.choice = std::move(again);
   }
   p.inner.assign(st.bounds.begin() + static_cast<std::ptrdiff_t>(kContext),
@@ -472,7 +361,7 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
   std::vector<bool> doubted;
   for (const RecoveredCell& c : swipe.cells) doubted.push_back(c.Doubtful());
   Settled settled = Settle(x, sampleRate, fit, bounds);
-  if (settled.choice.logLikelihood == kNone) return false;
+  if (settled.choice.logLikelihood == kUnlikely) return false;
   // The search over all placings wins where it is likelier, by a margin
   // where it counts cells more or fewer than the clock. It also looks past
   // the clock's ends while the signal is louder than the hiss, where the
@@ -485,7 +374,7 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
     const double margin = searched.choice.values.size() != settled.choice.values.size() ? kRecountNats : 0;
     const double silence = -(SquaredOver(x, sampleRate, reach.front(), bounds.front()) +
                              SquaredOver(x, sampleRate, bounds.back(), reach.back())) / (2 * fit.noise);
-    if (searched.choice.logLikelihood != kNone &&
+    if (searched.choice.logLikelihood != kUnlikely &&
         searched.choice.logLikelihood + ClockPrior(searched.bounds, reach) >
             settled.choice.logLikelihood + silence + ClockPrior(settled.bounds, reach) + margin) {
       settled = std::move(searched);
@@ -493,8 +382,8 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
     }
   }
   count = settled.choice.values.size();
-  const Choice& global = settled.choice;
-  Stretch whole{settled.bounds, std::vector<int8_t>(count, -1)};
+  const ValueChoice& global = settled.choice;
+  CellStretch whole{settled.bounds, std::vector<int8_t>(count, -1)};
   bounds = whole.bounds;
   std::vector<RecoveredCell> cells(count);
   for (size_t k = 0; k < count; ++k) {
@@ -512,7 +401,7 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
     const double period = LocalPeriod(bounds, a, b);
     if (!(period > 0)) continue;
     const auto tryCells = [&](const CellBounds& inner) {
-      Stretch st;
+      CellStretch st;
       for (size_t k = a - kContext; k < a; ++k) st.bounds.push_back(bounds[k]), st.forced.push_back(static_cast<int8_t>(cells[k].value));
       for (size_t i = 0; i + 1 < inner.size(); ++i) st.bounds.push_back(inner[i]), st.forced.push_back(-1);
       for (size_t k = b; k < b + kContext; ++k) st.bounds.push_back(bounds[k]), st.forced.push_back(static_cast<int8_t>(cells[k].value));
@@ -524,7 +413,7 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
     const CellBounds clocked(bounds.begin() + static_cast<std::ptrdiff_t>(a), bounds.begin() + static_cast<std::ptrdiff_t>(b) + 1);
     const Placed asClocked = tryCells(clocked);
     Placed best = asClocked;
-    double runnerUp = kNone;
+    double runnerUp = kUnlikely;
     const auto consider = [&](const CellBounds& inner) {
       Placed p = tryCells(inner);
       if (inner.size() != clocked.size()) p.score -= kRecountNats;
