@@ -31,23 +31,31 @@ ValueChoice BestValues(std::span<const float> x, double rate, const PulseFit& fi
   for (size_t k = 0; k < count; ++k) {
     const auto [first, last] = SamplesOf(st.bounds, k, rate, x.size());
     const double h = fit.HeightAt(CellMiddle(st.bounds, k));
-    for (int s = 0; s < 8; ++s) {
+    double xx = 0;
+    for (size_t i = first; i < last; ++i) xx += static_cast<double>(x[i]) * x[i];
+    // The pulses of one polarity are those of the other negated: one model
+    // serves both, as error = xx -+ 2 h <x, m> + h^2 <m, m>.
+    for (int s = 0; s < 4; ++s) {
       for (int after = 0; after < 2; ++after) {
-        double& score = step[k * 8 + static_cast<size_t>(s)][static_cast<size_t>(after)];
+        double& plus = step[k * 8 + static_cast<size_t>(s)][static_cast<size_t>(after)];
+        double& minus = step[k * 8 + 4 + static_cast<size_t>(s)][static_cast<size_t>(after)];
         const uint8_t before = static_cast<uint8_t>((s >> 1) & 1);
         const uint8_t value = static_cast<uint8_t>(s & 1);
         if ((k == 0 && before) || (k + 1 == count && after) || !allowed(k, value) ||
             (k + 1 < count && !allowed(k + 1, after))) {
-          score = kUnlikely;
+          plus = minus = kUnlikely;
           continue;
         }
-        CellModel(st.bounds, k, rate, first, last, fit.widthShare, {SignOf(s), before, value, static_cast<uint8_t>(after)}, model);
-        double error = 0;
+        CellModel(st.bounds, k, rate, first, last, fit.widthShare, {1.0, before, value, static_cast<uint8_t>(after)}, model);
+        double xm = 0;
+        double mm = 0;
         for (size_t i = first; i < last; ++i) {
-          const double d = x[i] - h * model[i - first];
-          error += d * d;
+          xm += x[i] * model[i - first];
+          mm += model[i - first] * model[i - first];
         }
-        score = -error / (2 * fit.noise);  // log-likelihood under white hiss
+        // The log-likelihood under white hiss.
+        plus = -(xx - 2 * h * xm + h * h * mm) / (2 * fit.noise);
+        minus = -(xx + 2 * h * xm + h * h * mm) / (2 * fit.noise);
       }
     }
   }
