@@ -95,7 +95,7 @@ SearchedCells SearchCells(std::span<const float> x, double rate, const PulseFit&
         const size_t end = j + static_cast<size_t>(len);
         if (end > grid) break;
         // Each pulse: 2 h s C - h^2 E, less 2 h h' s s' R with those before it.
-        const double prior = -std::pow(std::log(static_cast<double>(len) * step / period), 2) / (2 * kLengthSpread * kLengthSpread);
+        const double prior = PaceLikelihood(static_cast<double>(len) * step, period);
         const size_t close = 2 * end;
         for (int value = 0; value < 2; ++value) {
           double gain = 0;

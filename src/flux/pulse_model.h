@@ -6,6 +6,7 @@
 // of them explain the samples best under white hiss.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -25,6 +26,12 @@ inline constexpr double kPulseReachSigmas = 3.5;
 // How far a cell's length may stray from the local clock's: the spread of
 // its logarithm.
 inline constexpr double kLengthSpread = 0.12;
+
+// The log-likelihood of a cell this long where the local clock's is `period`.
+inline double PaceLikelihood(double length, double period) {
+  const double r = std::log(length / period);
+  return -r * r / (2 * kLengthSpread * kLengthSpread);
+}
 
 // Samples [first, last) of cell k.
 std::pair<size_t, size_t> SamplesOf(const CellBounds& b, size_t k, double rate, size_t size);

@@ -64,14 +64,11 @@ float Sureness(double nats) { return static_cast<float>(std::clamp(nats / kSureN
 // The log-likelihood the local clock gives the lengths of cells [from, to).
 double LengthPrior(const CellBounds& b, size_t from, size_t to, double period) {
   double sum = 0;
-  for (size_t k = from; k < to; ++k) {
-    const double r = std::log(CellLength(b, k) / period);
-    sum -= r * r / (2 * kLengthSpread * kLengthSpread);
-  }
+  for (size_t k = from; k < to; ++k) sum += PaceLikelihood(CellLength(b, k), period);
   return sum;
 }
 
-
+// The log-likelihood of cell k's length after the one before it.
 double StepPrior(const CellBounds& b, size_t k) {
   if (k == 0 || k + 1 >= b.size()) return 0;
   const double r = std::log(CellLength(b, k) / CellLength(b, k - 1));
@@ -203,8 +200,7 @@ double ClockPrior(const CellBounds& cells, const CellBounds& clock) {
     const size_t c = std::clamp<size_t>(static_cast<size_t>(it - clock.begin()), 1, clockCells) - 1;
     const double period = LocalPeriod(clock, c, c);
     if (!(period > 0)) continue;
-    const double r = std::log(CellLength(cells, k) / period);
-    sum -= r * r / (2 * kLengthSpread * kLengthSpread);
+    sum += PaceLikelihood(CellLength(cells, k), period);
   }
   return sum;
 }
@@ -354,7 +350,7 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
   for (size_t k = 0; k < count; ++k) {
     if (!(CellLength(bounds, k) > 0)) return false;
   }
-  PulseFit fit = FitPulses(x, sampleRate, bounds, values);
+  const PulseFit fit = FitPulses(x, sampleRate, bounds, values);
   if (!(fit.noise > 0) || !std::isfinite(fit.noise)) return false;
   if (HasCardStop(x, sampleRate, bounds, fit.noise) || !UnderHiss(fit)) return false;
 
@@ -383,8 +379,7 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
   }
   count = settled.choice.values.size();
   const ValueChoice& global = settled.choice;
-  CellStretch whole{settled.bounds, std::vector<int8_t>(count, -1)};
-  bounds = whole.bounds;
+  bounds = settled.bounds;
   std::vector<RecoveredCell> cells(count);
   for (size_t k = 0; k < count; ++k) {
     cells[k].start = bounds[k];
