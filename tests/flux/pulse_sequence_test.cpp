@@ -143,6 +143,18 @@ INSTANTIATE_TEST_SUITE_P(
                s.cells.erase(s.cells.begin(), s.cells.begin() + 20);
                return s;
              }},
+        // The clock took hiss before the card for a cell: nothing in the
+        // signal shows its changes.
+        Case{"HissBeforeTheCardTakenForACell", {kBits, {}, 0.3, 0.3},
+             [](const flux::RecoveredSwipe& truth) {
+               flux::RecoveredSwipe s = truth;
+               flux::RecoveredCell hiss;
+               hiss.start = truth.cells.front().start - kCell;
+               hiss.end = truth.cells.front().start;
+               hiss.value = 1;
+               s.cells.insert(s.cells.begin(), hiss);
+               return s;
+             }},
         // The card slows and speeds up again: the clock follows the cells.
         Case{"CellsOfChangingLength",
              {kBits, [] {

@@ -211,6 +211,17 @@ const SwipeCase kHissySwipes[] = {
        h.pulseWidth = 0.6;
        h.seed = 2;
      })},
+    // A slip the clock left that only a cell more or fewer in its stretch mends.
+    {"Track1AcceleratingAt3dB", 1, With(Swipe(48000, 1.1, 3), [](auto& h) {
+       h.pulseWidth = 0.15;
+       h.acceleration = 0.2;
+       h.seed = 2;
+     })},
+    {"Track1AcceleratingWidePulsesAt6dB", 1, With(Swipe(48000, 0.8, 6), [](auto& h) {
+       h.pulseWidth = 0.55;
+       h.acceleration = 0.2;
+       h.seed = 3;
+     })},
 };
 
 INSTANTIATE_TEST_SUITE_P(Swipes, SwipeDecodingUnderHiss, testing::ValuesIn(kHissySwipes),
