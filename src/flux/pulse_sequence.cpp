@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
-#include <limits>
 
 #include "flux/cell_search.h"
 #include "flux/pulse_model.h"
@@ -168,27 +168,32 @@ bool UnderHiss(const PulseFit& fit) {
   return *middle * *middle < kHissy * kHissy * fit.noise;
 }
 
-
-// Cells valued, then timed and valued again in turn.
+// A stretch's cells valued, then timed and valued again in turn; the
+// boundaries [firstMoved, endMoved) move.
 struct Settled {
   CellBounds bounds;
   ValueChoice choice;
 };
 
-Settled Settle(std::span<const float> x, double rate, const PulseFit& fit, const CellBounds& bounds) {
-  const size_t count = bounds.size() - 1;
-  CellStretch whole{bounds, std::vector<int8_t>(count, -1)};
+Settled Settle(std::span<const float> x, double rate, const PulseFit& fit, CellStretch st, size_t firstMoved,
+               size_t endMoved) {
   Settled s;
-  s.choice = BestValues(x, rate, fit, whole);
+  s.choice = BestValues(x, rate, fit, st);
   if (s.choice.logLikelihood == kUnlikely) return s;
   for (int sweep = 0; sweep < kSweeps; ++sweep) {
-    RefineTiming(x, rate, fit, whole.bounds, s.choice.values, s.choice.signs, 2, count - 1);
-    ValueChoice again = BestValues(x, rate, fit, whole);
+    RefineTiming(x, rate, fit, st.bounds, s.choice.values, s.choice.signs, firstMoved, endMoved);
+    ValueChoice again = BestValues(x, rate, fit, st);
     if (again.logLikelihood == kUnlikely) break;
     s.choice = std::move(again);
   }
-  s.bounds = std::move(whole.bounds);
+  s.bounds = std::move(st.bounds);
   return s;
+}
+
+// A whole swipe's cells settled, all boundaries but its ends free.
+Settled SettleAll(std::span<const float> x, double rate, const PulseFit& fit, const CellBounds& bounds) {
+  const size_t count = bounds.size() - 1;
+  return Settle(x, rate, fit, {bounds, std::vector<int8_t>(count, -1)}, 2, count - 1);
 }
 
 // How well cells keep the pace of the clock's cells around them.
@@ -204,7 +209,6 @@ double ClockPrior(const CellBounds& cells, const CellBounds& clock) {
   }
   return sum;
 }
-
 
 // The squared samples from `from` to `to` seconds.
 double SquaredOver(std::span<const float> x, double rate, double from, double to) {
@@ -324,17 +328,12 @@ struct Placed {
 Placed PlaceWindow(std::span<const float> x, double rate, const PulseFit& fit, CellStretch st, size_t cells,
                    double period) {
   Placed p;
-  p.choice = BestValues(x, rate, fit, st);
+  Settled settled = Settle(x, rate, fit, std::move(st), kContext + 1, kContext + cells);
+  p.choice = std::move(settled.choice);
   if (p.choice.logLikelihood == kUnlikely) return p;
-  for (int sweep = 0; sweep < kSweeps; ++sweep) {
-    RefineTiming(x, rate, fit, st.bounds, p.choice.values, p.choice.signs, kContext + 1, kContext + cells);
-    ValueChoice again = BestValues(x, rate, fit, st);
-    if (again.logLikelihood == kUnlikely) break;
-    p.choice = std::move(again);
-  }
-  p.inner.assign(st.bounds.begin() + static_cast<std::ptrdiff_t>(kContext),
-                 st.bounds.begin() + static_cast<std::ptrdiff_t>(kContext + cells) + 1);
-  p.score = p.choice.logLikelihood + LengthPrior(st.bounds, kContext, kContext + cells, period);
+  p.inner.assign(settled.bounds.begin() + static_cast<std::ptrdiff_t>(kContext),
+                 settled.bounds.begin() + static_cast<std::ptrdiff_t>(kContext + cells) + 1);
+  p.score = p.choice.logLikelihood + LengthPrior(settled.bounds, kContext, kContext + cells, period);
   return p;
 }
 
@@ -356,7 +355,7 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
 
   std::vector<bool> doubted;
   for (const RecoveredCell& c : swipe.cells) doubted.push_back(c.Doubtful());
-  Settled settled = Settle(x, sampleRate, fit, bounds);
+  Settled settled = SettleAll(x, sampleRate, fit, bounds);
   if (settled.choice.logLikelihood == kUnlikely) return false;
   // The search over all placings wins where it is likelier, by a margin
   // where it counts cells more or fewer than the clock. It also looks past
@@ -366,7 +365,7 @@ bool ChooseValuesByWaveform(std::span<const float> x, double sampleRate, Recover
   const CellBounds reach = WithHeardEnds(x, sampleRate, fit.noise, bounds);
   const SearchedCells found = SearchCells(x, sampleRate, fit, reach);
   if (!found.values.empty()) {
-    Settled searched = Settle(x, sampleRate, fit, found.bounds);
+    Settled searched = SettleAll(x, sampleRate, fit, found.bounds);
     const double margin = searched.choice.values.size() != settled.choice.values.size() ? kRecountNats : 0;
     const double silence = -(SquaredOver(x, sampleRate, reach.front(), bounds.front()) +
                              SquaredOver(x, sampleRate, bounds.back(), reach.back())) / (2 * fit.noise);
